@@ -1,0 +1,379 @@
+#include "stdBGenlCommon.h"
+
+#include "Guard.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "platform/Waiter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+QString gsAppPath;
+QString gsAppTitle;
+QString gsPathSep;
+bool gbMsgBoxShowing = false;
+std::function<void()> gfnReleaseSystemInfo;
+
+namespace {
+bool sbCommonInit = false;
+QString sAppPathOverride;
+int slReportCount = 0;
+std::vector<QPointer<QWidget>> sLoadedForms;
+bool sbExiting = false;
+bool sbProcessEnded = false;
+double sdClockBase = 0;
+std::int64_t slLastBaseTick = 0;
+} // namespace
+
+// ---- Start-up and shutdown ----
+
+void InitCommon()
+{
+    if (sbCommonInit)
+        return;
+    sbCommonInit = true;
+    Step("stdBGenlCommon.InitCommon", [] {
+        gsAppPath = !sAppPathOverride.isEmpty() ? sAppPathOverride
+                                                 : QCoreApplication::applicationDirPath();
+    });
+    gsAppTitle = kAppTitle;
+    GetRootSlash();
+}
+
+void SetAppPathForTests(const QString &path)
+{
+    sAppPathOverride = path;
+    gsAppPath = path;
+    gsAppTitle = kAppTitle;
+    GetRootSlash();
+}
+
+void RegisterLoadedForm(QWidget *form)
+{
+    if (form && !fIsLoaded(form))
+        sLoadedForms.emplace_back(form);
+}
+
+void ForgetLoadedForm(QWidget *form)
+{
+    sLoadedForms.erase(std::remove_if(sLoadedForms.begin(), sLoadedForms.end(),
+                                      [form](const QPointer<QWidget> &p) { return p.isNull() || p == form; }),
+                       sLoadedForms.end());
+}
+
+void UnloadForm(QWidget *form)
+{
+    if (!form)
+        return;
+    ForgetLoadedForm(form);
+    Step("stdBGenlCommon.UnloadForm", [form] {
+        form->close();
+        form->deleteLater();
+    });
+}
+
+void UnloadAllForms()
+{
+    // Each window is taken off the list before it is unloaded, so an unload
+    // handler that ends up here again unloads only the windows still loaded.
+    while (!sLoadedForms.empty()) {
+        QPointer<QWidget> f = sLoadedForms.front();
+        sLoadedForms.erase(sLoadedForms.begin());
+        if (f)
+            UnloadForm(f);
+    }
+}
+
+void ExitApp()
+{
+    const bool reentered = sbExiting;
+    sbExiting = true;
+    if (!reentered) {
+        Step("stdBGenlCommon.ExitApp", [] {
+            if (auto *d = platform::services().desktop)
+                d->helpQuit(fHelpFilePath());
+        });
+    }
+    UnloadAllForms();
+    Step("stdBGenlCommon.ExitApp", [] {
+        if (gfnReleaseSystemInfo)
+            gfnReleaseSystemInfo();
+    });
+    if (!sbProcessEnded) {
+        sbProcessEnded = true;
+        if (auto *d = platform::services().desktop)
+            d->endProcess(0);
+    }
+}
+
+bool fIsExiting()
+{
+    return sbExiting;
+}
+
+void ResetExitStateForTests()
+{
+    sbExiting = false;
+    sbProcessEnded = false;
+    sLoadedForms.clear();
+}
+
+// ---- Error reporting and message boxes ----
+
+void ReportError(const QString &location, int number, const QString &description)
+{
+    if (slReportCount > 3)
+        return;
+    ++slReportCount;
+    try {
+        const QString crlf = QStringLiteral("\r\n");
+        const QString msg = QStringLiteral("Error:") + crlf + crlf
+            + QStringLiteral("   Location:   \t") + location + crlf
+            + QStringLiteral("   Description:\t") + description + crlf
+            + QStringLiteral("   Number:     \t") + QString::number(number) + crlf
+            + QStringLiteral("   Count:      \t") + QString::number(slReportCount);
+        fMsgBoxSafe(msg, 48, gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
+    } catch (...) {
+        fMsgBoxSafe(QStringLiteral("Error in error handler."), 16, QStringLiteral("NoTitle"));
+    }
+}
+
+std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title)
+{
+    gbMsgBoxShowing = true;
+    std::int32_t result = 0;
+    Step("stdBGenlCommon.fMsgBoxSafe", [&] {
+        auto *presenter = platform::services().msgbox;
+        if (!presenter)
+            vbRaise(vbErrObjectNotSet);
+        const QString shownTitle = title == QLatin1String("NoTitle")
+            ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
+            : title;
+        result = presenter->show(prompt, buttons, shownTitle);
+    });
+    gbMsgBoxShowing = false;
+    return result;
+}
+
+int fErrorReportCount()
+{
+    return slReportCount;
+}
+
+void ResetErrorReportCountForTests()
+{
+    slReportCount = 0;
+}
+
+// ---- Windows ----
+
+int fTwipsPerPixelX()
+{
+    auto *d = platform::services().desktop;
+    return d ? d->twipsPerPixelX() : 15;
+}
+
+int fTwipsPerPixelY()
+{
+    auto *d = platform::services().desktop;
+    return d ? d->twipsPerPixelY() : 15;
+}
+
+void CenterForm(QWidget *form)
+{
+    Step("stdBGenlCommon.CenterForm", [form] {
+        if (!form)
+            vbRaise(vbErrObjectNotSet);
+        auto *d = platform::services().desktop;
+        QRect wa;
+        if (!d || !d->workAreaPixels(wa))
+            return;
+        const int tx = d->twipsPerPixelX(), ty = d->twipsPerPixelY();
+        const int left = wa.left() * tx, right = (wa.right() + 1) * tx;
+        const int top = wa.top() * ty, bottom = (wa.bottom() + 1) * ty;
+        const int W = right - left, H = bottom - top;
+        if (form->isMinimized()) {
+            form->show();
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        }
+        const QRect fr = form->frameGeometry();
+        const int wTw = fr.width() * tx, hTw = fr.height() * ty;
+        const int xTw = left + (W - wTw) / 2;
+        const int yTw = top + (H - hTw) / 2;
+        form->move(xTw / tx, yTw / ty);
+    });
+}
+
+void SetFormFonts(QWidget *form, const QString &first, const QString &second,
+                  const QString &third, bool italic)
+{
+    if (!form)
+        return;
+    StepQuiet([&] {
+        const QStringList families = QFontDatabase::families();
+        auto exists = [&](const QString &n) { return families.contains(n, Qt::CaseInsensitive); };
+        const QString chosen = exists(first) ? first : exists(second) ? second : third;
+        QFont f = form->font();
+        const qreal size = f.pointSizeF();
+        const bool bold = f.bold(), it = f.italic();
+        f.setFamilies({chosen});
+        f.setPointSizeF(size);
+        f.setBold(bold);
+        f.setItalic(it);
+        form->setFont(f);
+        for (QWidget *c : form->findChildren<QWidget *>()) {
+            QFont cf = c->font();
+            const qreal cs = cf.pointSizeF();
+            const bool cb = cf.bold();
+            cf.setFamilies({chosen});
+            cf.setPointSizeF(cs);
+            cf.setBold(cb);
+            cf.setItalic(italic);
+            c->setFont(cf);
+        }
+    });
+}
+
+bool fIsLoaded(const QWidget *form)
+{
+    if (!form)
+        return false;
+    return std::any_of(sLoadedForms.begin(), sLoadedForms.end(),
+                       [form](const QPointer<QWidget> &p) { return p.data() == form; });
+}
+
+// ---- Paths and files ----
+
+void AddDirSep(QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    if (trimmed.endsWith(QLatin1Char('/')))
+        return;
+    path = trimmed + QLatin1Char('/');
+}
+
+void GetRootSlash()
+{
+    gsPathSep = gsAppPath.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+}
+
+QString fGetShortPath(const QString &path)
+{
+    QString result;
+    Step("stdBGenlCommon.fGetShortPath", [&] {
+        if (path.isEmpty())
+            return;
+        const QFileInfo fi(path);
+        if (fi.exists() && fi.isFile())
+            result = fi.absoluteFilePath();
+    });
+    return result;
+}
+
+QString fStripTerminator(const QString &text)
+{
+    const auto i = text.indexOf(QChar(0));
+    return i < 0 ? text : text.left(i);
+}
+
+std::unique_ptr<QFile> fOpenBinaryFile(const QString &path)
+{
+    std::unique_ptr<QFile> file;
+    Step("stdBGenlCommon.fOpenBinaryFile", [&] {
+        if (path.isEmpty())
+            vbRaise(vbErrBadFileNameOrNumber);
+        auto f = std::make_unique<QFile>(path);
+        if (!f->open(QIODevice::ReadWrite)) {
+            const QFileInfo fi(path);
+            if (!fi.absoluteDir().exists())
+                vbRaise(vbErrPathNotFound);
+            if (f->error() == QFileDevice::PermissionsError)
+                vbRaise(vbErrPermissionDenied);
+            vbRaise(vbErrPathFileAccess);
+        }
+        file = std::move(f);
+    });
+    return file;
+}
+
+bool fFileExists(const QString &path)
+{
+    bool found = false;
+    StepQuiet([&] {
+        if (path.isEmpty())
+            return;
+        const QFileInfo fi(path);
+        const QString name = fi.fileName();
+        if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+            const QDir dir = fi.absoluteDir();
+            found = !dir.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+            return;
+        }
+        found = fi.exists() && fi.isFile() && !fi.isHidden();
+    });
+    return found;
+}
+
+QString fHelpFilePath()
+{
+    return gsAppPath + gsPathSep + QStringLiteral("Brimwell.hlp");
+}
+
+// ---- Timing ----
+
+void WaitTicks(std::int32_t milliseconds)
+{
+    Step("stdBGenlCommon.WaitTicks", [milliseconds] {
+        if (auto *w = platform::services().waiter)
+            w->wait(std::max<std::int32_t>(0, milliseconds));
+    });
+}
+
+namespace {
+double dateOf(const QDateTime &t)
+{
+    static const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+} // namespace
+
+double fBetterNow()
+{
+    double result = 0;
+    Step("stdBGenlCommon.fBetterNow", [&] {
+        auto *clock = platform::services().clock;
+        if (!clock)
+            vbRaise(vbErrObjectNotSet);
+        // A 64-bit monotonic count does not wrap, so the base is set once.
+        const std::int64_t m = clock->monotonicMs();
+        if (sdClockBase == 0 || m < slLastBaseTick) {
+            sdClockBase = dateOf(clock->nowLocal());
+            slLastBaseTick = m;
+        }
+        result = sdClockBase + double(m - slLastBaseTick) / 86400000.0;
+    });
+    return result;
+}
+
+void ResetBetterNowForTests()
+{
+    sdClockBase = 0;
+    slLastBaseTick = 0;
+}
+
+bool IsWindowsNT()
+{
+    // There is no Windows platform family here.
+    return false;
+}

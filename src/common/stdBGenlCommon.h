@@ -1,0 +1,80 @@
+#pragma once
+// General services used throughout the program: start-up values, the error
+// reporter and message boxes, the loaded-window list and shutdown, window
+// placement and fonts, path and file helpers, waits and a millisecond clock.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class QFile;
+
+// ---- Program-wide values ----
+extern QString gsAppPath;   // the program's folder
+extern QString gsAppTitle;  // "Tollbrook 2000"
+extern QString gsPathSep;   // "/" unless gsAppPath already ends in one
+extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
+
+inline const QString kAppTitle = QStringLiteral("Tollbrook 2000");
+
+// ---- Start-up and shutdown ----
+// Sets gsAppPath, gsAppTitle and gsPathSep, once per process.
+void InitCommon();
+// The program folder is normally the executable's; tests point it elsewhere.
+void SetAppPathForTests(const QString &path);
+
+// Loaded windows, in load order. A window is "loaded" from RegisterLoadedForm
+// until it is unloaded.
+void RegisterLoadedForm(QWidget *form);
+void ForgetLoadedForm(QWidget *form);
+// Unloads one window: it is closed (its unload handler runs), taken off the
+// list and deleted later.
+void UnloadForm(QWidget *form);
+void UnloadAllForms();
+// Shutdown: closes the help file, unloads every window, releases the system
+// information object, ends the process. Re-entered once by the main window's
+// unload; the process is ended once.
+void ExitApp();
+// What ExitApp does for steps that belong to later windows.
+extern std::function<void()> gfnReleaseSystemInfo;
+bool fIsExiting();
+void ResetExitStateForTests();
+
+// ---- Error reporting and message boxes ----
+void ReportError(const QString &location, int number, const QString &description);
+std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title);
+int fErrorReportCount();
+void ResetErrorReportCountForTests();
+
+// ---- Windows ----
+void CenterForm(QWidget *form);
+void SetFormFonts(QWidget *form, const QString &first, const QString &second,
+                  const QString &third, bool italic);
+bool fIsLoaded(const QWidget *form);
+
+// ---- Paths and files ----
+void AddDirSep(QString &path);
+void GetRootSlash();
+QString fGetShortPath(const QString &path);
+QString fStripTerminator(const QString &text);
+// Opens a file for byte-wise reading and writing, creating it when missing and
+// never truncating it; null (and a report) when it cannot be opened.
+std::unique_ptr<QFile> fOpenBinaryFile(const QString &path);
+bool fFileExists(const QString &path);
+// The help file's full path.
+QString fHelpFilePath();
+
+// ---- Timing ----
+// Waits while window and timer events go on being handled.
+void WaitTicks(std::int32_t milliseconds);
+// Now as a Date (days since 30 December 1899), in millisecond steps of the
+// monotonic clock.
+double fBetterNow();
+void ResetBetterNowForTests();
+bool IsWindowsNT();
+
+// Twips <-> pixels on the primary screen.
+int fTwipsPerPixelX();
+int fTwipsPerPixelY();

@@ -1,0 +1,70 @@
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QUrl>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+bool QtDesktop::workAreaPixels(QRect &out) const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    if (!s)
+        return false;
+    out = s->availableGeometry();
+    return out.isValid();
+}
+
+namespace {
+int twipsPerPixel(double dpi)
+{
+    if (!(dpi > 0))
+        return 15;
+    return std::max(1, int(std::lround(1440.0 / dpi)));
+}
+} // namespace
+
+int QtDesktop::twipsPerPixelX() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return twipsPerPixel(s ? s->logicalDotsPerInchX() : 96.0);
+}
+
+int QtDesktop::twipsPerPixelY() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return twipsPerPixel(s ? s->logicalDotsPerInchY() : 96.0);
+}
+
+void QtDesktop::beep()
+{
+    QApplication::beep();
+}
+
+void QtDesktop::helpShowContents(const QString &helpFile)
+{
+    // The help file is opened by name with the desktop's viewer for its type.
+    if (QFileInfo::exists(helpFile))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}
+
+void QtDesktop::helpQuit(const QString &)
+{
+    // An external viewer is its own process; there is nothing to close here.
+}
+
+void QtDesktop::endProcess(int code)
+{
+    // Settings are flushed on every write; end without running further handlers.
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace platform

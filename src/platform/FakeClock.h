@@ -1,0 +1,48 @@
+#pragma once
+// A clock and timer source for tests: time moves only when the test says so, and
+// every timer due on the way fires in time order, so days of ticks run in
+// milliseconds of real time.
+
+#include "Clock.h"
+#include "Timers.h"
+#include "Waiter.h"
+
+#include <QDateTime>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class FakeClock final : public IClock, public ITimerSource, public IWaiter {
+public:
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)),
+                       std::int64_t monotonicStart = 1000);
+    ~FakeClock() override;
+
+    QDateTime nowLocal() const override;
+    std::int64_t monotonicMs() const override { return mMono; }
+    std::unique_ptr<IRawTimer> createRawTimer() override;
+    // Waiting on the fake clock simply moves it on, firing the timers due meanwhile.
+    void wait(int ms) override { advance(ms); }
+
+    // Moves time on by ms, firing every due timer at its own moment.
+    void advance(std::int64_t ms);
+    // Sets the wall clock (the monotonic count is not touched), as a user or a
+    // time server changing the system time would.
+    void setWallClock(const QDateTime &t);
+    // Number of timers currently running.
+    int activeTimers() const;
+
+    struct Entry;
+
+private:
+    friend class FakeRawTimer;
+    QDateTime mWallBase;         // wall time at mMonoBase
+    std::int64_t mMonoBase;
+    std::int64_t mMono;
+    std::uint64_t mSeq = 0;
+    std::vector<Entry *> mTimers;
+};
+
+} // namespace platform

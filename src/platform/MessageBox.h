@@ -1,0 +1,45 @@
+#pragma once
+// Standard message boxes. Styles and results use the classic message-box codes:
+// buttons 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No,
+// 5 Retry/Cancel; icons 16 stop, 32 question, 48 exclamation, 64 information;
+// default button 256 second, 512 third. Results 1 OK, 2 Cancel, 3 Abort, 4 Retry,
+// 5 Ignore, 6 Yes, 7 No.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum MsgResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class IMessageBoxPresenter {
+public:
+    virtual ~IMessageBoxPresenter() = default;
+    // Shows a modal box and returns the result code of the button pressed.
+    virtual int show(const QString &prompt, int style, const QString &title) = 0;
+};
+
+// QMessageBox with the platform's icons and buttons for the style.
+class QtMessageBoxPresenter final : public IMessageBoxPresenter {
+public:
+    int show(const QString &prompt, int style, const QString &title) override;
+};
+
+// Records every box and answers from a queue (or with a fixed answer) for tests.
+class RecordingMessageBoxPresenter final : public IMessageBoxPresenter {
+public:
+    struct Shown {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    int show(const QString &prompt, int style, const QString &title) override;
+
+    std::vector<Shown> shown;
+    std::vector<int> answers;       // taken from the front, one per box
+    int defaultAnswer = vbOK;
+    std::function<void(const Shown &)> onShow; // runs while the box is "open"
+};
+
+} // namespace platform

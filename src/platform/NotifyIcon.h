@@ -1,0 +1,61 @@
+#pragma once
+// The notification-area icon. Mouse events arrive as the classic mouse message
+// numbers: 514 left button released, 515 left double click, 517 right button
+// released.
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace platform {
+
+class INotifyIcon : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Whether the desktop has a notification area at all.
+    virtual bool available() const = 0;
+    virtual bool add(const QIcon &icon, const QString &tip) = 0;
+    virtual bool modify(const QIcon &icon, const QString &tip) = 0;
+    virtual bool remove() = 0;
+    virtual bool isShown() const = 0;
+
+signals:
+    void mouseMessage(int message, QPoint globalPos);
+};
+
+class QtNotifyIcon final : public INotifyIcon {
+public:
+    explicit QtNotifyIcon(QObject *parent = nullptr);
+    ~QtNotifyIcon() override;
+    bool available() const override;
+    bool add(const QIcon &icon, const QString &tip) override;
+    bool modify(const QIcon &icon, const QString &tip) override;
+    bool remove() override;
+    bool isShown() const override;
+
+private:
+    std::unique_ptr<QSystemTrayIcon> mIcon;
+};
+
+class FakeNotifyIcon final : public INotifyIcon {
+public:
+    using INotifyIcon::INotifyIcon;
+    bool available() const override { return hasArea; }
+    bool add(const QIcon &, const QString &t) override { shown = true; tip = t; ++adds; return true; }
+    bool modify(const QIcon &, const QString &t) override { tip = t; ++modifies; return shown; }
+    bool remove() override { const bool was = shown; shown = false; ++removes; return was; }
+    bool isShown() const override { return shown; }
+    void send(int message) { emit mouseMessage(message, QPoint(10, 10)); }
+
+    bool hasArea = true;
+    bool shown = false;
+    QString tip;
+    int adds = 0, modifies = 0, removes = 0;
+};
+
+} // namespace platform

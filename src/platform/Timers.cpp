@@ -1,0 +1,164 @@
+#include "Timers.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+class QtRawTimer final : public IRawTimer {
+public:
+    QtRawTimer()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (mCallback)
+                mCallback();
+        });
+    }
+    void start(int ms, bool singleShot) override
+    {
+        mTimer.setSingleShot(singleShot);
+        mTimer.start(std::max(0, ms));
+    }
+    void stop() override { mTimer.stop(); }
+    bool isActive() const override { return mTimer.isActive(); }
+    void setCallback(std::function<void()> cb) override { mCallback = std::move(cb); }
+
+private:
+    QTimer mTimer;
+    std::function<void()> mCallback;
+};
+
+} // namespace
+
+std::unique_ptr<IRawTimer> QtTimerSource::createRawTimer()
+{
+    return std::make_unique<QtRawTimer>();
+}
+
+// ---- PeriodicTimer ----
+
+PeriodicTimer::PeriodicTimer(ITimerSource &source, const IClock &clock, QObject *parent)
+    : QObject(parent), mRaw(source.createRawTimer()), mClock(clock)
+{
+    mRaw->setCallback([this] { fire(); });
+}
+
+PeriodicTimer::~PeriodicTimer()
+{
+    mRaw->stop();
+}
+
+void PeriodicTimer::setInterval(int ms)
+{
+    mInterval = std::max(1, ms);
+    if (mEnabled)
+        mRaw->start(mInterval, false);
+}
+
+void PeriodicTimer::setEnabled(bool on)
+{
+    mEnabled = on;
+    if (on)
+        mRaw->start(mInterval, false);
+    else
+        mRaw->stop();
+}
+
+void PeriodicTimer::fire()
+{
+    if (!mEnabled)
+        return;
+    emit Timer(static_cast<std::int32_t>(mClock.monotonicMs() & 0x7fffffff));
+}
+
+// ---- CountdownTimer ----
+
+CountdownTimer::CountdownTimer(ITimerSource &source, const IClock &clock, QObject *parent)
+    : QObject(parent), mTickTimer(source.createRawTimer()), mEndTimer(source.createRawTimer()),
+      mClock(clock)
+{
+    mTickTimer->setCallback([this] { onTick(); });
+    mEndTimer->setCallback([this] { onEnd(); });
+}
+
+CountdownTimer::~CountdownTimer()
+{
+    mTickTimer->stop();
+    mEndTimer->stop();
+}
+
+void CountdownTimer::setInterval(int ms)
+{
+    mInterval = std::max(1, ms);
+    if (mEnabled)
+        mTickTimer->start(mInterval, false);
+}
+
+void CountdownTimer::setDuration(std::int32_t ms)
+{
+    mDuration = std::max<std::int32_t>(0, ms);
+}
+
+std::int32_t CountdownTimer::leftAt(std::int64_t now) const
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(mEndAt - now, 0, mDuration));
+}
+
+void CountdownTimer::setEnabled(bool on)
+{
+    if (on == mEnabled)
+        return;
+    if (on) {
+        mEnabled = true;
+        mRemaining = mDuration;
+        mEndAt = mClock.monotonicMs() + mDuration;
+        mTickTimer->start(mInterval, false);
+        mEndTimer->start(mDuration, true);
+    } else {
+        mRemaining = leftAt(mClock.monotonicMs());
+        mEnabled = false;
+        mTickTimer->stop();
+        mEndTimer->stop();
+    }
+}
+
+std::int32_t CountdownTimer::timeRemaining() const
+{
+    return mEnabled ? leftAt(mClock.monotonicMs()) : mRemaining;
+}
+
+void CountdownTimer::onTick()
+{
+    if (!mEnabled)
+        return;
+    const std::int32_t left = leftAt(mClock.monotonicMs());
+    if (left <= 0) {
+        onEnd();
+        return;
+    }
+    emit Tick(left);
+}
+
+void CountdownTimer::onEnd()
+{
+    if (!mEnabled)
+        return;
+    const std::int32_t left = leftAt(mClock.monotonicMs());
+    if (left > 0) {
+        // The end timer came a little early (timer slack): wait for the rest.
+        mEndTimer->start(left, true);
+        return;
+    }
+    // Stop first: the handler of the last Tick may open a message box in which
+    // further timer events run, and none may come after the end.
+    mEnabled = false;
+    mRemaining = 0;
+    mTickTimer->stop();
+    mEndTimer->stop();
+    emit Tick(0);
+}
+
+} // namespace platform

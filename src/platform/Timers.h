@@ -1,0 +1,101 @@
+#pragma once
+// Timer services. A raw timer is the one primitive that differs between the real
+// program (QTimer) and tests (FakeClock); the periodic timer and the countdown of
+// the clock's timer component are built once on top of it, so the tested code is
+// the shipped code.
+
+#include "Clock.h"
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// A single timer: calls its callback after `ms`, once or repeatedly.
+class IRawTimer {
+public:
+    virtual ~IRawTimer() = default;
+    virtual void start(int ms, bool singleShot) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    virtual void setCallback(std::function<void()> cb) = 0;
+};
+
+class ITimerSource {
+public:
+    virtual ~ITimerSource() = default;
+    virtual std::unique_ptr<IRawTimer> createRawTimer() = 0;
+};
+
+// Real timers on QTimer (Qt::PreciseTimer), firing on the GUI thread, also inside
+// the nested event loops of modal windows and message boxes.
+class QtTimerSource final : public ITimerSource {
+public:
+    std::unique_ptr<IRawTimer> createRawTimer() override;
+};
+
+// Periodic timer: while enabled, one Timer event about every interval.
+class PeriodicTimer : public QObject {
+    Q_OBJECT
+public:
+    PeriodicTimer(ITimerSource &source, const IClock &clock, QObject *parent = nullptr);
+    ~PeriodicTimer() override;
+
+    void setInterval(int ms);
+    int interval() const { return mInterval; }
+    void setEnabled(bool on);
+    bool enabled() const { return mEnabled; }
+
+signals:
+    // The argument is the monotonic time of the event; owners do not need it.
+    void Timer(std::int32_t milliseconds);
+
+private:
+    void fire();
+
+    std::unique_ptr<IRawTimer> mRaw;
+    const IClock &mClock;
+    int mInterval = 1000;
+    bool mEnabled = false;
+};
+
+// Countdown: while enabled, one Tick about every interval carrying the milliseconds
+// left, then exactly one Tick with 0 at the end, after which it stops. The time
+// left is computed from the monotonic clock, never by adding up ticks, so pausing
+// and continuing is exact to the millisecond and the end comes on time.
+class CountdownTimer : public QObject {
+    Q_OBJECT
+public:
+    CountdownTimer(ITimerSource &source, const IClock &clock, QObject *parent = nullptr);
+    ~CountdownTimer() override;
+
+    void setInterval(int ms);
+    int interval() const { return mInterval; }
+    void setDuration(std::int32_t ms);
+    std::int32_t duration() const { return mDuration; }
+    void setEnabled(bool on);
+    bool enabled() const { return mEnabled; }
+    // Milliseconds left: live while running, as left at the stop, 0 after the end.
+    std::int32_t timeRemaining() const;
+
+signals:
+    void Tick(std::int32_t timeRemaining);
+
+private:
+    void onTick();
+    void onEnd();
+    std::int32_t leftAt(std::int64_t now) const;
+
+    std::unique_ptr<IRawTimer> mTickTimer;
+    std::unique_ptr<IRawTimer> mEndTimer;
+    const IClock &mClock;
+    int mInterval = 1000;
+    std::int32_t mDuration = 0;
+    std::int32_t mRemaining = 0;
+    std::int64_t mEndAt = 0; // monotonic ms of the end while enabled
+    bool mEnabled = false;
+};
+
+} // namespace platform
