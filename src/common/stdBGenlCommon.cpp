@@ -251,6 +251,14 @@ bool fIsLoaded(const QWidget *form)
                        [form](const QPointer<QWidget> &p) { return p.data() == form; });
 }
 
+QWidget *fLoadedForm(const QString &objectName)
+{
+    for (const auto &p : sLoadedForms)
+        if (p && p->objectName() == objectName)
+            return p.data();
+    return nullptr;
+}
+
 // ---- Paths and files ----
 
 void AddDirSep(QString &path)

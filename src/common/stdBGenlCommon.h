@@ -53,6 +53,8 @@ void CenterForm(QWidget *form);
 void SetFormFonts(QWidget *form, const QString &first, const QString &second,
                   const QString &third, bool italic);
 bool fIsLoaded(const QWidget *form);
+// The loaded window with this object name ("stdFSetCtDn", ...), or null.
+QWidget *fLoadedForm(const QString &objectName);
 
 // ---- Paths and files ----
 void AddDirSep(QString &path);
