@@ -1,0 +1,182 @@
+#include "PictureBox.h"
+
+#include "common/stdBGenlCommon.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QVariant>
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resizeImage();
+}
+
+int PictureBox::borderPixels() const
+{
+    if (mnBorderStyle != 1)
+        return 0;
+    return mnAppearance == 1 ? 2 : 1;
+}
+
+int PictureBox::innerWidthPixels() const
+{
+    return std::max(0, width() - 2 * borderPixels());
+}
+
+int PictureBox::innerHeightPixels() const
+{
+    return std::max(0, height() - 2 * borderPixels());
+}
+
+int PictureBox::ScaleWidth() const
+{
+    return mnScaleMode == vbPixels ? innerWidthPixels() : innerWidthPixels() * fTwipsPerPixelX();
+}
+
+int PictureBox::ScaleHeight() const
+{
+    return mnScaleMode == vbPixels ? innerHeightPixels() : innerHeightPixels() * fTwipsPerPixelY();
+}
+
+int PictureBox::scaleModeOf(const QWidget *w)
+{
+    if (!w)
+        return vbTwips;
+    if (auto *pb = qobject_cast<const PictureBox *>(w))
+        return pb->scaleMode();
+    const QVariant v = w->property("ScaleMode");
+    return v.isValid() ? v.toInt() : int(vbTwips);
+}
+
+void PictureBox::setScaleModeOf(QWidget *w, int mode)
+{
+    if (!w)
+        return;
+    if (auto *pb = qobject_cast<PictureBox *>(w))
+        pb->setScaleMode(mode);
+    else
+        w->setProperty("ScaleMode", mode);
+}
+
+int PictureBox::Height() const
+{
+    return scaleModeOf(parentWidget()) == vbPixels ? height() : height() * fTwipsPerPixelY();
+}
+
+void PictureBox::setHeight(int value)
+{
+    int px = value;
+    if (scaleModeOf(parentWidget()) != vbPixels) {
+        const int tpp = std::max(1, fTwipsPerPixelY());
+        px = (value + tpp / 2) / tpp;
+    }
+    resize(width(), std::max(0, px));
+}
+
+void PictureBox::setBorderStyle(int style)
+{
+    mnBorderStyle = style;
+    resizeImage();
+    update();
+}
+
+void PictureBox::setAppearance(int appearance)
+{
+    mnAppearance = appearance;
+    resizeImage();
+    update();
+}
+
+void PictureBox::setBackColor(std::int32_t color)
+{
+    mlBackColor = color;
+    Cls();
+    update();
+}
+
+void PictureBox::Cls()
+{
+    mImage.fill(vbColorToRgb(mlBackColor));
+}
+
+void PictureBox::Refresh()
+{
+    update();
+}
+
+void PictureBox::applyBackColor(QWidget *w, std::int32_t color)
+{
+    if (!w)
+        return;
+    if (auto *pb = qobject_cast<PictureBox *>(w)) {
+        pb->setBackColor(color);
+        return;
+    }
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(vbColorToRgb(color)));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QSize PictureBox::sizeHint() const
+{
+    return size().isValid() && !size().isEmpty() ? size() : QSize(100, 50);
+}
+
+void PictureBox::resizeImage()
+{
+    const QSize inner(innerWidthPixels(), innerHeightPixels());
+    if (mImage.size() == inner && !mImage.isNull())
+        return;
+    // Like a persistent image that grows with its box: what was drawn stays at
+    // the top left, new room takes the background colour.
+    QImage next(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    next.fill(vbColorToRgb(mlBackColor));
+    if (!mImage.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, mImage);
+    }
+    mImage = std::move(next);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    resizeImage();
+    emit resized();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int b = borderPixels();
+    const QRect all = rect();
+    if (b == 1) {
+        p.setPen(Qt::black);
+        p.drawRect(all.adjusted(0, 0, -1, -1));
+    } else if (b == 2) {
+        // Sunken three-dimensional edge: dark outside top/left, light bottom/right.
+        const QPalette &pal = palette();
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(all.topLeft(), all.topRight());
+        p.drawLine(all.topLeft(), all.bottomLeft());
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(all.bottomLeft(), all.bottomRight());
+        p.drawLine(all.topRight(), all.bottomRight());
+        const QRect in = all.adjusted(1, 1, -1, -1);
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawLine(in.topLeft(), in.topRight());
+        p.drawLine(in.topLeft(), in.bottomLeft());
+        p.setPen(pal.color(QPalette::Midlight));
+        p.drawLine(in.bottomLeft(), in.bottomRight());
+        p.drawLine(in.topRight(), in.bottomRight());
+    }
+    const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
+    if (inner.isEmpty())
+        return;
+    p.setClipRect(inner);
+    p.fillRect(inner, QColor::fromRgb(vbColorToRgb(mlBackColor)));
+    p.drawImage(inner.topLeft(), mImage);
+}

@@ -1,0 +1,423 @@
+#include "stdCLCD.h"
+
+#include "PictureBox.h"
+#include "common/VbError.h"
+#include "common/stdBGenlCommon.h"
+#include "stdCSelColor.h"
+
+#include <QObject>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kStripWidth = 226;
+constexpr int kStripHeight = 50;
+constexpr int kRowHeight = 25;
+constexpr int kWideWidth = 14;
+constexpr int kNarrowWidth = 5;
+constexpr int kWideCount = 14;
+constexpr int kNarrowCount = 6;
+constexpr int kNarrowStart = kWideWidth * kWideCount; // 196
+
+// Wide cells
+constexpr int kMinus = 10;
+constexpr int kBlank = 11;
+constexpr int kLetterA = 12;
+constexpr int kLetterP = 13;
+// Narrow cells
+constexpr int kStopLit = 0;
+constexpr int kStopDark = 1;
+constexpr int kColonLit = 2;
+constexpr int kColonDark = 3;
+constexpr int kCommaLit = 4;
+constexpr int kCommaDark = 5;
+
+enum class Cell { None, Wide, Narrow };
+
+// The cell a character draws in the current phases; characters outside the
+// table draw nothing.
+Cell cellFor(QChar ch, bool digitsLit, bool colonLit, int &k)
+{
+    const char16_t c = ch.unicode();
+    if (c >= u'0' && c <= u'9') {
+        k = digitsLit ? int(c - u'0') : kBlank;
+        return Cell::Wide;
+    }
+    switch (c) {
+    case u':':
+        k = (digitsLit && colonLit) ? kColonLit : kColonDark;
+        return Cell::Narrow;
+    case u'a':
+    case u'A':
+        k = digitsLit ? kLetterA : kBlank;
+        return Cell::Wide;
+    case u'p':
+    case u'P':
+        k = digitsLit ? kLetterP : kBlank;
+        return Cell::Wide;
+    case u' ':
+        k = kBlank;
+        return Cell::Wide;
+    case u'-':
+        k = digitsLit ? kMinus : kBlank;
+        return Cell::Wide;
+    case u'.':
+        k = digitsLit ? kStopLit : kStopDark;
+        return Cell::Narrow;
+    case u',':
+        k = digitsLit ? kCommaLit : kCommaDark;
+        return Cell::Narrow;
+    default:
+        return Cell::None;
+    }
+}
+
+// Nearest-neighbour copy of the source rectangle (sx, sy, sw, sh) onto the
+// whole of (dx, dy, dw, dh) of `dst`; both 32-bit images, dst rectangle inside dst.
+void stretchInto(const QImage &src, int sx, int sy, int sw, int sh, QImage &dst, int dx, int dy, int dw,
+                 int dh)
+{
+    for (int y = 0; y < dh; ++y) {
+        const int syy = sy + int((std::int64_t(2 * y + 1) * sh) / (2 * std::int64_t(dh)));
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(syy));
+        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(dy + y));
+        for (int x = 0; x < dw; ++x)
+            out[dx + x] = in[sx + int((std::int64_t(2 * x + 1) * sw) / (2 * std::int64_t(dw)))];
+    }
+}
+
+} // namespace
+
+const QImage &stdCLCD::originalStrip()
+{
+    static const QImage strip = [] {
+        QImage img(QStringLiteral(":/lcd/strip.png"));
+        if (img.width() != kStripWidth || img.height() != kStripHeight)
+            return QImage();
+        return img.convertToFormat(QImage::Format_RGB32);
+    }();
+    return strip;
+}
+
+stdCLCD::stdCLCD() = default;
+
+stdCLCD::~stdCLCD()
+{
+    if (moContainer) {
+        moContainer->Cls();
+        moContainer->setAccessibleName(QString());
+        moContainer->Refresh();
+    }
+    moContainer = nullptr;
+}
+
+void stdCLCD::setCaption(const QString &rsDisplayValue)
+{
+    if (!moContainer) {
+        fMsgBoxSafe(QStringLiteral("The Container property has not been set!"), 48, kAppTitle);
+        return;
+    }
+    const int height = moContainer->Height();
+    if (mnAutoSize == 1 && mnLastHeight != height)
+        mbSized = false;
+    mnLastHeight = height;
+    if (!mbSized)
+        SizeCells();
+    if (mbBlinkColon)
+        mbColonLit = !mbColonLit;
+    if (mbFlashDigits)
+        mbDigitsLit = !mbDigitsLit;
+    DrawCaption(rsDisplayValue);
+}
+
+void stdCLCD::DrawCaption(const QString &s)
+{
+    if (!moContainer)
+        return;
+    moContainer->Cls();
+    // What a screen reader or a test robot reads: the text on display.
+    if (moContainer->accessibleName() != s)
+        moContainer->setAccessibleName(s);
+    if (s.isEmpty()) {
+        moContainer->Refresh();
+        return;
+    }
+    msCaption = s;
+    ensureScaledStrip();
+
+    const int n = int(s.size());
+    const bool backwards = mnAlignment == 1;
+    if (mnAlignment == 0)
+        mnPenX = 0;
+    else if (mnAlignment == 1)
+        mnPenX = moContainer->ScaleWidth() - 1;
+    else
+        mnPenX = fCenterStart();
+
+    for (int i = 0; i < n; ++i) {
+        int k = 0;
+        switch (cellFor(s[backwards ? n - 1 - i : i], mbDigitsLit, mbColonLit, k)) {
+        case Cell::Wide:
+            DrawWideCell(k);
+            break;
+        case Cell::Narrow:
+            DrawNarrowCell(k);
+            break;
+        case Cell::None:
+            break;
+        }
+    }
+    moContainer->Refresh();
+}
+
+void stdCLCD::Redisplay()
+{
+    setCaption(msCaption);
+}
+
+void stdCLCD::DrawWideCell(int k)
+{
+    copyCell(k * mnCellWidth, mnCellWidth, mnCellWidth);
+}
+
+void stdCLCD::DrawNarrowCell(int k)
+{
+    copyCell(kWideCount * mnCellWidth + k * mnNarrowWidth, mnNarrowWidth, mnNarrowWidth);
+}
+
+// Copies one cell of the scaled strip (starting at sx, sw wide) to the pen and
+// moves the pen by the cell width; what falls outside the image is cut off.
+void stdCLCD::copyCell(int sx, int sw, int dw)
+{
+    int dx;
+    if (mnAlignment == 1) {
+        dx = mnPenX - dw;
+        mnPenX -= dw;
+    } else {
+        dx = mnPenX;
+        mnPenX += dw;
+    }
+    if (!mbScaledValid || sw <= 0 || mnCellHeight <= 0)
+        return;
+    QImage &dst = moContainer->image();
+    const int x0 = std::max(dx, 0);
+    const int x1 = std::min(dx + dw, dst.width());
+    const int rows = std::min(mnCellHeight, dst.height());
+    if (x1 <= x0 || rows <= 0)
+        return;
+    const int row0 = mnSourceRow == 0 ? 0 : mnCellHeight;
+    const size_t bytes = size_t(x1 - x0) * sizeof(QRgb);
+    for (int y = 0; y < rows; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(mScaled.constScanLine(row0 + y)) + sx + (x0 - dx);
+        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y)) + x0;
+        std::memcpy(out, in, bytes);
+    }
+}
+
+// Scales the coloured strip to the current cell sizes, cell by cell, so that
+// each cell maps exactly as a scaled copy of that cell would.
+void stdCLCD::ensureScaledStrip()
+{
+    if (mbScaledValid && mnScaledCellWidth == mnCellWidth && mnScaledNarrowWidth == mnNarrowWidth &&
+        mnScaledHeight == mnCellHeight)
+        return;
+    mbScaledValid = false;
+    mnScaledCellWidth = mnCellWidth;
+    mnScaledNarrowWidth = mnNarrowWidth;
+    mnScaledHeight = mnCellHeight;
+    if (mSource.isNull() || mnCellHeight <= 0 || mnCellWidth <= 0)
+        return;
+    const int nw = std::max(mnNarrowWidth, 0);
+    const int w = kWideCount * mnCellWidth + kNarrowCount * nw;
+    if (mScaled.width() != w || mScaled.height() != 2 * mnCellHeight)
+        mScaled = QImage(w, 2 * mnCellHeight, QImage::Format_RGB32);
+    for (int row = 0; row < 2; ++row) {
+        const int sy = row * kRowHeight;
+        const int dy = row * mnCellHeight;
+        for (int k = 0; k < kWideCount; ++k)
+            stretchInto(mSource, k * kWideWidth, sy, kWideWidth, kRowHeight, mScaled, k * mnCellWidth, dy,
+                        mnCellWidth, mnCellHeight);
+        for (int k = 0; k < kNarrowCount && nw > 0; ++k)
+            stretchInto(mSource, kNarrowStart + k * kNarrowWidth, sy, kNarrowWidth, kRowHeight, mScaled,
+                        kWideCount * mnCellWidth + k * nw, dy, nw, mnCellHeight);
+    }
+    mbScaledValid = true;
+}
+
+int stdCLCD::fCenterStart() const
+{
+    int total = 0;
+    for (QChar c : msCaption) {
+        int k = 0;
+        switch (cellFor(c, true, true, k)) {
+        case Cell::Wide:
+            total += mnCellWidth;
+            break;
+        case Cell::Narrow:
+            total += mnNarrowWidth;
+            break;
+        case Cell::None:
+            break;
+        }
+    }
+    return (moContainer->ScaleWidth() - total) / 2;
+}
+
+void stdCLCD::setContainer(PictureBox *roContainer)
+{
+    setContainerObject(roContainer);
+}
+
+void stdCLCD::setContainerObject(QObject *roContainer)
+{
+    auto *box = qobject_cast<PictureBox *>(roContainer);
+    if (!box) {
+        fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"), 16, kAppTitle);
+        return;
+    }
+    moContainer = box;
+    box->setAutoRedraw(true);
+    box->setScaleMode(PictureBox::vbPixels);
+    ColorDigits();
+}
+
+void stdCLCD::setAutoSize(int rnAutoSize)
+{
+    mnAutoSize = rnAutoSize;
+    mbSized = false;
+}
+
+void stdCLCD::Cls()
+{
+    setCaption(QString());
+}
+
+void stdCLCD::SizeCells()
+{
+    int h = mnCellHeight;
+    PictureBox &box = *moContainer;
+    QWidget *parent = box.Parent();
+    switch (mnAutoSize) {
+    case 0: {
+        // The container is fitted to the cells: 25 pixels plus its border.
+        h = kRowHeight;
+        const int outer = h + 2 * box.borderPixels();
+        const int saved = PictureBox::scaleModeOf(parent);
+        PictureBox::setScaleModeOf(parent, PictureBox::vbPixels);
+        box.resize(box.width(), outer);
+        PictureBox::setScaleModeOf(parent, saved);
+        break;
+    }
+    case 1: {
+        // The cells follow the container's outer height, in pixels.
+        const int saved = PictureBox::scaleModeOf(parent);
+        PictureBox::setScaleModeOf(parent, PictureBox::vbPixels);
+        if (PictureBox::scaleModeOf(box.Container()) != PictureBox::vbPixels)
+            h = box.Height() / std::max(1, fTwipsPerPixelY());
+        else
+            h = box.Height();
+        PictureBox::setScaleModeOf(parent, saved);
+        if (box.borderStyle() == 1) {
+            h -= 2;
+            if (box.appearance() == 1)
+                h -= 2;
+        }
+        break;
+    }
+    case 2:
+        h = kRowHeight;
+        break;
+    default:
+        break;
+    }
+    mnCellHeight = h;
+    mnCellWidth = int(std::lround(double(h) / kRowHeight * kWideWidth));
+    mnNarrowWidth = int(std::lround(double(h) / kRowHeight * kNarrowWidth));
+    mbSized = true;
+}
+
+void stdCLCD::setShowUnlitSegments(bool rbShowUnlitSegments)
+{
+    mbShowUnlitSegments = rbShowUnlitSegments;
+    mnSourceRow = rbShowUnlitSegments ? 0 : kRowHeight;
+    DrawCaption(msCaption);
+}
+
+void stdCLCD::setAlignment(int rnAlignment)
+{
+    if (rnAlignment < 0 || rnAlignment > 2)
+        vbRaise(vbErrInvalidPropertyValue);
+    mnAlignment = rnAlignment;
+    DrawCaption(msCaption);
+}
+
+void stdCLCD::setBlinkColon(bool rbBlinkColon)
+{
+    mbBlinkColon = rbBlinkColon;
+    if (!rbBlinkColon)
+        mbColonLit = true;
+}
+
+void stdCLCD::setFlashDigits(bool rbFlashDigits)
+{
+    mbFlashDigits = rbFlashDigits;
+    if (!rbFlashDigits)
+        mbDigitsLit = true;
+}
+
+void stdCLCD::setForeColor(std::int32_t rlColor)
+{
+    mlForeColor = rlColor;
+    ColorDigits();
+}
+
+void stdCLCD::SelBackColor()
+{
+    if (!moColorChooser)
+        moColorChooser = std::make_unique<stdCSelColor>();
+    moColorChooser->setControl(moContainer.data());
+    moColorChooser->setCurrentColor(mlBackColor);
+    setBackColor(moColorChooser->SelectColor());
+    DrawCaption(msCaption);
+}
+
+void stdCLCD::SelForeColor()
+{
+    if (!moColorChooser)
+        moColorChooser = std::make_unique<stdCSelColor>();
+    moColorChooser->setControl(moContainer.data());
+    moColorChooser->setCurrentColor(mlForeColor);
+    setForeColor(moColorChooser->SelectColor());
+    DrawCaption(msCaption);
+}
+
+void stdCLCD::setBackColor(std::int32_t rlColor)
+{
+    mlBackColor = rlColor;
+    ColorDigits();
+}
+
+// Colours this object's strip: every pixel becomes (background AND NOT strip)
+// OR (foreground AND strip), bitwise per channel. Black strip pixels take the
+// background, white ones the foreground, the grey unlit ones a dimmed mix.
+void stdCLCD::ColorDigits()
+{
+    if (!moContainer)
+        return;
+    moContainer->setBackColor(mlBackColor);
+    const QImage &strip = originalStrip();
+    if (strip.isNull())
+        vbRaise(481); // Invalid picture: the stored strip is missing or damaged
+    if (mSource.size() != strip.size())
+        mSource = QImage(strip.size(), QImage::Format_RGB32);
+    const QRgb bg = vbColorToRgb(mlBackColor);
+    const QRgb fg = vbColorToRgb(mlForeColor);
+    for (int y = 0; y < strip.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(strip.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(mSource.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            out[x] = 0xFF000000u | (bg & ~in[x]) | (fg & in[x]);
+    }
+    mbScaledValid = false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The colour dialog: the user picks a colour, starting on a given one, with 16
+// custom colours that the caller keeps between openings. Colours are RGB with
+// red in the lowest byte.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+using CustomColors = std::array<std::int32_t, 16>;
+
+class IColorDialog {
+public:
+    virtual ~IColorDialog() = default;
+    // Shows the dialog modally, owned by `owner` (may be null). Returns the colour
+    // chosen, or nothing when the user cancelled. `custom` holds the custom
+    // colours offered and receives the ones the dialog leaves.
+    virtual std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
+                                                    CustomColors &custom) = 0;
+};
+
+// QColorDialog. Its custom colours are shared by the whole process, so they are
+// loaded from the caller's set before the dialog opens and read back after.
+class QtColorDialog final : public IColorDialog {
+public:
+    std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
+                                            CustomColors &custom) override;
+};
+
+// For tests: answers from a queue (nothing = cancel), records each opening, and
+// may change the custom colours as a user would.
+class FakeColorDialog final : public IColorDialog {
+public:
+    struct Opened {
+        QWidget *owner;
+        std::int32_t initial;
+        CustomColors custom; // as offered
+    };
+    std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
+                                            CustomColors &custom) override;
+
+    std::vector<std::optional<std::int32_t>> answers; // taken from the front
+    std::vector<std::pair<int, std::int32_t>> defineCustom; // (index, colour) set at each opening
+    std::vector<Opened> opened;
+};
+
+} // namespace platform
