@@ -1,0 +1,98 @@
+#include "RecentFiles.h"
+
+#include "CalendarWindow.h"
+#include "common/Guard.h"
+#include "common/VbConv.h"
+#include "common/stdBGenlCommon.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("RecentFiles");
+const QString kNumber = QStringLiteral("Number");
+
+platform::ISettingsStore &store()
+{
+    auto *s = platform::services().settings;
+    if (!s)
+        vbRaise(vbErrObjectNotSet);
+    return *s;
+}
+
+QString appName()
+{
+    return gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle;
+}
+
+QString entry(int i)
+{
+    return store().getSetting(appName(), kSection, QString::number(i), QStringLiteral("0"));
+}
+
+void setEntry(int i, const QString &value)
+{
+    store().saveSetting(appName(), kSection, QString::number(i), value);
+}
+
+} // namespace
+
+void UpdateRecentFileList(ICalendarWindow &window, const QString &path)
+{
+    constexpr const char *here = "stdBGenlCommon.UpdateRecentFileList";
+    int c = 0;
+    Step(here, [&] {
+        // A count outside 0..4 (an edited store) is taken as the nearest of them.
+        c = std::clamp<std::int32_t>(CLng(store().getSetting(appName(), kSection, kNumber, QStringLiteral("0"))),
+                                     0, kRecentFileSlots);
+    });
+
+    if (!path.isEmpty()) {
+        int k = 0;
+        for (int i = 1; i <= c; ++i) {
+            Step(here, [&] {
+                if (entry(i) == path)
+                    k = i;
+            });
+        }
+        if (k == 0) {
+            for (int i = c; i >= 1; --i)
+                Step(here, [&] { setEntry(i + 1, entry(i)); });
+            Step(here, [&] {
+                if (c <= 0) {
+                    store().saveSetting(appName(), kSection, kNumber, QStringLiteral("1"));
+                } else if (c < kRecentFileSlots) {
+                    store().saveSetting(appName(), kSection, kNumber, QString::number(c + 1));
+                    c = c + 1;
+                } else {
+                    store().saveSetting(appName(), kSection, kNumber, QString::number(kRecentFileSlots));
+                }
+            });
+        } else {
+            for (int i = k - 1; i >= 1; --i)
+                Step(here, [&] { setEntry(i + 1, entry(i)); });
+        }
+        Step(here, [&] { setEntry(1, path); });
+    }
+
+    Step(here, [&] {
+        if (!window.recentFileSeparatorVisible())
+            window.setRecentFileSeparatorVisible(true);
+    });
+
+    if (c != 0) {
+        for (int i = 1; i <= c; ++i) {
+            Step(here, [&] {
+                window.setRecentFileCaption(i, entry(i));
+                window.setRecentFileVisible(i, true);
+            });
+        }
+    } else {
+        Step(here, [&] {
+            window.setRecentFileCaption(1, path);
+            window.setRecentFileVisible(1, true);
+        });
+    }
+}
