@@ -98,6 +98,7 @@ void PictureBox::setBackColor(std::int32_t color)
 
 void PictureBox::Cls()
 {
+    resizeImage();
     mImage.fill(vbColorToRgb(mlBackColor));
 }
 
@@ -127,12 +128,12 @@ QSize PictureBox::sizeHint() const
 
 void PictureBox::resizeImage()
 {
-    const QSize inner(innerWidthPixels(), innerHeightPixels());
-    if (mImage.size() == inner && !mImage.isNull())
+    const QSize inner = QSize(innerWidthPixels(), innerHeightPixels()).expandedTo(QSize(1, 1));
+    if (mImage.size() == inner)
         return;
     // Like a persistent image that grows with its box: what was drawn stays at
     // the top left, new room takes the background colour.
-    QImage next(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage next(inner, QImage::Format_RGB32);
     next.fill(vbColorToRgb(mlBackColor));
     if (!mImage.isNull()) {
         QPainter p(&next);
@@ -176,6 +177,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
     if (inner.isEmpty())
         return;
+    resizeImage();
     p.setClipRect(inner);
     p.fillRect(inner, QColor::fromRgb(vbColorToRgb(mlBackColor)));
     p.drawImage(inner.topLeft(), mImage);

@@ -53,8 +53,13 @@ public:
     void Refresh();
 
     // The persistent image, inner size, 32-bit RGB: the target of drawing.
-    QImage &image() { return mImage; }
-    const QImage &image() const { return mImage; }
+    // A box resized while hidden gets its resize event only when shown, so the
+    // image follows the box's size here as well.
+    QImage &image()
+    {
+        resizeImage();
+        return mImage;
+    }
 
     // The top-level window, and the widget that directly contains the box.
     QWidget *Parent() const { return window(); }

@@ -1,0 +1,156 @@
+// Caption draws per second of the seven-segment display at the main window's
+// sizes, beside Qt's QLCDNumber showing the same text at the same size (painted
+// into an image). Prints both figures and their ratio.
+//
+//   bench_lcd [--render out.png]   also writes the four displays, as the main
+//                                  window sizes them, into one picture.
+
+#include "PictureBox.h"
+#include "common/stdBGenlCommon.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "stdCLCD.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLCDNumber>
+#include <QPainter>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kTwips = 15;
+
+struct LcdBox {
+    std::unique_ptr<PictureBox> mask;
+    PictureBox *box = nullptr;
+    stdCLCD lcd;
+};
+
+// A display as the main window builds it: a borderless picture box inside a
+// black mask box, centred, green on black, following the box's height.
+void build(LcdBox &d, int widthTwips, int heightTwips)
+{
+    d.mask = std::make_unique<PictureBox>();
+    d.mask->resize(widthTwips / kTwips + 8, heightTwips / kTwips + 8);
+    d.mask->setBackColor(0);
+    d.box = new PictureBox(d.mask.get());
+    d.box->setBorderStyle(0);
+    d.box->move(4, 4);
+    d.box->resize(widthTwips / kTwips, heightTwips / kTwips);
+    d.lcd.setContainer(d.box);
+    d.lcd.setAlignment(2);
+    d.lcd.setForeColor(65280);
+    d.lcd.setBackColor(0);
+    d.lcd.setAutoSize(1);
+}
+
+double drawsPerSecond(stdCLCD &lcd, const QString &a, const QString &b)
+{
+    const int n = 20000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i)
+        lcd.setCaption((i & 1) ? a : b);
+    return n / (double(t.nsecsElapsed()) / 1e9);
+}
+
+// The whole way to pixels: the caption drawn and the box painted into an image.
+double drawAndPaintPerSecond(stdCLCD &lcd, PictureBox &box, const QString &a, const QString &b)
+{
+    QImage target(box.size(), QImage::Format_RGB32);
+    const int n = 5000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        lcd.setCaption((i & 1) ? a : b);
+        box.render(&target);
+    }
+    return n / (double(t.nsecsElapsed()) / 1e9);
+}
+
+double qlcdPerSecond(const QString &a, const QString &b, QSize size)
+{
+    QLCDNumber lcd;
+    lcd.setSegmentStyle(QLCDNumber::Filled);
+    lcd.setFrameShape(QFrame::NoFrame);
+    lcd.setDigitCount(int(a.size()));
+    lcd.resize(size);
+    QPalette pal = lcd.palette();
+    pal.setColor(QPalette::WindowText, Qt::green);
+    pal.setColor(QPalette::Window, Qt::black);
+    lcd.setPalette(pal);
+    lcd.setAutoFillBackground(true);
+    QImage target(size, QImage::Format_RGB32);
+    const int n = 5000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        lcd.display((i & 1) ? a : b);
+        lcd.render(&target);
+    }
+    return n / (double(t.nsecsElapsed()) / 1e9);
+}
+
+void report(const char *what, double ours, double ourPaint, double qt)
+{
+    std::printf("%-28s stdCLCD %10.0f draws/s | with paint %9.0f/s | QLCDNumber %8.0f/s | "
+                "ratio %6.1fx (with paint %5.1fx)\n",
+                what, ours, ourPaint, qt, ours / qt, ourPaint / qt);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::FakeDesktop desktop;
+    platform::RecordingMessageBoxPresenter msgbox;
+    platform::Services s;
+    s.desktop = &desktop;
+    s.msgbox = &msgbox;
+    platform::ServicesScope scope(s);
+
+    LcdBox d[4];
+    build(d[0], 2496, 450);
+    build(d[1], 1236, 300);
+    build(d[2], 1236, 300);
+    build(d[3], 1485, 300);
+
+    const QStringList args = app.arguments();
+    const int r = int(args.indexOf(QStringLiteral("--render")));
+    if (r >= 0 && r + 1 < args.size()) {
+        const QString texts[4] = {QStringLiteral("10:05:09 A"), QStringLiteral("00:00:01"),
+                                  QStringLiteral("00:59:58"), QStringLiteral("00:00:03:50")};
+        const int scale = 4;
+        QImage sheet(2 * 180 * scale, 2 * 40 * scale, QImage::Format_RGB32);
+        sheet.fill(Qt::darkGray);
+        QPainter p(&sheet);
+        for (int i = 0; i < 4; ++i) {
+            d[i].lcd.setCaption(texts[i]);
+            QImage one(d[i].mask->size(), QImage::Format_RGB32);
+            d[i].mask->render(&one);
+            p.drawImage(QPoint((i % 2) * 180 * scale, (i / 2) * 40 * scale),
+                        one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+        p.end();
+        sheet.save(args[r + 1]);
+        std::printf("wrote %s\n", qPrintable(args[r + 1]));
+        return 0;
+    }
+
+    const QString t0a = QStringLiteral("10:05:09 A"), t0b = QStringLiteral("10:05:10 A");
+    const QString t3a = QStringLiteral("00:00:03:50"), t3b = QStringLiteral("00:00:03:52");
+    std::printf("display 0: %dx%d px, display 3: %dx%d px\n", d[0].box->width(), d[0].box->height(),
+                d[3].box->width(), d[3].box->height());
+    report("\"10:05:09 A\" display 0", drawsPerSecond(d[0].lcd, t0a, t0b),
+           drawAndPaintPerSecond(d[0].lcd, *d[0].box, t0a, t0b), qlcdPerSecond(t0a, t0b, d[0].box->size()));
+    report("\"00:00:03:50\" display 3", drawsPerSecond(d[3].lcd, t3a, t3b),
+           drawAndPaintPerSecond(d[3].lcd, *d[3].box, t3a, t3b), qlcdPerSecond(t3a, t3b, d[3].box->size()));
+    return 0;
+}
