@@ -1,0 +1,156 @@
+#include "stdFAlarmOpts.h"
+
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QPushButton>
+
+// Program-wide values this window reads and sets. gbLoading belongs to the main
+// window (its load handler is running), gbPopUpMessages to the scheduler.
+extern bool gbLoading;
+extern bool gbPopUpMessages;
+
+namespace {
+
+constexpr int kDisplayCount = 4;
+
+// Places are designed in twips; the window works in pixels.
+QRect twipsRect(int left, int top, int width, int height)
+{
+    const int tx = std::max(1, fTwipsPerPixelX());
+    const int ty = std::max(1, fTwipsPerPixelY());
+    return QRect(left / tx, top / ty, width / tx, height / ty);
+}
+
+void saveOption(const QString &section, const QString &value)
+{
+    auto *store = platform::services().settings;
+    if (!store)
+        vbRaise(vbErrObjectNotSet);
+    store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section, QStringLiteral("1"), value);
+}
+
+} // namespace
+
+stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      mHost(host)
+{
+    const char *loc = "stdFAlarmOpts.Form_Load";
+    Step(loc, [&] {
+        setObjectName(QStringLiteral("stdFAlarmOpts"));
+        setWindowTitle(QStringLiteral("Tollbrook Options"));
+        setModal(true);
+        // 2985 x 1920 twips outside; the client area is that less the frame.
+        const QRect outer = twipsRect(0, 0, 2985, 1920);
+        setFixedSize(outer.width() - 6, outer.height() - 28);
+
+        frmLCD = new QGroupBox(QStringLiteral("LCD"), this);
+        frmLCD->setObjectName(QStringLiteral("frmLCD"));
+        frmLCD->setGeometry(twipsRect(225, 90, 2532, 684));
+
+        cmdForecolor = new QPushButton(QStringLiteral("Forecolor"), frmLCD);
+        cmdForecolor->setObjectName(QStringLiteral("cmdForecolor"));
+        cmdForecolor->setToolTip(QStringLiteral("Select LCD forecolor"));
+        cmdForecolor->setAutoDefault(false);
+        cmdForecolor->setGeometry(twipsRect(228, 252, 1044, 360));
+
+        cmdBackcolor = new QPushButton(QStringLiteral("Backcolor"), frmLCD);
+        cmdBackcolor->setObjectName(QStringLiteral("cmdBackcolor"));
+        cmdBackcolor->setToolTip(QStringLiteral("Select LCD backcolor"));
+        cmdBackcolor->setAutoDefault(false);
+        cmdBackcolor->setGeometry(twipsRect(1308, 252, 1044, 360));
+
+        ckbxPopups = new QCheckBox(QStringLiteral("Pop Up Messages"), this);
+        ckbxPopups->setObjectName(QStringLiteral("ckbxPopups"));
+        ckbxPopups->setChecked(false);
+        ckbxPopups->setGeometry(twipsRect(345, 945, 2112, 240));
+
+        cmdOK = new QPushButton(QStringLiteral("OK"), this);
+        cmdOK->setObjectName(QStringLiteral("cmdOK"));
+        cmdOK->setDefault(true);
+        cmdOK->setGeometry(twipsRect(1035, 1350, 945, 360));
+
+        // A check box reports every change of its state, also one made by the
+        // program (the main window ticks it at start-up while gbLoading is set).
+        connect(ckbxPopups, &QCheckBox::toggled, this, [this] { ckbxPopups_Click(); });
+        connect(cmdForecolor, &QPushButton::clicked, this, [this] { cmdForecolor_Click(); });
+        connect(cmdBackcolor, &QPushButton::clicked, this, [this] { cmdBackcolor_Click(); });
+        connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    });
+    Step(loc, [&] {
+        SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                     QStringLiteral("Arial Narrow"), false);
+    });
+    RegisterLoadedForm(this);
+}
+
+stdFAlarmOpts::~stdFAlarmOpts()
+{
+    ForgetLoadedForm(this);
+}
+
+void stdFAlarmOpts::ckbxPopups_Click()
+{
+    if (gbLoading)
+        return;
+    QString value;
+    if (ckbxPopups->isChecked()) {
+        gbPopUpMessages = true;
+        value = QStringLiteral("1");
+    } else {
+        gbPopUpMessages = false;
+        value = QStringLiteral("0");
+    }
+    Step("stdFAlarmOpts.ckbxPopups_Click", [&] { saveOption(QStringLiteral("PopUpAlarms"), value); });
+}
+
+void stdFAlarmOpts::cmdForecolor_Click()
+{
+    const char *loc = "stdFAlarmOpts.cmdForecolor_Click";
+    Step(loc, [&] { mHost.display(0).SelForeColor(); });
+    std::int32_t c = 0;
+    Step(loc, [&] { c = mHost.display(0).foreColor(); });
+    for (int i = 1; i < kDisplayCount; ++i) {
+        Step(loc, [&] { mHost.display(i).setForeColor(c); });
+        Step(loc, [&] { mHost.display(i).Redisplay(); });
+    }
+    Step(loc, [&] { saveOption(QStringLiteral("ForeColor"), QString::number(c)); });
+}
+
+void stdFAlarmOpts::cmdBackcolor_Click()
+{
+    const char *loc = "stdFAlarmOpts.cmdBackcolor_Click";
+    Step(loc, [&] { mHost.display(0).SelBackColor(); });
+    std::int32_t c = 0;
+    Step(loc, [&] { c = mHost.display(0).backColor(); });
+    Step(loc, [&] { PictureBox::applyBackColor(mHost.mask(0), c); });
+    for (int i = 1; i < kDisplayCount; ++i) {
+        Step(loc, [&] { mHost.display(i).setBackColor(c); });
+        Step(loc, [&] { mHost.display(i).Redisplay(); });
+        Step(loc, [&] { PictureBox::applyBackColor(mHost.mask(i), c); });
+    }
+    Step(loc, [&] { saveOption(QStringLiteral("BackColor"), QString::number(c)); });
+}
+
+void stdFAlarmOpts::cmdOK_Click()
+{
+    // Hidden, not unloaded: the window keeps its state for the next showing.
+    Step("stdFAlarmOpts.cmdOK_Click", [&] { accept(); });
+}
+
+void stdFAlarmOpts::closeEvent(QCloseEvent *event)
+{
+    // The close box unloads the window; shown again it is built afresh.
+    ForgetLoadedForm(this);
+    deleteLater();
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The options window "Tollbrook Options": the colours of the four LCD displays
+// (digits and background) and whether due messages pop up while the main window
+// is hidden. Every change takes effect and is saved at once; there is no Cancel.
+// OK hides the window (it stays loaded); the close box unloads it.
+
+#include <QDialog>
+
+class stdCLCD;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+// What the options window needs of the main window: its four displays
+// (0 current time, 1 and 2 countdown, 3 stopwatch) and the mask boxes around them.
+class IDisplayHost {
+public:
+    virtual ~IDisplayHost() = default;
+    virtual stdCLCD &display(int index) = 0;
+    virtual QWidget *mask(int index) = 0;
+};
+
+class stdFAlarmOpts : public QDialog {
+    Q_OBJECT
+public:
+    explicit stdFAlarmOpts(IDisplayHost &host, QWidget *parent = nullptr);
+    ~stdFAlarmOpts() override;
+
+    // Handlers, public so that the main window (and tests) can run them.
+    void ckbxPopups_Click();
+    void cmdForecolor_Click();
+    void cmdBackcolor_Click();
+    void cmdOK_Click();
+
+    // Controls.
+    QGroupBox *frmLCD = nullptr;
+    QPushButton *cmdForecolor = nullptr;
+    QPushButton *cmdBackcolor = nullptr;
+    QCheckBox *ckbxPopups = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    IDisplayHost &mHost;
+};
