@@ -1,0 +1,962 @@
+#include "VbDate.h"
+
+#include "common/VbConv.h"
+#include "common/VbError.h"
+#include "platform/Clock.h"
+#include "platform/Regional.h"
+#include "platform/Services.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using platform::DateOrder;
+using platform::RegionalFormat;
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86400000;
+constexpr std::int64_t kMinSerial = -657434;  // 1 January 100
+constexpr std::int64_t kMaxSerial = 2958465;  // 31 December 9999
+constexpr std::int64_t kEpochFrom1970 = 25569; // 1970-01-01 is day 25569
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t z, std::int64_t &y, int &m, int &d)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = yoe + era * 400;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    if (m <= 2)
+        ++y;
+}
+
+// A Date as one count of milliseconds from 30 December 1899 (time runs
+// forward across the zero date). False when d is not a valid Date.
+bool toLinearMs(double d, std::int64_t &linear, bool wholeSeconds)
+{
+    if (!std::isfinite(d) || d <= double(kMinSerial - 1) || d >= double(kMaxSerial + 1))
+        return false;
+    std::int64_t serial = std::int64_t(std::trunc(d));
+    const double frac = std::fabs(d - double(serial));
+    std::int64_t ms = wholeSeconds ? std::llround(frac * 86400.0) * 1000 : std::llround(frac * 86400000.0);
+    if (ms >= kMsPerDay) {
+        ++serial;
+        ms -= kMsPerDay;
+    }
+    if (serial > kMaxSerial) {
+        serial = kMaxSerial;
+        ms = kMsPerDay - (wholeSeconds ? 1000 : 1);
+    }
+    linear = serial * kMsPerDay + ms;
+    return true;
+}
+
+double fromSerialAndMs(std::int64_t serial, std::int64_t ms)
+{
+    const double frac = double(ms) / double(kMsPerDay);
+    return serial >= 0 ? double(serial) + frac : double(serial) - frac;
+}
+
+double fromLinearMs(std::int64_t linear)
+{
+    const std::int64_t serial = floorDiv(linear, kMsPerDay);
+    if (serial < kMinSerial || serial > kMaxSerial)
+        vbRaise(vbErrInvalidCall);
+    return fromSerialAndMs(serial, linear - serial * kMsPerDay);
+}
+
+void partsFromLinear(std::int64_t linear, DateParts &p)
+{
+    const std::int64_t serial = floorDiv(linear, kMsPerDay);
+    std::int64_t ms = linear - serial * kMsPerDay;
+    std::int64_t y = 0;
+    civilFromDays(serial - kEpochFrom1970, y, p.month, p.day);
+    p.year = int(y);
+    p.hour = int(ms / 3600000);
+    ms %= 3600000;
+    p.minute = int(ms / 60000);
+    ms %= 60000;
+    p.second = int(ms / 1000);
+    p.millisecond = int(ms % 1000);
+}
+
+std::int64_t serialOf(std::int64_t y, int m, int d)
+{
+    return daysFromCivil(y, m, d) + kEpochFrom1970;
+}
+
+int windowYear(int twoDigit, int windowMax)
+{
+    int y = (windowMax / 100) * 100 + twoDigit;
+    if (y > windowMax)
+        y -= 100;
+    return y;
+}
+
+std::int64_t linearOrRaise(double d, bool wholeSeconds)
+{
+    std::int64_t l = 0;
+    if (!toLinearMs(d, l, wholeSeconds))
+        vbRaise(vbErrInvalidCall);
+    return l;
+}
+
+// ---- Parsing ----
+
+struct Item {
+    bool isNumber = false;
+    std::int64_t value = 0; // the number, or the month for a month name
+    int digits = 0;
+};
+
+bool isDateSepChar(QChar c, const RegionalFormat &rf)
+{
+    if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-'))
+        return true;
+    return !c.isLetterOrNumber() && rf.dateSeparator.contains(c);
+}
+
+bool isTimeSepChar(QChar c, const RegionalFormat &rf)
+{
+    if (c == QLatin1Char(':'))
+        return true;
+    return rf.timeSeparator.size() == 1 && c == rf.timeSeparator[0] && !c.isLetterOrNumber()
+        && !isDateSepChar(c, rf);
+}
+
+bool validSeparator(const QString &run, const RegionalFormat &rf)
+{
+    QString core;
+    for (QChar c : run)
+        if (!c.isSpace())
+            core += c;
+    if (core.isEmpty() || core == QLatin1String("/") || core == QLatin1String("-"))
+        return true;
+    QString sys;
+    for (QChar c : rf.dateSeparator)
+        if (!c.isSpace())
+            sys += c;
+    return !sys.isEmpty() && core == sys;
+}
+
+int monthOfWord(const QString &w, const RegionalFormat &rf)
+{
+    for (int m = 0; m < 12; ++m) {
+        if (m < rf.monthNames.size() && !rf.monthNames[m].isEmpty()
+            && w.compare(rf.monthNames[m], Qt::CaseInsensitive) == 0)
+            return m + 1;
+    }
+    for (int m = 0; m < 12; ++m) {
+        if (m < rf.monthAbbrevs.size() && !rf.monthAbbrevs[m].isEmpty()
+            && w.compare(rf.monthAbbrevs[m], Qt::CaseInsensitive) == 0)
+            return m + 1;
+        if (m < rf.monthNames.size() && rf.monthNames[m].size() > 3
+            && w.compare(rf.monthNames[m].left(3), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    }
+    return 0;
+}
+
+bool yearLike(const Item &it) { return it.digits >= 3 || it.value > 31; }
+
+int yearOf(const Item &it, const RegionalFormat &rf)
+{
+    if (it.digits <= 2)
+        return windowYear(int(it.value), rf.twoDigitYearMax);
+    return int(it.value);
+}
+
+bool validYmd(std::int64_t y, std::int64_t m, std::int64_t d)
+{
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= fDaysInMonth(int(y), int(m));
+}
+
+int currentYear()
+{
+    DateParts p;
+    if (fDateToParts(fNowDate(), p))
+        return p.year;
+    return QDate::currentDate().year();
+}
+
+// The date part of a text: two or three items (numbers, at most one month name).
+bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &serial)
+{
+    Item items[3];
+    int count = 0;
+    int nameCount = 0;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        if (count == 3)
+            return false;
+        Item it;
+        if (s[i].isDigit()) {
+            const int start = i;
+            while (i < n && s[i].isDigit())
+                ++i;
+            it.digits = i - start;
+            if (it.digits > 9)
+                return false;
+            it.isNumber = true;
+            it.value = s.mid(start, it.digits).toLongLong();
+        } else if (s[i].isLetter()) {
+            const int start = i;
+            while (i < n && s[i].isLetter())
+                ++i;
+            it.value = monthOfWord(s.mid(start, i - start), rf);
+            if (it.value == 0)
+                return false;
+            ++nameCount;
+        } else {
+            return false;
+        }
+        items[count++] = it;
+        if (i == n)
+            break;
+        const int sepStart = i;
+        while (i < n && isDateSepChar(s[i], rf))
+            ++i;
+        if (i == sepStart || i == n || !validSeparator(s.mid(sepStart, i - sepStart), rf))
+            return false;
+    }
+    if (count < 2 || nameCount > 1)
+        return false;
+
+    std::int64_t y = 0, m = 0, d = 0;
+    if (nameCount == 1) {
+        Item nums[2];
+        int k = 0;
+        for (int j = 0; j < count; ++j) {
+            if (items[j].isNumber)
+                nums[k++] = items[j];
+            else
+                m = items[j].value;
+        }
+        if (k == 2) {
+            const Item *yr = nullptr, *dy = nullptr;
+            if (yearLike(nums[0])) {
+                yr = &nums[0];
+                dy = &nums[1];
+            } else if (yearLike(nums[1])) {
+                dy = &nums[0];
+                yr = &nums[1];
+            } else if (rf.order == DateOrder::YMD) {
+                yr = &nums[0];
+                dy = &nums[1];
+            } else {
+                dy = &nums[0];
+                yr = &nums[1];
+            }
+            y = yearOf(*yr, rf);
+            d = dy->value;
+        } else {
+            if (yearLike(nums[0])) {
+                y = yearOf(nums[0], rf);
+                d = 1;
+            } else {
+                y = currentYear();
+                d = nums[0].value;
+            }
+        }
+        if (!validYmd(y, m, d))
+            return false;
+    } else if (count == 3) {
+        const Item &a = items[0], &b = items[1], &c = items[2];
+        switch (rf.order) {
+        case DateOrder::MDY: m = a.value; d = b.value; y = yearOf(c, rf); break;
+        case DateOrder::DMY: d = a.value; m = b.value; y = yearOf(c, rf); break;
+        case DateOrder::YMD: y = yearOf(a, rf); m = b.value; d = c.value; break;
+        }
+        if (!validYmd(y, m, d)) {
+            std::swap(m, d);
+            if (!validYmd(y, m, d))
+                return false;
+        }
+    } else {
+        const Item &a = items[0], &b = items[1];
+        if (rf.order == DateOrder::YMD && yearLike(a) && !yearLike(b)) {
+            y = yearOf(a, rf); m = b.value; d = 1;
+        } else if (yearLike(b) && !yearLike(a)) {
+            m = a.value; y = yearOf(b, rf); d = 1;
+        } else {
+            y = currentYear();
+            if (rf.order == DateOrder::DMY) {
+                d = a.value; m = b.value;
+            } else {
+                m = a.value; d = b.value;
+            }
+            if (!validYmd(y, m, d))
+                std::swap(m, d);
+        }
+        if (!validYmd(y, m, d))
+            return false;
+    }
+    serial = serialOf(y, int(m), int(d));
+    return true;
+}
+
+bool readField(const QString &s, int &i, int &value)
+{
+    const int n = int(s.size());
+    const int start = i;
+    while (i < n && s[i].isDigit() && i - start < 3)
+        ++i;
+    const int len = i - start;
+    if (len < 1 || len > 2)
+        return false;
+    value = s.mid(start, len).toInt();
+    return true;
+}
+
+bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return false;
+    const int n = int(s.size());
+    int pc = -1;
+    for (int i = 0; i < n; ++i) {
+        if (isTimeSepChar(s[i], rf)) {
+            pc = i;
+            break;
+        }
+    }
+    QString datePart = s;
+    bool hasTime = false;
+    std::int64_t msOfDay = 0;
+    if (pc >= 0) {
+        int hs = pc;
+        while (hs > 0 && s[hs - 1].isDigit())
+            --hs;
+        const int hourLen = pc - hs;
+        if (hourLen < 1 || hourLen > 2)
+            return false;
+        if (hs > 0 && !s[hs - 1].isSpace())
+            return false;
+        int hour = s.mid(hs, hourLen).toInt();
+        int minute = 0, second = 0;
+        int i = pc + 1;
+        if (!readField(s, i, minute))
+            return false;
+        if (i < n && isTimeSepChar(s[i], rf)) {
+            ++i;
+            if (!readField(s, i, second))
+                return false;
+        }
+        const QString rest = s.mid(i).trimmed();
+        int ampm = 0;
+        if (!rest.isEmpty()) {
+            if (rest.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0
+                || (!rf.amDesignator.isEmpty() && rest.compare(rf.amDesignator, Qt::CaseInsensitive) == 0))
+                ampm = 1;
+            else if (rest.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0
+                     || (!rf.pmDesignator.isEmpty() && rest.compare(rf.pmDesignator, Qt::CaseInsensitive) == 0))
+                ampm = 2;
+            else
+                return false;
+        }
+        if (minute > 59 || second > 59)
+            return false;
+        if (ampm != 0) {
+            if (hour > 12)
+                return false;
+            if (ampm == 1 && hour == 12)
+                hour = 0;
+            else if (ampm == 2 && hour < 12)
+                hour += 12;
+        } else if (hour > 23) {
+            return false;
+        }
+        hasTime = true;
+        msOfDay = (std::int64_t(hour) * 3600 + minute * 60 + second) * 1000;
+        datePart = s.left(hs).trimmed();
+    }
+    std::int64_t serial = 0;
+    if (!datePart.isEmpty()) {
+        if (!parseDatePart(datePart, rf, serial))
+            return false;
+    } else if (!hasTime) {
+        return false;
+    }
+    out = fromSerialAndMs(serial, msOfDay);
+    return true;
+}
+
+// ---- Formatting ----
+
+const char *const kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+QString pad2(int v)
+{
+    return v < 10 && v >= 0 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
+}
+
+int weekdayOfSerial(std::int64_t serial)
+{
+    return int(((serial + 6) % 7 + 7) % 7) + 1;
+}
+
+struct Fmt {
+    DateParts p;
+    std::int64_t serial = 0;
+    std::int64_t msOfDay = 0;
+    const RegionalFormat *rf = nullptr;
+};
+
+QString monthNameOf(const RegionalFormat &rf, int m, bool abbrev)
+{
+    const QStringList &l = abbrev ? rf.monthAbbrevs : rf.monthNames;
+    if (m >= 1 && m <= l.size())
+        return l[m - 1];
+    return QString();
+}
+
+QString qtPattern(const Fmt &f, const QString &pattern);
+QString vbPattern(const Fmt &f, const QString &pattern);
+
+QString generalDate(const Fmt &f)
+{
+    if (f.serial == 0)
+        return qtPattern(f, f.rf->longTimePattern);
+    if (f.msOfDay == 0)
+        return qtPattern(f, f.rf->shortDatePattern);
+    return qtPattern(f, f.rf->shortDatePattern) + QLatin1Char(' ') + qtPattern(f, f.rf->longTimePattern);
+}
+
+QString longDate(const Fmt &f)
+{
+    if (f.rf->order == DateOrder::MDY)
+        return qtPattern(f, QStringLiteral("MMMM d, yyyy"));
+    if (f.rf->order == DateOrder::YMD)
+        return qtPattern(f, QStringLiteral("yyyy MMMM d"));
+    return qtPattern(f, QStringLiteral("d MMMM yyyy"));
+}
+
+int runLength(const QString &p, int i, QChar c)
+{
+    int k = 0;
+    while (i + k < p.size() && p[i + k] == c)
+        ++k;
+    return k;
+}
+
+// Qt notation, for the user's short date and long time.
+QString qtPattern(const Fmt &f, const QString &pattern)
+{
+    const QString plain = pattern;
+    const bool twelve = plain.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    QString out;
+    const int n = int(pattern.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'')) {
+            if (i + 1 < n && pattern[i + 1] == QLatin1Char('\'')) {
+                out += QLatin1Char('\'');
+                i += 2;
+                continue;
+            }
+            ++i;
+            while (i < n && pattern[i] != QLatin1Char('\''))
+                out += pattern[i++];
+            ++i;
+            continue;
+        }
+        const int k = runLength(pattern, i, c);
+        switch (c.unicode()) {
+        case 'd':
+            if (k == 1) out += QString::number(f.p.day);
+            else if (k == 2) out += pad2(f.p.day);
+            else if (k == 3) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
+            else out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
+            break;
+        case 'M':
+            if (k == 1) out += QString::number(f.p.month);
+            else if (k == 2) out += pad2(f.p.month);
+            else out += monthNameOf(*f.rf, f.p.month, k == 3);
+            break;
+        case 'y':
+            if (k == 2) out += pad2(f.p.year % 100);
+            else out += QString::number(f.p.year).rightJustified(4, QLatin1Char('0'));
+            break;
+        case 'h': {
+            const int h = twelve ? (f.p.hour % 12 == 0 ? 12 : f.p.hour % 12) : f.p.hour;
+            out += k == 1 ? QString::number(h) : pad2(h);
+            break;
+        }
+        case 'H':
+            out += k == 1 ? QString::number(f.p.hour) : pad2(f.p.hour);
+            break;
+        case 'm':
+            out += k == 1 ? QString::number(f.p.minute) : pad2(f.p.minute);
+            break;
+        case 's':
+            out += k == 1 ? QString::number(f.p.second) : pad2(f.p.second);
+            break;
+        case 'z':
+            out += k == 1 ? QString::number(f.p.millisecond) : QString::number(f.p.millisecond).rightJustified(3, QLatin1Char('0'));
+            break;
+        case 'A':
+        case 'a': {
+            QString d = f.p.hour < 12 ? f.rf->amDesignator : f.rf->pmDesignator;
+            if (c == QLatin1Char('a'))
+                d = d.toLower();
+            out += d;
+            // "AP" / "ap" are one field.
+            if (i + 1 < n && pattern[i + 1].toLower() == QLatin1Char('p')) {
+                i += 2;
+                continue;
+            }
+            i += 1;
+            continue;
+        }
+        case 't':
+            break;
+        default:
+            out += QString(k, c);
+            break;
+        }
+        i += k;
+    }
+    return out;
+}
+
+bool hasAmPm(const QString &pattern)
+{
+    return pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+        || pattern.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+}
+
+bool nextFieldIsSecond(const QString &p, int j)
+{
+    while (j < p.size() && !p[j].isLetter() && p[j] != QLatin1Char('"') && p[j] != QLatin1Char('\\'))
+        ++j;
+    return j < p.size() && p[j].toLower() == QLatin1Char('s');
+}
+
+// The platform's Format notation.
+QString vbPattern(const Fmt &f, const QString &pattern)
+{
+    const bool twelve = hasAmPm(pattern);
+    const RegionalFormat &rf = *f.rf;
+    QString out;
+    const int n = int(pattern.size());
+    bool afterHour = false;
+    int i = 0;
+    while (i < n) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('"')) {
+            ++i;
+            while (i < n && pattern[i] != QLatin1Char('"'))
+                out += pattern[i++];
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n)
+                out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char('/')) {
+            out += rf.dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            out += rf.timeSeparator;
+            ++i;
+            continue;
+        }
+        const QChar lc = c.toLower();
+        if (lc == QLatin1Char('a')) {
+            const QString rest = pattern.mid(i);
+            if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive)) {
+                const bool upper = c.isUpper();
+                out += f.p.hour < 12 ? (upper ? QStringLiteral("AM") : QStringLiteral("am"))
+                                     : (upper ? QStringLiteral("PM") : QStringLiteral("pm"));
+                i += 5;
+                continue;
+            }
+            if (rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive)) {
+                const bool upper = c.isUpper();
+                out += f.p.hour < 12 ? (upper ? QStringLiteral("A") : QStringLiteral("a"))
+                                     : (upper ? QStringLiteral("P") : QStringLiteral("p"));
+                i += 3;
+                continue;
+            }
+            if (rest.startsWith(QLatin1String("ampm"), Qt::CaseInsensitive)) {
+                out += f.p.hour < 12 ? rf.amDesignator : rf.pmDesignator;
+                i += 4;
+                continue;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        int k = 0;
+        while (i + k < n && pattern[i + k].toLower() == lc)
+            ++k;
+        switch (lc.unicode()) {
+        case 'd':
+            afterHour = false;
+            if (k == 1) out += QString::number(f.p.day);
+            else if (k == 2) out += pad2(f.p.day);
+            else if (k == 3) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
+            else if (k == 4) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
+            else if (k == 5) out += qtPattern(f, rf.shortDatePattern);
+            else out += longDate(f);
+            break;
+        case 'm':
+            if (k <= 2 && (afterHour || nextFieldIsSecond(pattern, i + k))) {
+                out += k == 1 ? QString::number(f.p.minute) : pad2(f.p.minute);
+            } else if (k == 1) {
+                out += QString::number(f.p.month);
+            } else if (k == 2) {
+                out += pad2(f.p.month);
+            } else {
+                out += monthNameOf(rf, f.p.month, k == 3);
+            }
+            afterHour = false;
+            break;
+        case 'y':
+            afterHour = false;
+            if (k == 1) {
+                std::int64_t y = 0;
+                int m = 0, d = 0;
+                civilFromDays(f.serial - kEpochFrom1970, y, m, d);
+                out += QString::number(f.serial - serialOf(y, 1, 1) + 1);
+            } else if (k == 2) {
+                out += pad2(f.p.year % 100);
+            } else {
+                out += QString::number(f.p.year);
+            }
+            break;
+        case 'h': {
+            const int h = twelve ? (f.p.hour % 12 == 0 ? 12 : f.p.hour % 12) : f.p.hour;
+            out += k == 1 ? QString::number(h) : pad2(h);
+            afterHour = true;
+            break;
+        }
+        case 'n':
+            out += k == 1 ? QString::number(f.p.minute) : pad2(f.p.minute);
+            afterHour = false;
+            break;
+        case 's':
+            out += k == 1 ? QString::number(f.p.second) : pad2(f.p.second);
+            afterHour = false;
+            break;
+        case 'q':
+            out += QString::number((f.p.month - 1) / 3 + 1);
+            afterHour = false;
+            k = 1;
+            break;
+        case 'w':
+            if (k == 1) {
+                out += QString::number(weekdayOfSerial(f.serial));
+            } else {
+                const std::int64_t jan1 = serialOf(f.p.year, 1, 1);
+                const std::int64_t offset = weekdayOfSerial(jan1) - 1;
+                out += QString::number((f.serial - jan1 + offset) / 7 + 1);
+                k = 2;
+            }
+            afterHour = false;
+            break;
+        case 'c':
+            out += generalDate(f);
+            afterHour = false;
+            k = 1;
+            break;
+        default:
+            out += QString(k, c);
+            break;
+        }
+        i += k;
+    }
+    return out;
+}
+
+Fmt fmtOf(double d, const RegionalFormat &rf)
+{
+    Fmt f;
+    f.rf = &rf;
+    const std::int64_t l = linearOrRaise(d, true);
+    partsFromLinear(l, f.p);
+    f.serial = floorDiv(l, kMsPerDay);
+    f.msOfDay = l - f.serial * kMsPerDay;
+    return f;
+}
+
+QString formatWith(double d, const QString &pattern, const RegionalFormat &rf)
+{
+    const Fmt f = fmtOf(d, rf);
+    const QString named = pattern.trimmed().toLower();
+    if (pattern.isEmpty() || named == QLatin1String("general date"))
+        return generalDate(f);
+    if (named == QLatin1String("short date"))
+        return qtPattern(f, rf.shortDatePattern);
+    if (named == QLatin1String("long date"))
+        return longDate(f);
+    if (named == QLatin1String("medium date"))
+        return vbPattern(f, QStringLiteral("dd-mmm-yy"));
+    if (named == QLatin1String("long time"))
+        return qtPattern(f, rf.longTimePattern);
+    if (named == QLatin1String("medium time"))
+        return vbPattern(f, QStringLiteral("hh:nn AM/PM"));
+    if (named == QLatin1String("short time"))
+        return vbPattern(f, QStringLiteral("hh:nn"));
+    return vbPattern(f, pattern);
+}
+
+} // namespace
+
+// ---- The Date value and its parts ----
+
+std::int64_t fDaySerial(int year, int month, int day)
+{
+    return serialOf(year, month, day);
+}
+
+void fCivilFromSerial(std::int64_t serial, int &year, int &month, int &day)
+{
+    std::int64_t y = 0;
+    civilFromDays(serial - kEpochFrom1970, y, month, day);
+    year = int(y);
+}
+
+bool fIsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int fDaysInMonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && fIsLeapYear(year) ? 29 : days[month - 1];
+}
+
+double fDateFromParts(int year, int month, int day, int hour, int minute, int second, int millisecond)
+{
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > fDaysInMonth(year, month)
+        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
+        || millisecond < 0 || millisecond > 999)
+        vbRaise(vbErrInvalidCall);
+    const std::int64_t ms = ((std::int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
+    return fromSerialAndMs(serialOf(year, month, day), ms);
+}
+
+bool fDateToParts(double d, DateParts &parts, bool wholeSeconds)
+{
+    std::int64_t l = 0;
+    if (!toLinearMs(d, l, wholeSeconds))
+        return false;
+    partsFromLinear(l, parts);
+    return true;
+}
+
+DateParts fDatePartsOf(double d)
+{
+    DateParts p;
+    partsFromLinear(linearOrRaise(d, true), p);
+    return p;
+}
+
+int DateYear(double d) { return fDatePartsOf(d).year; }
+int DateMonth(double d) { return fDatePartsOf(d).month; }
+int DateDay(double d) { return fDatePartsOf(d).day; }
+int DateHour(double d) { return fDatePartsOf(d).hour; }
+int DateMinute(double d) { return fDatePartsOf(d).minute; }
+int DateSecond(double d) { return fDatePartsOf(d).second; }
+
+int DateWeekday(double d)
+{
+    return weekdayOfSerial(floorDiv(linearOrRaise(d, true), kMsPerDay));
+}
+
+double fDatePart(double d)
+{
+    if (!std::isfinite(d))
+        return d;
+    return std::trunc(d) + 0.0;
+}
+
+double fTimeOfDay(double d)
+{
+    if (!std::isfinite(d))
+        return 0;
+    return std::fabs(d - std::trunc(d));
+}
+
+// ---- Conversions to and from Qt and the clock ----
+
+double DateFromQDateTime(const QDateTime &t)
+{
+    if (!t.isValid())
+        return 0;
+    const QDateTime l = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+    const QDate date = l.date();
+    const std::int64_t serial = serialOf(date.year(), date.month(), date.day());
+    return fromSerialAndMs(serial, l.time().msecsSinceStartOfDay());
+}
+
+QDateTime QDateTimeFromDate(double d)
+{
+    DateParts p;
+    if (!fDateToParts(d, p, false))
+        return QDateTime();
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+double fNowDate()
+{
+    const platform::IClock *clock = platform::services().clock;
+    return DateFromQDateTime(clock ? clock->nowLocal() : QDateTime::currentDateTime());
+}
+
+QString fTodayText()
+{
+    DateParts p;
+    if (!fDateToParts(fNowDate(), p))
+        p = DateParts();
+    return pad2(p.month) + QLatin1Char('-') + pad2(p.day) + QLatin1Char('-')
+        + QString::number(p.year).rightJustified(4, QLatin1Char('0'));
+}
+
+// ---- Arithmetic ----
+
+double DateSerial(int year, int month, int day)
+{
+    std::int64_t y = year;
+    if (y >= 0 && y <= 99)
+        y = windowYear(int(y), platform::regional().current().twoDigitYearMax);
+    const std::int64_t totalMonths = y * 12 + (std::int64_t(month) - 1);
+    const std::int64_t yy = floorDiv(totalMonths, 12);
+    const int mm = int(totalMonths - yy * 12) + 1;
+    if (yy < 99 || yy > 10000)
+        vbRaise(vbErrInvalidCall);
+    const std::int64_t serial = serialOf(yy, mm, 1) + (std::int64_t(day) - 1);
+    if (serial < kMinSerial || serial > kMaxSerial)
+        vbRaise(vbErrInvalidCall);
+    return double(serial);
+}
+
+double DateAdd(const QString &interval, double number, double d)
+{
+    const QString iv = interval.toLower();
+    if (!std::isfinite(number) || std::fabs(number) > 4.0e9)
+        vbRaise(vbErrInvalidCall);
+    const std::int64_t n = std::int64_t(fRoundHalfEven(number));
+    std::int64_t months = 0;
+    std::int64_t addMs = 0;
+    if (iv == QLatin1String("yyyy"))
+        months = 12 * n;
+    else if (iv == QLatin1String("q"))
+        months = 3 * n;
+    else if (iv == QLatin1String("m"))
+        months = n;
+    else if (iv == QLatin1String("d") || iv == QLatin1String("y") || iv == QLatin1String("w"))
+        addMs = n * kMsPerDay;
+    else if (iv == QLatin1String("ww"))
+        addMs = 7 * n * kMsPerDay;
+    else if (iv == QLatin1String("h"))
+        addMs = n * 3600000;
+    else if (iv == QLatin1String("n"))
+        addMs = n * 60000;
+    else if (iv == QLatin1String("s"))
+        addMs = n * 1000;
+    else
+        vbRaise(vbErrInvalidCall);
+    const std::int64_t l = linearOrRaise(d, false);
+    if (months == 0)
+        return fromLinearMs(l + addMs);
+    DateParts p;
+    partsFromLinear(l, p);
+    const std::int64_t total = std::int64_t(p.year) * 12 + (p.month - 1) + months;
+    const std::int64_t y = floorDiv(total, 12);
+    const int m = int(total - y * 12) + 1;
+    if (y < 100 || y > 9999)
+        vbRaise(vbErrInvalidCall);
+    const int day = std::min(p.day, fDaysInMonth(int(y), m));
+    const std::int64_t msOfDay = l - floorDiv(l, kMsPerDay) * kMsPerDay;
+    return fromLinearMs(serialOf(y, m, day) * kMsPerDay + msOfDay);
+}
+
+std::int64_t DateDiffMinutes(double d1, double d2)
+{
+    return floorDiv(linearOrRaise(d2, true), 60000) - floorDiv(linearOrRaise(d1, true), 60000);
+}
+
+// ---- Texts ----
+
+bool fTryParseDate(const QString &text, double &out)
+{
+    const RegionalFormat rf = platform::regional().current();
+    return parseWith(text, rf, out);
+}
+
+bool fIsDateText(const QString &text)
+{
+    double d = 0;
+    return fTryParseDate(text, d);
+}
+
+double CDateText(const QString &text)
+{
+    double d = 0;
+    if (!fTryParseDate(text, d))
+        vbRaise(vbErrTypeMismatch);
+    return d;
+}
+
+QString FormatDate(double d, const QString &pattern)
+{
+    const RegionalFormat rf = platform::regional().current();
+    return formatWith(d, pattern, rf);
+}
+
+QString FormatDateText(const QString &text, const QString &pattern)
+{
+    const RegionalFormat rf = platform::regional().current();
+    double d = 0;
+    if (!parseWith(text, rf, d))
+        return text;
+    return formatWith(d, pattern, rf);
+}
+
+QString CStrDate(double d)
+{
+    const RegionalFormat rf = platform::regional().current();
+    return generalDate(fmtOf(d, rf));
+}
+
+QString MonthName(int month, bool abbreviate)
+{
+    return monthNameOf(platform::regional().current(), month, abbreviate);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The module stdBDateOps: regional date order and validation (Part 4.1), time
+// and duration texts (Part 4.2) and the spin steps of the entry windows
+// (Part 4.3). No state of its own; every call asks the regional settings again.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// ---- Program-wide values of Parts 4.3 and 5.2 (defined here) ----
+extern bool gbLowYrMsgShown;   // "Lowest legal year is 100." is on the screen
+extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." is on the screen
+extern QString gsMonthText;    // Set Date window: last accepted month text
+extern QString gsYrText;       // Set Date window: last accepted year text
+extern bool gbSpinning;        // Set Date window: a spin step is being processed
+
+// ---- Hooks filled in by later windows ----
+// True when goActiveForm is the main window (set by the main window, Part 1.1).
+extern std::function<bool()> gfnActiveFormIsMain;
+// Stops the Set Date window's spinners spnYr, spnMo, spnDay, in that order, each
+// with StartSpin 0 (set by the Set Date window, Part 5.2).
+extern std::function<void()> gfnStopSetDateSpinners;
+
+// ---- Part 4.1 ----
+QString fDateSep();
+std::int32_t fMonthPosition();
+QString fDispDMY(double d);
+double fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
+                  std::int32_t minute, std::int32_t second);
+std::int32_t fMonthNum(const QString &monthText);
+QString fIntPortion(const QString &text);
+
+// ---- Part 4.2 ----
+QString f12HrSpaceLeading(double t);
+QString f12HrFormattedTime(double t);
+QString fMsToHMSC(std::int64_t ms);
+std::int32_t fHMSToMs(const QString &hms);
+
+// ---- Part 4.3 ----
+// The text steps. The input texts are taken by value (the wrappers pass copies);
+// the new texts are written to the three references only as the Part says.
+QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour, QString minute,
+                        QString ampm, QString &newHour, QString &newMinute, QString &newAmPm);
+QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour, QString minute,
+                        QString second, QString &newHour, QString &newMinute, QString &newSecond);
+QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString month, QString day,
+                        QString year, QString &newMonth, QString &newDay, QString &newYear);
+
+// The wrappers on the entry windows' controls: QLabel (text) or QLineEdit
+// (text). False without touching anything when the first control is neither.
+bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
+                 QWidget *ampm);
+bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
+                 QWidget *second);
+bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
+                 QWidget *year);
+
+void StopSpinners();
+
+// The text of a label or text box (empty for anything else), and writing it.
+bool fIsTextControl(const QWidget *w);
+QString fControlText(const QWidget *w);
+void SetControlText(QWidget *w, const QString &text);

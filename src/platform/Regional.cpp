@@ -1,0 +1,187 @@
+#include "Regional.h"
+
+#include "Services.h"
+
+#include <QLocale>
+
+namespace platform {
+
+namespace {
+
+// Removes the text between single quotes (Qt's literal text) so that pattern
+// letters inside it are not taken for fields.
+QString withoutQuoted(const QString &pattern)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        out += quoted ? QChar(QLatin1Char(' ')) : c;
+    }
+    return out;
+}
+
+DateOrder orderOf(const QString &pattern)
+{
+    const QString p = withoutQuoted(pattern);
+    const int d = int(p.indexOf(QLatin1Char('d')));
+    const int m = int(p.indexOf(QLatin1Char('M')));
+    const int y = int(p.indexOf(QLatin1Char('y')));
+    if (y >= 0 && (m < 0 || y < m) && (d < 0 || y < d))
+        return DateOrder::YMD;
+    if (d >= 0 && m >= 0 && d < m)
+        return DateOrder::DMY;
+    return DateOrder::MDY;
+}
+
+// The text between the first field and the second one.
+QString separatorOf(const QString &pattern, const QString &fieldLetters, const QString &fallback)
+{
+    const QString p = withoutQuoted(pattern);
+    int i = 0;
+    const int n = int(p.size());
+    while (i < n && !fieldLetters.contains(p[i]))
+        ++i;
+    if (i >= n)
+        return fallback;
+    const QChar first = p[i];
+    while (i < n && p[i] == first)
+        ++i;
+    int j = i;
+    while (j < n && !p[j].isLetter())
+        ++j;
+    const QString sep = p.mid(i, j - i);
+    return sep.isEmpty() ? fallback : sep;
+}
+
+// Qt's long time formats end in a time zone ("t"); the program's long time has none.
+QString withoutTimeZone(const QString &pattern)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    out = out.trimmed();
+    while (out.contains(QStringLiteral("  ")))
+        out.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return out;
+}
+
+RegionalFormat fromLocale(const QLocale &l)
+{
+    RegionalFormat f;
+    QString sd = l.dateFormat(QLocale::ShortFormat);
+    // Four-digit years in the short date, so that a written date reads back as
+    // the same date whatever the two-digit window.
+    if (!withoutQuoted(sd).contains(QStringLiteral("yyyy")))
+        sd.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    f.shortDatePattern = sd;
+    f.order = orderOf(sd);
+    f.dateSeparator = separatorOf(sd, QStringLiteral("dMy"), QStringLiteral("/"));
+    const QString lt = withoutTimeZone(l.timeFormat(QLocale::LongFormat));
+    f.longTimePattern = lt.isEmpty() ? QStringLiteral("HH:mm:ss") : lt;
+    const QString ltPlain = withoutQuoted(f.longTimePattern);
+    f.hour12 = ltPlain.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    f.timeSeparator = separatorOf(f.longTimePattern, QStringLiteral("hHm"), QStringLiteral(":"));
+    f.amDesignator = l.amText();
+    f.pmDesignator = l.pmText();
+    for (int m = 1; m <= 12; ++m)
+        f.monthNames << l.monthName(m, QLocale::LongFormat);
+    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    f.twoDigitYearMax = 2029; // the Windows default window 1930 to 2029
+    return f;
+}
+
+} // namespace
+
+QStringList englishMonthNames()
+{
+    return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+            QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
+            QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+}
+
+QStringList threeLetterForms(const QStringList &fullNames)
+{
+    QStringList out;
+    for (const QString &n : fullNames)
+        out << n.left(3);
+    return out;
+}
+
+RegionalFormat QtRegionalSettings::current() const
+{
+    return fromLocale(QLocale::system());
+}
+
+RegionalFormat QtRegionalSettings::fromLocaleName(const QString &name)
+{
+    return fromLocale(QLocale(name));
+}
+
+RegionalFormat FakeRegional::us()
+{
+    RegionalFormat f;
+    f.order = DateOrder::MDY;
+    f.shortDatePattern = QStringLiteral("M/d/yyyy");
+    f.dateSeparator = QStringLiteral("/");
+    f.timeSeparator = QStringLiteral(":");
+    f.longTimePattern = QStringLiteral("h:mm:ss AP");
+    f.hour12 = true;
+    f.amDesignator = QStringLiteral("AM");
+    f.pmDesignator = QStringLiteral("PM");
+    f.monthNames = englishMonthNames();
+    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    return f;
+}
+
+RegionalFormat FakeRegional::uk()
+{
+    RegionalFormat f = us();
+    f.order = DateOrder::DMY;
+    f.shortDatePattern = QStringLiteral("dd/MM/yyyy");
+    f.longTimePattern = QStringLiteral("HH:mm:ss");
+    f.hour12 = false;
+    return f;
+}
+
+RegionalFormat FakeRegional::german()
+{
+    RegionalFormat f = uk();
+    f.shortDatePattern = QStringLiteral("dd.MM.yyyy");
+    f.dateSeparator = QStringLiteral(".");
+    f.monthNames = {QStringLiteral("Januar"), QStringLiteral("Februar"), QString::fromUtf8("M\u00e4rz"),
+                    QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
+                    QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
+                    QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    return f;
+}
+
+RegionalFormat FakeRegional::yearFirst()
+{
+    RegionalFormat f = uk();
+    f.order = DateOrder::YMD;
+    f.shortDatePattern = QStringLiteral("yyyy-MM-dd");
+    f.dateSeparator = QStringLiteral("-");
+    return f;
+}
+
+const IRegionalSettings &regional()
+{
+    if (const IRegionalSettings *r = services().regional)
+        return *r;
+    static const QtRegionalSettings real;
+    return real;
+}
+
+} // namespace platform
