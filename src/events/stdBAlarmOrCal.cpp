@@ -216,7 +216,10 @@ bool fSaveEventFile(const QString &path)
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             raiseFileError(out);
-        if (out.write(encoded.bytes) != encoded.bytes.size() || out.write(tail) != tail.size()) {
+        // Flush before commit: a short write (full disk, size limit) shows up
+        // here, and commit would otherwise put a cut file in place.
+        if (out.write(encoded.bytes) != encoded.bytes.size() || out.write(tail) != tail.size()
+            || !out.flush()) {
             const QFileDevice::FileError e = out.error();
             out.cancelWriting();
             vbRaise(e == QFileDevice::ResourceError ? vbErrDiskFull : vbErrDeviceIO);
