@@ -8,6 +8,7 @@
 #include "platform/FakeClock.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
+#include "platform/Regional.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
@@ -21,6 +22,7 @@ struct TestServices {
     platform::RecordingMessageBoxPresenter msgbox;
     platform::FakeDesktop desktop;
     platform::FakeNotifyIcon notifyIcon;
+    platform::FakeRegional regional{platform::FakeRegional::us()};
     platform::Services services;
     QTemporaryDir appDir; // the program's folder for this test
     std::optional<platform::ServicesScope> scope;
@@ -35,6 +37,7 @@ struct TestServices {
         services.msgbox = &msgbox;
         services.desktop = &desktop;
         services.notifyIcon = &notifyIcon;
+        services.regional = &regional;
         install();
     }
 

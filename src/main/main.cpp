@@ -1,0 +1,43 @@
+// Brimwell: installs the real platform services and loads the main window,
+// which runs the program from there on.
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/NotifyIcon.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Timers.h"
+#include "platform/Waiter.h"
+#include "stdFAlarm.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brimwell"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::SystemClock clock;
+    platform::QtTimerSource timers;
+    platform::EventLoopWaiter waiter;
+    platform::QtSettingsStore settings;
+    platform::QtMessageBoxPresenter msgbox;
+    platform::QtDesktop desktop;
+    platform::QtNotifyIcon notifyIcon;
+
+    platform::Services s;
+    s.clock = &clock;
+    s.timers = &timers;
+    s.waiter = &waiter;
+    s.settings = &settings;
+    s.msgbox = &msgbox;
+    s.desktop = &desktop;
+    s.notifyIcon = &notifyIcon;
+    platform::ServicesScope scope(s);
+
+    // The main window lives until the process ends; ExitApp ends it.
+    auto *mainWindow = new stdFAlarm;
+    mainWindow->Form_Load();
+    return app.exec();
+}

@@ -1,0 +1,780 @@
+#include "stdFAlarm.h"
+
+#include "ButtonPictures.h"
+#include "Guard.h"
+#include "VbConv.h"
+#include "datetime/VbDate.h"
+#include "datetime/stdBAlarmTime.h"
+#include "datetime/stdBDateOps.h"
+#include "platform/Desktop.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Timers.h"
+#include "stdBGenlCommon.h"
+#include "stdFSysTray.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+bool gbLoading = false;
+QPointer<QWidget> goMainForm;
+QPointer<QWidget> goActiveForm;
+QPointer<QWidget> goCallerForm;
+QPointer<QWidget> goFormToShow;
+
+LaterWindows &laterWindows()
+{
+    static LaterWindows w;
+    return w;
+}
+
+namespace {
+QPointer<stdFAlarm> sMainWindow;
+
+const QString kCaption = QStringLiteral("Tollbrook");
+
+// Now in whole seconds: the clock shows the second that has begun, never the
+// one about to begin (date texts round to the nearest second).
+double fNowWholeSeconds()
+{
+    return std::floor(fNowDate() * 86400.0 + 1e-7) / 86400.0;
+}
+
+QString setting(const QString &section, const QString &def)
+{
+    auto *s = platform::services().settings;
+    return s ? s->getSetting(gsAppTitle, section, QStringLiteral("1"), def) : def;
+}
+
+// Shows a window modally and returns when it is hidden or unloaded.
+void showModal(QWidget *form)
+{
+    if (!form)
+        return;
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    QPointer<QWidget> guard(form);
+    QEventLoop loop;
+    while (guard && guard->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+} // namespace
+
+stdFAlarm *stdFAlarm::instance()
+{
+    return sMainWindow.data();
+}
+
+stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
+{
+    sMainWindow = this;
+    setObjectName(QStringLiteral("stdFAlarm"));
+    if (auto *d = platform::services().desktop) {
+        mnTwipsX = std::max(1, d->twipsPerPixelX());
+        mnTwipsY = std::max(1, d->twipsPerPixelY());
+    }
+    // Fixed single border, minimise but no maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(kCaption);
+    setWindowIcon(pictures::programIcon());
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    setFont(f);
+    buildMenus();
+    buildControls();
+}
+
+stdFAlarm::~stdFAlarm()
+{
+    Form_Terminate();
+}
+
+QRect stdFAlarm::twipsRect(int x, int y, int w, int h) const
+{
+    auto px = [](int tw, int tpp) { return int(std::lround(double(tw) / tpp)); };
+    return QRect(px(x, mnTwipsX), px(y, mnTwipsY), px(w, mnTwipsX), px(h, mnTwipsY));
+}
+
+QToolButton *stdFAlarm::pictureButton(QWidget *parent, int x, int y, int w, int h, int picture,
+                                      const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setGeometry(twipsRect(x, y, w, h));
+    const int side = std::min(b->width(), b->height()) - 8;
+    b->setIcon(pictures::buttonIcon(static_cast<pictures::Button>(picture), std::max(12, side)));
+    b->setIconSize(QSize(side, side));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+void stdFAlarm::buildControls()
+{
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    client->setFixedSize(twipsRect(0, 0, 8880, 2685).size());
+
+    using pictures::Button;
+    frmToolbar = new QFrame(client);
+    frmToolbar->setObjectName(QStringLiteral("frmToolbar"));
+    frmToolbar->setFrameShape(QFrame::Box);
+    frmToolbar->setFrameShadow(QFrame::Sunken);
+    frmToolbar->setGeometry(twipsRect(105, -60, 9135, 765));
+    cmdSetupAlarms = pictureButton(frmToolbar, 15, 120, 630, 630, int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
+    cmdSetupAppts = pictureButton(frmToolbar, 645, 120, 630, 630, int(Button::SetupAppts), QStringLiteral("Setup appointments"));
+    cmdSetupCTDN = pictureButton(frmToolbar, 1275, 120, 630, 630, int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
+    cmdClearMsg = pictureButton(frmToolbar, 1905, 120, 630, 630, int(Button::ClearMessage), QStringLiteral("Erase Alarm Message"));
+    // The toolbar frame starts above the window's top edge so that its upper
+    // border is hidden; move the buttons down with the visible part.
+    lblMessage = new QLabel(frmToolbar);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setGeometry(twipsRect(2625, 345, 6105, 390));
+    lblMessage->setFrameShape(QFrame::Box);
+    lblMessage->setWordWrap(true);
+    lblMessage->setAutoFillBackground(true);
+    lblMessage->setBackgroundRole(QPalette::Base);
+    lblMessage->setForegroundRole(QPalette::Text);
+    lblMessage->setAccessibleName(QStringLiteral("Alarm Message"));
+    lblMsgLabel = new QLabel(QStringLiteral("Alarm Message"), frmToolbar);
+    lblMsgLabel->setGeometry(twipsRect(5040, 135, 1590, 210));
+
+    frmTime = new QGroupBox(QStringLiteral("Time"), client);
+    frmTime->setGeometry(twipsRect(120, 945, 3100, 1620));
+    frmCountDown = new QGroupBox(QStringLiteral("Countdown "), client);
+    frmCountDown->setGeometry(twipsRect(3390, 945, 2970, 1620));
+    frmStopWatch = new QGroupBox(QStringLiteral("Stopwatch"), client);
+    frmStopWatch->setGeometry(twipsRect(6540, 945, 2235, 1620));
+
+    cmdStartCtDn = pictureButton(frmCountDown, 735, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
+    cmdPauseCtDn = pictureButton(frmCountDown, 1275, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
+    cmdQuitCtDn = pictureButton(frmCountDown, 1815, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    auto *ctdnBox = new PictureBox(frmCountDown);
+    ctdnBox->setBorderStyle(0);
+    ctdnBox->setScaleMode(PictureBox::vbPixels);
+    ctdnBox->setGeometry(twipsRect(105, 780, 2745, 795));
+    ctdnBox->setBackColor(rgbToVbColor(palette().color(QPalette::Button).rgb()));
+    pbxCtDnLCDcontainer = ctdnBox;
+    lblCTDNtimeTitle = new QLabel(QStringLiteral("Time To Count"), pbxCtDnLCDcontainer);
+    lblCTDNtimeTitle->move(twipsRect(165, -30, 0, 0).topLeft() + QPoint(0, 2));
+    lblCTDNtimeTitle->adjustSize();
+    lblCTDNremainTitle = new QLabel(QStringLiteral("Time Remaining"), pbxCtDnLCDcontainer);
+    lblCTDNremainTitle->move(twipsRect(1455, -30, 0, 0).topLeft() + QPoint(0, 2));
+    lblCTDNremainTitle->adjustSize();
+
+    cmdStartSWatch = pictureButton(frmStopWatch, 330, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
+    cmdStopSWatch = pictureButton(frmStopWatch, 870, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
+    cmdClearSWatch = pictureButton(frmStopWatch, 1395, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    cmdStopSWatch->setEnabled(false);
+    cmdClearSWatch->setEnabled(false);
+    QFont swFont(QStringLiteral("Arial"));
+    swFont.setPointSizeF(8.25);
+    swFont.setBold(true);
+    for (auto *b : {cmdStartSWatch, cmdStopSWatch, cmdClearSWatch})
+        b->setFont(swFont);
+
+    struct Box { QWidget *container; int mx, my, mw, mh, dx, dy, dw, dh; const char *tip; };
+    const Box boxes[4] = {
+        {frmTime, 252, 480, 2592, 792, -90, 165, 2496, 420, "Current time"},
+        {pbxCtDnLCDcontainer, 60, 240, 1320, 465, 12, 48, 1236, 300, "Countdown time"},
+        {pbxCtDnLCDcontainer, 1410, 240, 1320, 465, 12, 48, 1236, 300, "Countdown time remaining"},
+        {frmStopWatch, 210, 1035, 1845, 465, 120, 45, 1485, 300, "Stopwatch time"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Box &b = boxes[i];
+        auto *maskBox = new PictureBox(b.container);
+        maskBox->setGeometry(twipsRect(b.mx, b.my, b.mw, b.mh));
+        maskBox->setBackColor(0);
+        auto *disp = new PictureBox(maskBox);
+        disp->setBorderStyle(0);
+        disp->setAutoRedraw(true);
+        if (i == 0 || i == 3)
+            disp->setScaleMode(PictureBox::vbPixels);
+        disp->setGeometry(twipsRect(b.dx, b.dy, b.dw, b.dh));
+        disp->setBackColor(0);
+        disp->setToolTip(QString::fromLatin1(b.tip));
+        connect(disp, &PictureBox::resized, this, [this, i] { pbxLCDDisp_Resize(i); });
+        pbxLCDmask[size_t(i)] = maskBox;
+        pbxLCDDisp[size_t(i)] = disp;
+    }
+
+    connect(cmdSetupAlarms, &QToolButton::clicked, this, [this] { cmdSetupAlarms_Click(); });
+    connect(cmdSetupAppts, &QToolButton::clicked, this, [this] { cmdSetupAppts_Click(); });
+    connect(cmdSetupCTDN, &QToolButton::clicked, this, [this] { cmdSetupCTDN_Click(); });
+    connect(cmdClearMsg, &QToolButton::clicked, this, [this] { cmdClearMsg_Click(); });
+    connect(cmdStartCtDn, &QToolButton::clicked, this, [this] { cmdStartCtDn_Click(); });
+    connect(cmdPauseCtDn, &QToolButton::clicked, this, [this] { cmdPauseCtDn_Click(); });
+    connect(cmdQuitCtDn, &QToolButton::clicked, this, [this] { cmdQuitCtDn_Click(); });
+    connect(cmdStartSWatch, &QToolButton::clicked, this, [this] { cmdStartSWatch_Click(); });
+    connect(cmdStopSWatch, &QToolButton::clicked, this, [this] { cmdStopSWatch_Click(); });
+    connect(cmdClearSWatch, &QToolButton::clicked, this, [this] { cmdClearSWatch_Click(); });
+}
+
+void stdFAlarm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *m, const char *text, void (stdFAlarm::*handler)()) {
+        QAction *a = m->addAction(QString::fromLatin1(text));
+        if (handler)
+            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuNew = item(mnuFile, "&New", &stdFAlarm::mnuNew_Click);
+    mnuOpen = item(mnuFile, "&Open", &stdFAlarm::mnuOpen_Click);
+    mnuSave = item(mnuFile, "&Save", &stdFAlarm::mnuSave_Click);
+    mnuSaveAs = item(mnuFile, "Save &As", nullptr);
+    connect(mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
+    mnuFile->addSeparator();
+    mnuCtDn = mnuFile->addMenu(QStringLiteral("&Countdown"));
+    mnuStartCtDn = item(mnuCtDn, "&Start", &stdFAlarm::cmdStartCtDn_Click);
+    mnuPauseCtDn = item(mnuCtDn, "&Pause", &stdFAlarm::cmdPauseCtDn_Click);
+    mnuContinueCtDn = item(mnuCtDn, "&Continue", &stdFAlarm::cmdStartCtDn_Click);
+    mnuQuitCtDn = item(mnuCtDn, "&Quit", &stdFAlarm::cmdQuitCtDn_Click);
+    mnuSWatch = mnuFile->addMenu(QStringLiteral("&Stopwatch"));
+    mnuStartSWatch = item(mnuSWatch, "S&tart", &stdFAlarm::cmdStartSWatch_Click);
+    mnuStopSWatch = item(mnuSWatch, "St&op", &stdFAlarm::cmdStopSWatch_Click);
+    mnuClearSWatch = item(mnuSWatch, "&Clear", &stdFAlarm::cmdClearSWatch_Click);
+    mnuFile->addSeparator();
+    mnuClearMsg = item(mnuFile, "C&lear Message", &stdFAlarm::cmdClearMsg_Click);
+    mnuFile->addSeparator();
+    for (int i = 1; i <= 4; ++i) {
+        mnuRecentFile[size_t(i)] = mnuFile->addAction(QString());
+        mnuRecentFile[size_t(i)]->setVisible(i == 1);
+    }
+    mnusepFileList = mnuFile->addSeparator();
+    mnusepFileList->setVisible(false);
+    mnuExitAlarm = item(mnuFile, "E&xit", &stdFAlarm::mnuExitAlarm_Click);
+
+    mnuView = bar->addMenu(QStringLiteral("&View"));
+    mnuViewYr = item(mnuView, "&Year", nullptr);
+    mnuViewMo = item(mnuView, "&Month", nullptr);
+    mnusepViewOpts = mnuView->addSeparator();
+    mnuClockOpts = item(mnuView, "&Options", &stdFAlarm::mnuClockOpts_Click);
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    mnuMainHelp = item(mnuHelp, "&Contents", &stdFAlarm::mnuMainHelp_Click);
+    mnuHelp->addSeparator();
+    mnuAbout = item(mnuHelp, "About", &stdFAlarm::mnuAbout_Click);
+}
+
+// ---- A. Start-up ----
+
+void stdFAlarm::Form_Load()
+{
+    const char *where = "stdFAlarm.Form_Load";
+    goActiveForm = this;
+    gbLoading = true;
+    InitCommon();
+    RegisterLoadedForm(this);
+    goMainForm = this;
+    Step(where, [this] {
+        mnuViewMo->setVisible(false);
+        mnuViewYr->setVisible(false);
+        mnusepViewOpts->setVisible(false);
+    });
+    Step(where, [this] {
+        auto *tray = new stdFSysTray(this);
+        tray->setWindowFlags(Qt::Window); // a window of its own, never shown
+        tray->Form_Load();
+        AddSystrayIcon(tray, 0, 7, windowIcon(), kCaption, 512);
+    });
+    CenterForm(this);
+
+    std::int32_t backColor = 0, foreColor = 65280;
+    Step(where, [&] { backColor = CLng(setting(QStringLiteral("BackColor"), QStringLiteral("0"))); });
+    Step(where, [&] { foreColor = CLng(setting(QStringLiteral("ForeColor"), QStringLiteral("65280"))); });
+    for (int i = 0; i < 4; ++i) {
+        Step(where, [&] {
+            auto lcd = std::make_unique<stdCLCD>();
+            lcd->setContainer(pbxLCDDisp[size_t(i)]);
+            lcd->setAlignment(2);
+            lcd->setForeColor(foreColor);
+            lcd->setBackColor(backColor);
+            lcd->setAutoSize(1);
+            mLCD[size_t(i)] = std::move(lcd);
+        });
+        Step(where, [&] { pbxLCDmask[size_t(i)]->setBackColor(backColor); });
+    }
+
+    // The countdown time: a stored text that is not a time of day falls back to
+    // the default, with a word to the user.
+    const QString stored = setting(QStringLiteral("CtDnTime"), QStringLiteral("00:00:01"));
+    QString T = QStringLiteral("00:00:01");
+    Step(where, [&] {
+        const QString today = fMonthPosition() == 1
+            ? FormatDate(fNowDate(), QStringLiteral("m")) + fDateSep() + FormatDate(fNowDate(), QStringLiteral("d"))
+            : FormatDate(fNowDate(), QStringLiteral("d")) + fDateSep() + FormatDate(fNowDate(), QStringLiteral("m"));
+        const QString text = today + fDateSep() + FormatDate(fNowDate(), QStringLiteral("yyyy")) + QLatin1Char(' ') + stored;
+        if (stored.trimmed().isEmpty() || !fIsDateText(text)) {
+            fMsgBoxSafe(QStringLiteral("The saved countdown time \"%1\" is not a time of day. "
+                                       "The countdown is set to 00:00:01.").arg(stored),
+                        48, QStringLiteral("NoTitle"));
+            return;
+        }
+        T = FormatDate(CDateText(text), QStringLiteral("hh:mm:ss"));
+    });
+
+    Step(where, [&] {
+        auto &s = platform::services();
+        CtDnARH = std::make_unique<platform::CountdownTimer>(*s.timers, *s.clock);
+        CtDnARH->setInterval(250);
+        CtDnARH->setDuration(fHMSToMs(T));
+        connect(CtDnARH.get(), &platform::CountdownTimer::Tick, this,
+                [this](std::int32_t left) { CtDnARH_Tick(left); });
+    });
+    Step(where, [&] {
+        auto &s = platform::services();
+        tmrShowOtherForm = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
+        tmrShowOtherForm->setInterval(10);
+        connect(tmrShowOtherForm.get(), &platform::PeriodicTimer::Timer, this,
+                [this] { tmrShowOtherForm_Timer(); });
+        tmrTollbrook = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
+        tmrTollbrook->setInterval(300);
+        connect(tmrTollbrook.get(), &platform::PeriodicTimer::Timer, this,
+                [this](std::int32_t ms) { tmrTollbrook_Timer(ms); });
+        tmrTollbrook->setEnabled(true);
+    });
+    Step(where, [&] { setDisplayCaption(1, T); });
+    Step(where, [&] { setDisplayCaption(2, T); });
+    Step(where, [&] { setDisplayCaption(3, QStringLiteral("00:00:00:00")); });
+    InitTimekeeping();
+    Step(where, [this] {
+        cmdStartCtDn->setEnabled(true);
+        cmdQuitCtDn->setEnabled(false);
+        cmdPauseCtDn->setEnabled(false);
+    });
+    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                 QStringLiteral("Arial Narrow"), false);
+    Step(where, [this] {
+        show();
+        if (isVisible())
+            activateWindow();
+    });
+    Step(where, [this] {
+        if (setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")) == QLatin1String("1"))
+            SetPopUpOption(true);
+    });
+    Step(where, [this] { mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("...")); });
+    gbLoading = false;
+}
+
+// ---- B. Becoming active ----
+
+void stdFAlarm::Form_Activate()
+{
+    const char *where = "stdFAlarm.Form_Activate";
+    goActiveForm = this;
+    Step(where, [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), kCaption, 512); });
+    RefreshRecentFiles();
+    if (recentFileCaption(1).isEmpty()) {
+        mnuNew_Click();
+        return;
+    }
+    if (!mbCalOpened) {
+        OpenMostRecentCalendar();
+        mbCalOpened = true;
+    }
+}
+
+bool stdFAlarm::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && !mbUnloading)
+        Form_Activate();
+    return QMainWindow::event(e);
+}
+
+// ---- C. The clock tick ----
+
+void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
+{
+    const char *where = "stdFAlarm.tmrTollbrook_Timer";
+    const double now = fNowWholeSeconds();
+    const double timeOfDay = fTimeOfDay(now);
+    // Early end: nothing visible changes within the same second.
+    bool same = false;
+    Step(where, [&] { same = CStrDate(timeOfDay) == displayCaption(0) + QLatin1Char('M'); });
+    if (same)
+        return;
+    ScanEvents();
+    if (!mbMinimised) {
+        Step(where, [&] {
+            QString text = fDateToStdTimeStr(timeOfDay, true);
+            text.chop(1);
+            setDisplayCaption(0, text);
+        });
+        return;
+    }
+    Step(where, [&] {
+        const QString caption = windowTitle();
+        if (!fIsDateText(caption)) {
+            setWindowTitle(fDateToStdTimeStr(timeOfDay, false));
+            return;
+        }
+        const QDateTime shown = QDateTimeFromDate(CDateText(caption));
+        const QDateTime current = QDateTimeFromDate(now);
+        if (shown.time().minute() != current.time().minute())
+            SetCaptionTime();
+    });
+}
+
+void stdFAlarm::SetCaptionTime()
+{
+    Step("stdFAlarm.SetCaptionTime", [this] {
+        setWindowTitle(fDateToStdTimeStr(fTimeOfDay(fNowWholeSeconds()), false));
+    });
+}
+
+// ---- D. Minimise and restore ----
+
+void stdFAlarm::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && !mbUnloading)
+        Form_Resize();
+}
+
+void stdFAlarm::Form_Resize()
+{
+    const char *where = "stdFAlarm.Form_Resize";
+    if (QMainWindow::isMinimized()) {
+        mbMinimised = true;
+        // Without a notification area the icon could not bring the window back,
+        // so the window then stays minimised in the ordinary way.
+        if (fSystrayAvailable()) {
+            // Hiding inside the state change confuses some window managers; do it
+            // as soon as the event is over.
+            QTimer::singleShot(0, this, [this] {
+                if (mbMinimised)
+                    hide();
+            });
+        }
+        SetCaptionTime();
+        return;
+    }
+    mbMinimised = false;
+    Step(where, [this] { setWindowTitle(kCaption); });
+    if (gbLoading)
+        return;
+    Step(where, [this] {
+        show();
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+void stdFAlarm::RestoreFromTray()
+{
+    mbMinimised = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    CenterForm(this);
+    show();
+    Form_Resize();
+}
+
+// ---- E. Display box resized ----
+
+void stdFAlarm::pbxLCDDisp_Resize(int index)
+{
+    Step("stdFAlarm.pbxLCDDisp_Resize", [&] {
+        if (index == 0) {
+            const int h = int(std::lround(450.0 / mnTwipsY));
+            if (pbxLCDDisp[0]->height() != h)
+                pbxLCDDisp[0]->resize(pbxLCDDisp[0]->width(), h);
+        } else if (mLCD[size_t(index)]) {
+            mLCD[size_t(index)]->Redisplay();
+        }
+    });
+}
+
+// ---- F. Deferred modal show ----
+
+void stdFAlarm::ShowOtherForm(QWidget *caller, QWidget *form)
+{
+    if (!form)
+        return;
+    goCallerForm = caller;
+    goFormToShow = form;
+    if (tmrShowOtherForm)
+        tmrShowOtherForm->setEnabled(true);
+}
+
+std::function<void(QWidget *)> &modalShower()
+{
+    static std::function<void(QWidget *)> shower = showModal;
+    return shower;
+}
+
+void stdFAlarm::tmrShowOtherForm_Timer()
+{
+    const char *where = "stdFAlarm.tmrShowOtherForm_Timer";
+    tmrShowOtherForm->setEnabled(false);
+    QWidget *C = goCallerForm.data();
+    QWidget *S = goFormToShow.data();
+    if (!S)
+        return;
+    Step(where, [&] {
+        auto *d = platform::services().desktop;
+        const int tx = mnTwipsX, ty = mnTwipsY;
+        QRect wa;
+        const bool haveArea = d && d->workAreaPixels(wa);
+        const int areaW = haveArea ? wa.width() * tx : 0;
+        const int areaH = haveArea ? wa.height() * ty : 0;
+        const QRect cg = C ? C->frameGeometry() : QRect();
+        const QRect sg = S->frameGeometry();
+        const int cl = cg.x() * tx, ct = cg.y() * ty, cw = cg.width() * tx, ch = cg.height() * ty;
+        const int sw = sg.width() * tx, sh = sg.height() * ty;
+        int x = cl + cw / 2 - sw / 2;
+        int y = ct + (ch - sh) / 2;
+        if (x < 0)
+            x = 0;
+        if (haveArea && x + sw > areaW)
+            x = areaW - sw;
+        if (y < 0)
+            y = 0;
+        if (haveArea && y + sh > areaH)
+            y = areaH - sh;
+        S->move(int(std::lround(double(x) / tx)), int(std::lround(double(y) / ty)));
+    });
+    Step(where, [&] { modalShower()(S); });
+}
+
+// ---- G. Commands that open windows or end the program ----
+
+void stdFAlarm::cmdSetupAlarms_Click()
+{
+    Step("stdFAlarm.cmdSetupAlarms_Click", [this] {
+        if (auto &f = laterWindows().alarmEditor)
+            ShowOtherForm(this, f());
+    });
+}
+
+void stdFAlarm::cmdSetupAppts_Click()
+{
+    Step("stdFAlarm.cmdSetupAppts_Click", [this] {
+        if (auto &f = laterWindows().appointmentEditor)
+            ShowOtherForm(this, f());
+    });
+}
+
+void stdFAlarm::cmdSetupCTDN_Click()
+{
+    cmdQuitCtDn_Click();
+    Step("stdFAlarm.cmdSetupCTDN_Click", [this] {
+        if (auto &f = laterWindows().setCountdown)
+            ShowOtherForm(this, f());
+    });
+}
+
+void stdFAlarm::mnuAbout_Click()
+{
+    Step("stdFAlarm.mnuAbout_Click", [] {
+        if (auto &f = laterWindows().about)
+            if (QWidget *w = f())
+                modalShower()(w);
+    });
+}
+
+void stdFAlarm::mnuMainHelp_Click()
+{
+    Step("stdFAlarm.mnuMainHelp_Click", [] {
+        if (auto *d = platform::services().desktop)
+            d->helpShowContents(fHelpFilePath());
+    });
+}
+
+void stdFAlarm::mnuExitAlarm_Click()
+{
+    ExitApp();
+}
+
+// ---- H. Shutdown ----
+
+void stdFAlarm::closeEvent(QCloseEvent *e)
+{
+    // Closing is never refused. The first close runs the unload; the close that
+    // ExitApp's unloading sends again finds it under way.
+    e->accept();
+    if (!mbUnloading)
+        Form_Unload();
+}
+
+void stdFAlarm::Form_Unload()
+{
+    mbUnloading = true;
+    AskToSaveCalendar();
+    Step("stdFAlarm.Form_Unload", [this] {
+        for (auto &lcd : mLCD)
+            lcd.reset();
+    });
+    Step("stdFAlarm.Form_Unload", [] {
+        if (auto *tray = fSysTrayWindow())
+            DeleteSystrayIcon(tray, 0);
+    });
+    ExitApp();
+}
+
+void stdFAlarm::Form_Terminate()
+{
+    if (CtDnARH) {
+        CtDnARH->setEnabled(false);
+        CtDnARH.reset();
+    }
+    if (tmrTollbrook) {
+        tmrTollbrook->setEnabled(false);
+        tmrTollbrook.reset();
+    }
+    if (tmrShowOtherForm)
+        tmrShowOtherForm.reset();
+}
+
+// ---- Window services for the calendar commands ----
+
+QString stdFAlarm::recentFileCaption(int index) const
+{
+    return index >= 1 && index <= 4 ? mnuRecentFile[size_t(index)]->text() : QString();
+}
+
+void stdFAlarm::setRecentFileCaption(int index, const QString &caption)
+{
+    if (index >= 1 && index <= 4)
+        mnuRecentFile[size_t(index)]->setText(caption);
+}
+
+bool stdFAlarm::recentFileVisible(int index) const
+{
+    return index >= 1 && index <= 4 && mnuRecentFile[size_t(index)]->isVisible();
+}
+
+void stdFAlarm::setRecentFileVisible(int index, bool visible)
+{
+    if (index >= 1 && index <= 4)
+        mnuRecentFile[size_t(index)]->setVisible(visible);
+}
+
+bool stdFAlarm::recentFileSeparatorVisible() const
+{
+    return mnusepFileList->isVisible();
+}
+
+void stdFAlarm::setRecentFileSeparatorVisible(bool visible)
+{
+    mnusepFileList->setVisible(visible);
+}
+
+void stdFAlarm::setWindowCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+// ---- Window services for timekeeping ----
+
+bool stdFAlarm::isMainWindowVisible() const
+{
+    return isVisible() && !mbMinimised;
+}
+
+void stdFAlarm::setMessageCaption(const QString &text)
+{
+    lblMessage->setText(text);
+}
+
+QString stdFAlarm::messageCaption() const
+{
+    return lblMessage->text();
+}
+
+void stdFAlarm::focusControl(Control c)
+{
+    QWidget *w = controlButton(c);
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus();
+}
+
+void stdFAlarm::setDisplayCaption(int index, const QString &text)
+{
+    if (index < 0 || index > 3 || !mLCD[size_t(index)])
+        return;
+    // Only a changed caption is drawn again.
+    if (mLCD[size_t(index)]->caption() == text)
+        return;
+    mLCD[size_t(index)]->setCaption(text);
+}
+
+QString stdFAlarm::displayCaption(int index) const
+{
+    if (index < 0 || index > 3 || !mLCD[size_t(index)])
+        return QString();
+    return mLCD[size_t(index)]->caption();
+}
+
+QAction *stdFAlarm::controlAction(Control c) const
+{
+    switch (c) {
+    case MnuStartCtDn: return mnuStartCtDn;
+    case MnuPauseCtDn: return mnuPauseCtDn;
+    case MnuContinueCtDn: return mnuContinueCtDn;
+    case MnuQuitCtDn: return mnuQuitCtDn;
+    case MnuStartSWatch: return mnuStartSWatch;
+    case MnuStopSWatch: return mnuStopSWatch;
+    case MnuClearSWatch: return mnuClearSWatch;
+    default: return nullptr;
+    }
+}
+
+QToolButton *stdFAlarm::controlButton(Control c) const
+{
+    switch (c) {
+    case CmdStartCtDn: return cmdStartCtDn;
+    case CmdPauseCtDn: return cmdPauseCtDn;
+    case CmdQuitCtDn: return cmdQuitCtDn;
+    case CmdStartSWatch: return cmdStartSWatch;
+    case CmdStopSWatch: return cmdStopSWatch;
+    case CmdClearSWatch: return cmdClearSWatch;
+    default: return nullptr;
+    }
+}
+
+void stdFAlarm::setControlEnabled(Control c, bool enabled)
+{
+    if (auto *a = controlAction(c))
+        a->setEnabled(enabled);
+    else if (auto *b = controlButton(c))
+        b->setEnabled(enabled);
+}
+
+bool stdFAlarm::controlEnabled(Control c) const
+{
+    if (auto *a = controlAction(c))
+        return a->isEnabled();
+    if (auto *b = controlButton(c))
+        return b->isEnabled();
+    return false;
+}
+
+// ---- Window services for the options window ----
+
+stdCLCD &stdFAlarm::display(int index)
+{
+    return *mLCD.at(size_t(index));
+}
+
+QWidget *stdFAlarm::mask(int index)
+{
+    return pbxLCDmask.at(size_t(index));
+}

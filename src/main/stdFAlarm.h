@@ -1,0 +1,188 @@
+#pragma once
+// The main window: the four LCD displays, the "Alarm Message" line, the toolbar
+// and menus, and the clock tick from which all timekeeping runs. Loading it
+// starts the program; unloading it ends it.
+
+#include "events/CalendarWindow.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
+#include "stdFAlarmOpts.h"
+#include "timekeeping/TimekeepingWindow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace platform {
+class PeriodicTimer;
+class CountdownTimer;
+}
+
+// ---- Program-wide values of the main window ----
+extern bool gbLoading;
+extern QPointer<QWidget> goMainForm;
+extern QPointer<QWidget> goActiveForm;
+extern QPointer<QWidget> goCallerForm;
+extern QPointer<QWidget> goFormToShow;
+
+// Windows that later parts of the program provide; a command whose window does
+// not exist yet does nothing. Each returns the (loaded, hidden) window to show.
+struct LaterWindows {
+    std::function<QWidget *()> alarmEditor;       // stdFSetAlarms
+    std::function<QWidget *()> appointmentEditor; // stdFSetAppts
+    std::function<QWidget *()> setCountdown;      // stdFSetCtDn
+    std::function<QWidget *()> about;             // stdFAbout
+};
+LaterWindows &laterWindows();
+
+// How a window is shown modally; tests replace it to record the call.
+std::function<void(QWidget *)> &modalShower();
+
+class stdFAlarm : public QMainWindow,
+                  public ICalendarWindow,
+                  public ITimekeepingWindow,
+                  public IDisplayHost {
+    Q_OBJECT
+public:
+    explicit stdFAlarm(QWidget *parent = nullptr);
+    ~stdFAlarm() override;
+
+    static stdFAlarm *instance();
+
+    // ---- Start-up, activation, tick, resize, deferred show, shutdown ----
+    void Form_Load();
+    void Form_Activate();
+    void tmrTollbrook_Timer(std::int32_t milliseconds);
+    void Form_Resize();
+    void pbxLCDDisp_Resize(int index);
+    void tmrShowOtherForm_Timer();
+    void SetCaptionTime();
+    void Form_Unload();
+    void Form_Terminate();
+    // Deferred modal show of `form` centred on `caller`.
+    void ShowOtherForm(QWidget *caller, QWidget *form);
+    // Brings the window back from the notification area (the icon's Clock command).
+    void RestoreFromTray();
+    // True while the window is minimised (hidden in the notification area).
+    bool fIsMinimised() const { return mbMinimised; }
+
+    // ---- Commands ----
+    void cmdSetupAlarms_Click();
+    void cmdSetupAppts_Click();
+    void cmdSetupCTDN_Click();
+    void mnuClockOpts_Click();
+    void mnuAbout_Click();
+    void mnuMainHelp_Click();
+    void mnuExitAlarm_Click();
+    void cmdClearMsg_Click();
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click() override;
+    void SoundAlarm(const QString &strSoundQualPath);
+    void cmdStartCtDn_Click();
+    void cmdPauseCtDn_Click();
+    void cmdQuitCtDn_Click();
+    void CtDnARH_Tick(std::int32_t timeRemaining);
+    void cmdStartSWatch_Click();
+    void cmdStopSWatch_Click();
+    void cmdClearSWatch_Click();
+
+    // ---- ICalendarWindow ----
+    QString recentFileCaption(int index) const override;
+    void setRecentFileCaption(int index, const QString &caption) override;
+    bool recentFileVisible(int index) const override;
+    void setRecentFileVisible(int index, bool visible) override;
+    bool recentFileSeparatorVisible() const override;
+    void setRecentFileSeparatorVisible(bool visible) override;
+    void setWindowCaption(const QString &caption) override;
+    QWidget *dialogParent() override { return this; }
+
+    // ---- ITimekeepingWindow ----
+    bool isMainWindowVisible() const override;
+    bool isMinimized() const override { return mbMinimised; }
+    void setMessageCaption(const QString &text) override;
+    QString messageCaption() const override;
+    QString windowCaption() const override { return windowTitle(); }
+    void setCaptionTime() override { SetCaptionTime(); }
+    void focusControl(Control c) override;
+    void setDisplayCaption(int index, const QString &text) override;
+    QString displayCaption(int index) const override;
+    void setControlEnabled(Control c, bool enabled) override;
+    bool controlEnabled(Control c) const override;
+
+    // ---- IDisplayHost ----
+    stdCLCD &display(int index) override;
+    QWidget *mask(int index) override;
+
+    // ---- Controls ----
+    QFrame *frmToolbar = nullptr;
+    QToolButton *cmdSetupAlarms = nullptr, *cmdSetupAppts = nullptr, *cmdSetupCTDN = nullptr,
+                *cmdClearMsg = nullptr;
+    QLabel *lblMessage = nullptr, *lblMsgLabel = nullptr;
+    QGroupBox *frmTime = nullptr, *frmCountDown = nullptr, *frmStopWatch = nullptr;
+    QToolButton *cmdStartCtDn = nullptr, *cmdPauseCtDn = nullptr, *cmdQuitCtDn = nullptr;
+    QToolButton *cmdStartSWatch = nullptr, *cmdStopSWatch = nullptr, *cmdClearSWatch = nullptr;
+    QWidget *pbxCtDnLCDcontainer = nullptr;
+    QLabel *lblCTDNtimeTitle = nullptr, *lblCTDNremainTitle = nullptr;
+    std::array<PictureBox *, 4> pbxLCDmask{};
+    std::array<PictureBox *, 4> pbxLCDDisp{};
+    std::array<std::unique_ptr<stdCLCD>, 4> mLCD;
+
+    QMenu *mnuFile = nullptr, *mnuView = nullptr, *mnuHelp = nullptr, *mnuCtDn = nullptr,
+          *mnuSWatch = nullptr;
+    QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr;
+    QAction *mnuStartCtDn = nullptr, *mnuPauseCtDn = nullptr, *mnuContinueCtDn = nullptr,
+            *mnuQuitCtDn = nullptr;
+    QAction *mnuStartSWatch = nullptr, *mnuStopSWatch = nullptr, *mnuClearSWatch = nullptr;
+    QAction *mnuClearMsg = nullptr;
+    std::array<QAction *, 5> mnuRecentFile{}; // index 1..4
+    QAction *mnusepFileList = nullptr;
+    QAction *mnuExitAlarm = nullptr;
+    QAction *mnuViewYr = nullptr, *mnuViewMo = nullptr, *mnusepViewOpts = nullptr,
+            *mnuClockOpts = nullptr;
+    QAction *mnuMainHelp = nullptr, *mnuAbout = nullptr;
+
+    // ---- Timer objects ----
+    std::unique_ptr<platform::PeriodicTimer> tmrTollbrook;
+    std::unique_ptr<platform::CountdownTimer> CtDnARH;
+    std::unique_ptr<platform::PeriodicTimer> tmrShowOtherForm;
+
+    bool mbCalOpened = false;
+
+    // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
+    void InitTimekeeping();         // start-up step 13: the chime check
+    void SetPopUpOption(bool on);   // start-up step 17
+    void RefreshRecentFiles();      // activation step 3
+    void OpenMostRecentCalendar();  // activation step 5
+    void ScanEvents();              // tick step 3 (with step 1)
+    void AskToSaveCalendar();       // unload step 1
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QToolButton *pictureButton(QWidget *parent, int x, int y, int w, int h, int picture,
+                               const QString &tip);
+    QRect twipsRect(int x, int y, int w, int h) const;
+    QAction *controlAction(Control c) const;
+    QToolButton *controlButton(Control c) const;
+    void settleMinimisedState();
+
+    bool mbMinimised = false;
+    bool mbUnloading = false;
+    int mnTwipsX = 15, mnTwipsY = 15;
+};

@@ -1,0 +1,162 @@
+#include "stdFSysTray.h"
+
+#include "Guard.h"
+#include "platform/NotifyIcon.h"
+#include "platform/Timers.h"
+#include "platform/Services.h"
+#include "stdBGenlCommon.h"
+#include "stdFAlarm.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+QPointer<stdFSysTray> sTrayWindow;
+
+platform::INotifyIcon *notifyIcon()
+{
+    return platform::services().notifyIcon;
+}
+} // namespace
+
+QString fSystrayTip(const QString &tip)
+{
+    return tip.left(63);
+}
+
+bool fSystrayAvailable()
+{
+    auto *icon = notifyIcon();
+    return icon && icon->available();
+}
+
+bool AddSystrayIcon(QWidget *, int, int, const QIcon &icon, const QString &tip, int)
+{
+    bool ok = false;
+    Step("stdBSystray.AddSystrayIcon", [&] {
+        if (auto *n = notifyIcon())
+            ok = n->add(icon, fSystrayTip(tip));
+    });
+    return ok;
+}
+
+bool ModifySystrayIcon(QWidget *, int, int, const QIcon &icon, const QString &tip, int)
+{
+    bool ok = false;
+    Step("stdBSystray.ModifySystrayIcon", [&] {
+        if (auto *n = notifyIcon())
+            ok = n->modify(icon, fSystrayTip(tip));
+    });
+    return ok;
+}
+
+bool DeleteSystrayIcon(QWidget *, int)
+{
+    bool ok = false;
+    Step("stdBSystray.DeleteSystrayIcon", [&] {
+        if (auto *n = notifyIcon())
+            ok = n->remove();
+    });
+    return ok;
+}
+
+stdFSysTray *fSysTrayWindow()
+{
+    return sTrayWindow.data();
+}
+
+stdFSysTray::stdFSysTray(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stdFSysTray"));
+    setWindowTitle(QStringLiteral("Form1"));
+    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuViewMo = mnuView->addAction(QStringLiteral("&Month"));
+    mnuViewYr = mnuView->addAction(QStringLiteral("&Year"));
+    mnuViewClock = mnuView->addAction(QStringLiteral("&Clock"));
+    mnuSep = mnuView->addSeparator();
+    mnuExit = mnuView->addAction(QStringLiteral("&Exit"));
+    connect(mnuViewClock, &QAction::triggered, this, [this] { mnuViewClock_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    popupMenu = [](QMenu *m, QPoint at) { m->popup(at); };
+    if (auto *n = notifyIcon())
+        connect(n, &platform::INotifyIcon::mouseMessage, this,
+                [this](int message, QPoint at) { Form_MouseMove(message, at); });
+    sTrayWindow = this;
+}
+
+stdFSysTray::~stdFSysTray() = default;
+
+void stdFSysTray::Form_Load()
+{
+    RegisterLoadedForm(this);
+    Step("stdFSysTray.Form_Load", [this] { mnuViewYr->setVisible(false); });
+    Step("stdFSysTray.Form_Load", [this] { mnuViewMo->setVisible(false); });
+}
+
+void stdFSysTray::Form_MouseMove(int message, QPoint globalPos)
+{
+    // While one of our message boxes is open, the icon does nothing.
+    if (gbMsgBoxShowing)
+        return;
+    Step("stdFSysTray.Form_MouseMove", [&] {
+        switch (message) {
+        case 517:
+            popupMenu(mnuView, globalPos);
+            break;
+        case 514:
+        case 515:
+            mnuViewClock_Click();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void stdFSysTray::mnuViewClock_Click()
+{
+    if (!fHideModals())
+        return;
+    stdFAlarm *main = stdFAlarm::instance();
+    if (!main)
+        return;
+    Step("stdFSysTray.mnuViewClock_Click", [main] { main->RestoreFromTray(); });
+}
+
+void stdFSysTray::mnuExit_Click()
+{
+    if (!fHideModals())
+        return;
+    Step("stdFSysTray.mnuExit_Click", [] {
+        if (auto *main = stdFAlarm::instance())
+            main->tmrTollbrook->setEnabled(false);
+    });
+    ExitApp();
+}
+
+bool stdFSysTray::fHideModals()
+{
+    bool result = false;
+    Step("stdFSysTray.fHideModals", [&] {
+        // The entry windows and editors, then System Information and About.
+        for (const char *name : {"stdFSetCtDn", "stdFSetDate", "stdFSetTime", "stdFSetAlarms",
+                                 "stdFSetAppts", "stdFSysInfo", "stdFAbout"}) {
+            if (QWidget *w = fLoadedForm(QString::fromLatin1(name)); w && w->isVisible())
+                w->hide();
+        }
+        if (QWidget *opts = fLoadedForm(QStringLiteral("stdFAlarmOpts")); opts && opts->isVisible()) {
+            fMsgBoxSafe(QStringLiteral("Close out options first."), 48, QStringLiteral("NoTitle"));
+            return;
+        }
+        result = true;
+    });
+    return result;
+}
+
+void stdFSysTray::closeEvent(QCloseEvent *e)
+{
+    // Form_Unload: the icon goes with the window.
+    DeleteSystrayIcon(this, 0);
+    QWidget::closeEvent(e);
+}

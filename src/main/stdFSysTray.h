@@ -1,0 +1,52 @@
+#pragma once
+// The hidden window that owns the notification-area icon, receives its mouse
+// messages and carries the icon's pop-up menu (Clock, Exit).
+
+#include <QIcon>
+#include <QWidget>
+
+class QMenu;
+class QAction;
+
+namespace platform { class INotifyIcon; }
+
+// Icon calls; the result is not looked at by the callers.
+bool AddSystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon,
+                    const QString &tip, int callbackMessage);
+bool ModifySystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon,
+                       const QString &tip, int callbackMessage);
+bool DeleteSystrayIcon(QWidget *trayWindow, int iconId);
+// The tip as the icon record holds it: at most 63 characters (then its NUL).
+QString fSystrayTip(const QString &tip);
+// Whether the desktop has a notification area in which the icon can live.
+bool fSystrayAvailable();
+
+class stdFSysTray : public QWidget {
+    Q_OBJECT
+public:
+    explicit stdFSysTray(QWidget *parent = nullptr);
+    ~stdFSysTray() override;
+
+    void Form_Load();
+    // Mouse message from the icon: 514 left up, 515 left double click, 517 right up.
+    void Form_MouseMove(int message, QPoint globalPos);
+    void mnuViewClock_Click();
+    void mnuExit_Click();
+    bool fHideModals();
+
+    QMenu *mnuView = nullptr;
+    QAction *mnuViewMo = nullptr;
+    QAction *mnuViewYr = nullptr;
+    QAction *mnuViewClock = nullptr;
+    QAction *mnuSep = nullptr;
+    QAction *mnuExit = nullptr;
+
+    // Pops the menu up; tests replace it to see what would be shown.
+    std::function<void(QMenu *, QPoint)> popupMenu;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+};
+
+// The tray window of this run (loaded at start-up).
+stdFSysTray *fSysTrayWindow();

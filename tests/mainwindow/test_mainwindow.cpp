@@ -1,0 +1,239 @@
+// The main window and the notification-area window: start-up from the settings,
+// the clock tick and its caption while minimised, restoring, the deferred modal
+// show's placement, the icon's clicks and menu, and shutdown.
+#include "TestServices.h"
+#include "stdFAlarm.h"
+#include "stdFSysTray.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+// A window to show: a plain top-level widget of a given size, placed by frame.
+struct Shown {
+    std::vector<QWidget *> windows;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestServices> env;
+    QPointer<stdFAlarm> w;
+    std::vector<QWidget *> modalShows;
+
+    void start(const std::function<void(TestServices &)> &prepare = {})
+    {
+        env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
+        if (prepare)
+            prepare(*env);
+        modalShows.clear();
+        modalShower() = [this](QWidget *f) { modalShows.push_back(f); };
+        w = new stdFAlarm;
+        w->Form_Load();
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (w) {
+            ForgetLoadedForm(w);
+            delete w.data();
+        }
+        env.reset();
+    }
+
+    void firstStartWithEmptySettings()
+    {
+        start();
+        QCOMPARE(w->displayCaption(1), QStringLiteral("00:00:01"));
+        QCOMPARE(w->displayCaption(2), QStringLiteral("00:00:01"));
+        QCOMPARE(w->displayCaption(3), QStringLiteral("00:00:00:00"));
+        QCOMPARE(w->display(0).foreColor(), 65280);
+        QCOMPARE(w->display(0).backColor(), 0);
+        QCOMPARE(w->pbxLCDmask[1]->backColor(), 0);
+        QVERIFY(w->cmdStartCtDn->isEnabled());
+        QVERIFY(!w->cmdPauseCtDn->isEnabled());
+        QVERIFY(!w->cmdQuitCtDn->isEnabled());
+        QVERIFY(!gbLoading);
+        QCOMPARE(w->mnuAbout->text(), QStringLiteral("About Tollbrook 2000..."));
+        QVERIFY(!w->mnuViewYr->isVisible() && !w->mnuViewMo->isVisible());
+        QVERIFY(env->notifyIcon.shown);
+        QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook"));
+        QCOMPARE(env->msgbox.shown.size(), size_t(0));
+        // The first tick draws the time, without the "M" of "AM".
+        env->clock.advance(300);
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
+    }
+
+    void storedSettingsAreReadAndBadOnesDoNotStopStartUp_data()
+    {
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("ctdn");
+        QTest::addColumn<int>("expectedBack");
+        QTest::addColumn<QString>("expectedCtdn");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("valid") << "255" << "1:02:03" << 255 << "01:02:03" << 0;
+        QTest::newRow("colour not a number") << "blue" << "00:10:00" << 0 << "00:10:00" << 1;
+        QTest::newRow("hours above 23") << "0" << "25:00:00" << 0 << "00:00:01" << 1;
+        QTest::newRow("countdown not a time") << "0" << "soon" << 0 << "00:00:01" << 1;
+    }
+    void storedSettingsAreReadAndBadOnesDoNotStopStartUp()
+    {
+        QFETCH(QString, back);
+        QFETCH(QString, ctdn);
+        QFETCH(int, expectedBack);
+        QFETCH(QString, expectedCtdn);
+        QFETCH(int, boxes);
+        start([&](TestServices &e) {
+            e.setSetting(QStringLiteral("BackColor"), QStringLiteral("1"), back);
+            e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), ctdn);
+        });
+        QCOMPARE(w->display(2).backColor(), expectedBack);
+        QCOMPARE(w->displayCaption(1), expectedCtdn);
+        QCOMPARE(w->displayCaption(2), expectedCtdn);
+        QCOMPARE(w->CtDnARH->duration(), QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
+        QCOMPARE(int(env->msgbox.shown.size()), boxes);
+    }
+
+    void tickWhileMinimisedKeepsTheCaption()
+    {
+        start();
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(w->isMinimized());
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:05 AM"));
+        // Display 0 keeps its last text; the caption follows the minute.
+        env->clock.advance(60 * 1000);
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
+        // A caption that is not a time is put right at the next tick.
+        w->setWindowTitle(QStringLiteral("Tollbrook"));
+        env->clock.advance(300);
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
+        // Restoring from the icon: caption back, display follows again.
+        env->notifyIcon.send(514);
+        QVERIFY(!w->isMinimized());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook"));
+        env->clock.advance(300);
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:06:09 A"));
+    }
+
+    void minimiseHidesOnlyWhereThereIsANotificationArea_data()
+    {
+        QTest::addColumn<bool>("hasArea");
+        QTest::newRow("notification area") << true;
+        QTest::newRow("none") << false;
+    }
+    void minimiseHidesOnlyWhereThereIsANotificationArea()
+    {
+        QFETCH(bool, hasArea);
+        start([&](TestServices &e) { e.notifyIcon.hasArea = hasArea; });
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->isVisible(), !hasArea);
+    }
+
+    void deferredShowPlacement_data()
+    {
+        QTest::addColumn<QRect>("caller");   // pixels
+        QTest::addColumn<QSize>("shown");    // pixels
+        QTest::addColumn<QPoint>("expected");
+        // Work area 1024 x 738 pixels.
+        QTest::newRow("centred on caller") << QRect(100, 100, 600, 200) << QSize(200, 100) << QPoint(300, 150);
+        QTest::newRow("wider than the work area") << QRect(0, 0, 600, 200) << QSize(1100, 100) << QPoint(1024 - 1100, 50);
+        QTest::newRow("caller above and left of the screen") << QRect(-500, -400, 300, 200) << QSize(200, 100) << QPoint(0, 0);
+        QTest::newRow("caller off the bottom right") << QRect(1000, 700, 300, 200) << QSize(200, 100) << QPoint(824, 638);
+    }
+    void deferredShowPlacement()
+    {
+        QFETCH(QRect, caller);
+        QFETCH(QSize, shown);
+        QFETCH(QPoint, expected);
+        start();
+        QWidget c, s;
+        c.setGeometry(caller);
+        s.resize(shown);
+        w->ShowOtherForm(&c, &s);
+        QVERIFY(modalShows.empty()); // the command returns first
+        env->clock.advance(10);
+        QCOMPARE(modalShows, std::vector<QWidget *>{&s});
+        QCOMPARE(s.pos(), expected);
+        env->clock.advance(100);
+        QCOMPARE(modalShows.size(), size_t(1)); // one-shot
+    }
+
+    void trayIconClicksAndMenu()
+    {
+        start();
+        stdFSysTray *tray = fSysTrayWindow();
+        QVERIFY(tray);
+        QMenu *popped = nullptr;
+        tray->popupMenu = [&](QMenu *m, QPoint) { popped = m; };
+        env->notifyIcon.send(517);
+        QVERIFY(popped);
+        QStringList visible;
+        for (QAction *a : popped->actions())
+            if (a->isVisible())
+                visible << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(visible, (QStringList{QStringLiteral("&Clock"), QStringLiteral("-"), QStringLiteral("&Exit")}));
+
+        // Moves and presses do nothing; with one of our boxes open, nothing at all.
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        env->notifyIcon.send(512);
+        env->notifyIcon.send(513);
+        QVERIFY(w->isMinimized());
+        popped = nullptr;
+        gbMsgBoxShowing = true;
+        env->notifyIcon.send(514);
+        env->notifyIcon.send(517);
+        gbMsgBoxShowing = false;
+        QVERIFY(w->isMinimized());
+        QVERIFY(!popped);
+        env->notifyIcon.send(515);
+        QVERIFY(!w->isMinimized());
+    }
+
+    void exitFromTheIconHidesEntryWindowsButNotPastOptions()
+    {
+        start();
+        QWidget editor;
+        editor.setObjectName(QStringLiteral("stdFSetAlarms"));
+        RegisterLoadedForm(&editor);
+        editor.show();
+        QWidget options;
+        options.setObjectName(QStringLiteral("stdFAlarmOpts"));
+        RegisterLoadedForm(&options);
+        options.show();
+        fSysTrayWindow()->mnuExit_Click();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(env->msgbox.shown.back().prompt, QStringLiteral("Close out options first."));
+        QCOMPARE(env->msgbox.shown.back().style, 48);
+        QCOMPARE(env->desktop.endCalls, 0);
+        QVERIFY(w->tmrTollbrook->enabled());
+        options.hide();
+        ForgetLoadedForm(&editor);
+        ForgetLoadedForm(&options);
+    }
+
+    void shutdownRemovesTheIconAndEndsOnce()
+    {
+        start();
+        w->close();
+        QCOMPARE(env->desktop.endCalls, 1);
+        QVERIFY(!env->notifyIcon.shown);
+        QVERIFY(!fIsLoaded(w));
+        QCOMPARE(env->desktop.helpCalls.back(), QStringLiteral("quit:") + fHelpFilePath());
+        w = nullptr; // deleted later by the unload
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
