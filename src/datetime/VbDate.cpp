@@ -297,23 +297,21 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
                 return false;
         }
     } else {
+        // Two numbers: month and day in the system's order, in the current year.
         const Item &a = items[0], &b = items[1];
-        if (rf.order == DateOrder::YMD && yearLike(a) && !yearLike(b)) {
-            y = yearOf(a, rf); m = b.value; d = 1;
-        } else if (yearLike(b) && !yearLike(a)) {
-            m = a.value; y = yearOf(b, rf); d = 1;
-        } else {
-            y = currentYear();
-            if (rf.order == DateOrder::DMY) {
-                d = a.value; m = b.value;
-            } else {
-                m = a.value; d = b.value;
-            }
-            if (!validYmd(y, m, d))
-                std::swap(m, d);
-        }
-        if (!validYmd(y, m, d))
+        if (yearLike(a) || yearLike(b))
             return false;
+        y = currentYear();
+        if (rf.order == DateOrder::DMY) {
+            d = a.value; m = b.value;
+        } else {
+            m = a.value; d = b.value;
+        }
+        if (!validYmd(y, m, d)) {
+            std::swap(m, d);
+            if (!validYmd(y, m, d))
+                return false;
+        }
     }
     serial = serialOf(y, int(m), int(d));
     return true;
