@@ -7,6 +7,8 @@
 #include "lcd/PictureBox.h"
 #include "lcd/stdCLCD.h"
 #include "stdFAlarmOpts.h"
+#include "timekeeping/Countdown.h"
+#include "timekeeping/Stopwatch.h"
 #include "timekeeping/TimekeepingWindow.h"
 
 #include <QMainWindow>
@@ -158,6 +160,11 @@ public:
     std::unique_ptr<platform::PeriodicTimer> tmrShowOtherForm;
 
     bool mbCalOpened = false;
+    std::unique_ptr<Countdown> mCountdown;
+    std::unique_ptr<Stopwatch> mStopwatch;
+    QPointer<stdFAlarmOpts> mOptions;
+    // The options window, loaded (hidden) on first use.
+    stdFAlarmOpts *fOptionsWindow();
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();         // start-up step 13: the chime check

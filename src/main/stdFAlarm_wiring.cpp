@@ -1,26 +1,83 @@
 // The main window's calls into the calendar, timekeeping and options code:
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "Guard.h"
+#include "events/RecentFiles.h"
+#include "events/stdBAlarmOrCal.h"
 #include "stdBGenlCommon.h"
 #include "stdFAlarm.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
 
-void stdFAlarm::InitTimekeeping() {}
-void stdFAlarm::SetPopUpOption(bool) {}
-void stdFAlarm::RefreshRecentFiles() {}
-void stdFAlarm::OpenMostRecentCalendar() {}
-void stdFAlarm::ScanEvents() {}
-void stdFAlarm::AskToSaveCalendar() {}
-void stdFAlarm::mnuNew_Click() {}
-void stdFAlarm::mnuOpen_Click() {}
-void stdFAlarm::mnuSave_Click() {}
-void stdFAlarm::mnuSaveAs_Click() {}
-void stdFAlarm::mnuClockOpts_Click() {}
-void stdFAlarm::cmdClearMsg_Click() {}
-void stdFAlarm::SoundAlarm(const QString &) {}
-void stdFAlarm::cmdStartCtDn_Click() {}
-void stdFAlarm::cmdPauseCtDn_Click() {}
-void stdFAlarm::cmdQuitCtDn_Click() {}
-void stdFAlarm::CtDnARH_Tick(std::int32_t) {}
-void stdFAlarm::cmdStartSWatch_Click() {}
-void stdFAlarm::cmdStopSWatch_Click() {}
-void stdFAlarm::cmdClearSWatch_Click() {}
+#include <QCheckBox>
+
+// ---- Calendar files ----
+
+void stdFAlarm::RefreshRecentFiles()
+{
+    UpdateRecentFileList(*this, QString());
+}
+
+void stdFAlarm::OpenMostRecentCalendar()
+{
+    ReadEventFile(recentFileCaption(1), *this);
+}
+
+void stdFAlarm::AskToSaveCalendar()
+{
+    VerifySave(*this, recentFileCaption(1));
+}
+
+void stdFAlarm::mnuNew_Click() { NewCal(*this); }
+void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
+void stdFAlarm::mnuSave_Click() { SaveCal(*this); }
+void stdFAlarm::mnuSaveAs_Click() { SaveCalAs(*this); }
+
+// ---- Scheduler and chimes ----
+
+void stdFAlarm::ScanEvents()
+{
+    ScanEventTable(*this);
+}
+
+void stdFAlarm::InitTimekeeping()
+{
+    Step("stdFAlarm.Form_Load", [this] {
+        if (CtDnARH)
+            mCountdown = std::make_unique<Countdown>(*this, *CtDnARH);
+        mStopwatch = std::make_unique<Stopwatch>(*this);
+    });
+    InitChimes();
+}
+
+void stdFAlarm::SoundAlarm(const QString &strSoundQualPath) { ::SoundAlarm(*this, strSoundQualPath); }
+void stdFAlarm::cmdClearMsg_Click() { ClearMessage(*this); }
+
+// ---- Countdown and stopwatch ----
+
+void stdFAlarm::cmdStartCtDn_Click() { if (mCountdown) mCountdown->cmdStartCtDn_Click(); }
+void stdFAlarm::cmdPauseCtDn_Click() { if (mCountdown) mCountdown->cmdPauseCtDn_Click(); }
+void stdFAlarm::cmdQuitCtDn_Click() { if (mCountdown) mCountdown->cmdQuitCtDn_Click(); }
+void stdFAlarm::CtDnARH_Tick(std::int32_t timeRemaining) { if (mCountdown) mCountdown->CtDnARH_Tick(timeRemaining); }
+void stdFAlarm::cmdStartSWatch_Click() { if (mStopwatch) mStopwatch->cmdStartSWatch_Click(); }
+void stdFAlarm::cmdStopSWatch_Click() { if (mStopwatch) mStopwatch->cmdStopSWatch_Click(); }
+void stdFAlarm::cmdClearSWatch_Click() { if (mStopwatch) mStopwatch->cmdClearSWatch_Click(); }
+
+// ---- Options ----
+
+stdFAlarmOpts *stdFAlarm::fOptionsWindow()
+{
+    if (!mOptions)
+        mOptions = new stdFAlarmOpts(*this, this);
+    return mOptions;
+}
+
+void stdFAlarm::SetPopUpOption(bool on)
+{
+    gbPopUpMessages = on;
+    Step("stdFAlarm.Form_Load", [this, on] { fOptionsWindow()->ckbxPopups->setChecked(on); });
+}
+
+void stdFAlarm::mnuClockOpts_Click()
+{
+    Step("stdFAlarm.mnuClockOpts_Click", [this] { modalShower()(fOptionsWindow()); });
+}

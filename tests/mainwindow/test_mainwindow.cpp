@@ -4,6 +4,8 @@
 #include "TestServices.h"
 #include "stdFAlarm.h"
 #include "stdFSysTray.h"
+#include "events/stdBAlarmOrCal.h"
+#include "timekeeping/stdBAlarm.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -29,12 +31,18 @@ class TestMainWindow : public QObject {
     void start(const std::function<void(TestServices &)> &prepare = {})
     {
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
+        // The standard chimes lie in the program's folder, as after a build.
+        for (int i = 0; i < 4; ++i) {
+            QFile chime(fStandardChimePath(i));
+            QVERIFY(chime.open(QIODevice::WriteOnly));
+        }
         if (prepare)
             prepare(*env);
         modalShows.clear();
         modalShower() = [this](QWidget *f) { modalShows.push_back(f); };
         w = new stdFAlarm;
         w->Form_Load();
+        QCoreApplication::processEvents(); // the window becomes active
     }
 
 private slots:
@@ -207,25 +215,29 @@ private slots:
         editor.setObjectName(QStringLiteral("stdFSetAlarms"));
         RegisterLoadedForm(&editor);
         editor.show();
-        QWidget options;
-        options.setObjectName(QStringLiteral("stdFAlarmOpts"));
-        RegisterLoadedForm(&options);
-        options.show();
+        QWidget *options = w->fOptionsWindow();
+        options->show();
         fSysTrayWindow()->mnuExit_Click();
         QVERIFY(!editor.isVisible());
+        QVERIFY(!env->msgbox.shown.empty());
         QCOMPARE(env->msgbox.shown.back().prompt, QStringLiteral("Close out options first."));
         QCOMPARE(env->msgbox.shown.back().style, 48);
         QCOMPARE(env->desktop.endCalls, 0);
         QVERIFY(w->tmrTollbrook->enabled());
-        options.hide();
+        options->hide();
         ForgetLoadedForm(&editor);
-        ForgetLoadedForm(&options);
     }
 
     void shutdownRemovesTheIconAndEndsOnce()
     {
         start();
+        gbCalChanged = true;
+        env->msgbox.answers = {7}; // No, do not save
+        const auto before = env->msgbox.shown.size();
         w->close();
+        // The save question came once, although ExitApp closes the window again.
+        QCOMPARE(env->msgbox.shown.size(), before + 1);
+        QCOMPARE(env->msgbox.shown.back().style & 7, 4);
         QCOMPARE(env->desktop.endCalls, 1);
         QVERIFY(!env->notifyIcon.shown);
         QVERIFY(!fIsLoaded(w));

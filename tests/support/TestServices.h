@@ -50,6 +50,9 @@ struct TestServices {
         ResetBetterNowForTests();
         ResetExitStateForTests();
         SetAppPathForTests(appDir.path());
+        // The system's temporary folder (where the default calendar lives) is
+        // this test's own folder.
+        qputenv("TMPDIR", appDir.path().toLocal8Bit());
     }
 
     ~TestServices()
