@@ -1,0 +1,82 @@
+// Time of one full scan of the clock tick with ten alarms and ten appointments
+// in the table, none of them due (the common case), and with one due minute in
+// which the scan finds only already-sounded positions.
+#include "Scheduler.h"
+#include "TimekeepingWindow.h"
+
+#include "common/stdBGenlCommon.h"
+#include "datetime/VbDate.h"
+#include "events/stdBAlarmOrCal.h"
+#include "platform/Desktop.h"
+#include "platform/FakeClock.h"
+#include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "platform/Sound.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+class NullWindow final : public ITimekeepingWindow {
+public:
+    bool isMainWindowVisible() const override { return true; }
+    bool isMinimized() const override { return false; }
+    void setMessageCaption(const QString &) override {}
+    QString messageCaption() const override { return {}; }
+    void setDisplayCaption(int, const QString &) override {}
+    QString displayCaption(int) const override { return {}; }
+    QString windowCaption() const override { return {}; }
+    void setCaptionTime() override {}
+    void setControlEnabled(Control, bool) override {}
+    bool controlEnabled(Control) const override { return true; }
+    void focusControl(Control) override {}
+};
+
+double nsPerScan(platform::FakeClock &clock, ITimekeepingWindow &w, int scans)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < scans; ++i) {
+        clock.advance(1); // a new time for every scan, as the real tick has
+        ScanEventTable(w);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) / scans;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    platform::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 0)));
+    platform::FakeDesktop desktop;
+    platform::RecordingMessageBoxPresenter msgbox;
+    platform::RecordingSoundDevice sound;
+    platform::Services s;
+    s.clock = &clock;
+    s.timers = &clock;
+    s.waiter = &clock;
+    s.desktop = &desktop;
+    s.msgbox = &msgbox;
+    s.sound = &sound;
+    platform::ServicesScope scope(s);
+
+    gtEvents.clear();
+    gtEvents.push_back(fFreshHeader(20));
+    for (int i = 0; i < 10; ++i)
+        gtEvents.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15), "alarm", -1, QString()});
+    for (int i = 0; i < 10; ++i)
+        gtEvents.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0), "appt", -1, QString()});
+    NullWindow w;
+
+    constexpr int kScans = 200000;
+    nsPerScan(clock, w, 10000); // warm up
+    const double idle = nsPerScan(clock, w, kScans);
+    // An alarm in the current minute that has sounded already.
+    gtEvents[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
+    gbAlarmSounded[2] = true;
+    const double dueMinute = nsPerScan(clock, w, kScans);
+    std::printf("scan of 20 events (10 alarms, 10 appointments), nothing due: %.0f ns\n", idle);
+    std::printf("scan of 20 events, one alarm in its minute and already sounded: %.0f ns\n", dueMinute);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Chime playback through a small command interface. The program speaks to its
+// sound device in short texts, each a verb and a device name; the name is the
+// path of the sound file:
+//
+//   "Open <path>"   prepare the file (optional; Play opens it too)
+//   "Play <path>"   play it from the start; returns at once
+//   "Stop <path>"   stop it; a device that is not playing ignores this
+//   "Close <path>"  stop it and release what was prepared
+//
+// Only one chime sounds at a time: a Play replaces whatever is playing. A command
+// that fails (unknown verb, missing file, no sound output) has no effect; the
+// result code says why but callers are free to ignore it. Texts are parsed here
+// and never handed to a shell or another program.
+
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+enum SoundResult {
+    SoundOk = 0,
+    SoundBadCommand = 1,   // unknown verb or no device name
+    SoundNoSuchFile = 2,   // the file does not exist or cannot be decoded
+    SoundNotOpen = 3,      // Stop/Close for a device that was never played
+    SoundNoOutput = 4,     // no sound output; the chime is silent
+};
+
+struct SoundCommand {
+    enum Verb { Invalid, Open, Play, Stop, Close };
+    Verb verb = Invalid;
+    QString device; // everything after the verb and its blank, kept as given
+};
+
+// Splits a command text: the verb (any case) ends at the first blank; the rest,
+// blanks included, is the device name.
+SoundCommand ParseSoundCommand(const QString &text);
+
+class ISoundDevice {
+public:
+    virtual ~ISoundDevice() = default;
+    // Carries out one command text; SoundOk or one of the codes above.
+    virtual int sendCommand(const QString &command) = 0;
+};
+
+// For tests: remembers every command, answers SoundOk to valid ones and tracks
+// which device would be sounding.
+class RecordingSoundDevice final : public ISoundDevice {
+public:
+    int sendCommand(const QString &command) override;
+
+    std::vector<QString> commands;
+    QString playing; // device name of the chime sounding, empty when none
+};
+
+} // namespace platform

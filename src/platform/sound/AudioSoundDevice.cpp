@@ -1,0 +1,149 @@
+#include "AudioSoundDevice.h"
+
+#include "PcmSource.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QTimer>
+
+namespace platform::sound {
+
+namespace {
+// The output keeps a quarter of a second queued, enough to ride out a busy
+// moment of the user-interface thread; the feed tops it up every 20 ms.
+constexpr int kBufferMs = 250;
+constexpr int kFeedMs = 20;
+} // namespace
+
+AudioSoundDevice::AudioSoundDevice(QObject *parent)
+    : QObject(parent), mMidi(std::make_unique<MidiEngine>()), mFeedTimer(new QTimer(this))
+{
+    mFeedTimer->setInterval(kFeedMs);
+    connect(mFeedTimer, &QTimer::timeout, this, &AudioSoundDevice::feed);
+}
+
+AudioSoundDevice::~AudioSoundDevice()
+{
+    stop();
+}
+
+int AudioSoundDevice::sendCommand(const QString &command)
+{
+    const SoundCommand c = ParseSoundCommand(command);
+    switch (c.verb) {
+    case SoundCommand::Invalid:
+        return SoundBadCommand;
+    case SoundCommand::Open:
+        if (!QFileInfo(c.device).isFile())
+            return SoundNoSuchFile;
+        mOpened = c.device;
+        return SoundOk;
+    case SoundCommand::Play:
+        return play(c.device);
+    case SoundCommand::Stop:
+        if (c.device != mPlaying || mPlaying.isEmpty())
+            return SoundNotOpen;
+        stop();
+        return SoundOk;
+    case SoundCommand::Close:
+        if (c.device == mOpened)
+            mOpened.clear();
+        if (c.device != mPlaying || mPlaying.isEmpty())
+            return SoundNotOpen;
+        stop();
+        return SoundOk;
+    }
+    return SoundBadCommand;
+}
+
+int AudioSoundDevice::play(const QString &device)
+{
+    stop(); // a start replaces whatever is playing
+    if (!QFileInfo(device).isFile())
+        return SoundNoSuchFile;
+    std::unique_ptr<IPcmSource> src = IsMidiFile(device) ? mMidi->open(device) : OpenSoundFile(device);
+    if (!src)
+        return SoundNoSuchFile;
+
+    const QAudioDevice out = QMediaDevices::defaultAudioOutput();
+    if (out.isNull())
+        return SoundNoOutput;
+    QAudioFormat fmt;
+    fmt.setSampleRate(src->sampleRate());
+    fmt.setChannelCount(src->channels());
+    fmt.setSampleFormat(QAudioFormat::Int16);
+    auto sink = std::make_unique<QAudioSink>(out, fmt);
+    sink->setBufferSize(int(fmt.bytesForDuration(qint64(kBufferMs) * 1000)));
+    QIODevice *io = sink->start();
+    if (!io || sink->error() != QAudio::NoError) {
+        sink->stop();
+        return SoundNoOutput;
+    }
+    mSource = std::move(src);
+    mSink = std::move(sink);
+    mOut = io;
+    mSourceEnded = false;
+    mPlaying = device;
+    feed(); // the first block goes out now, not a feed period later
+    if (mSink)
+        mFeedTimer->start();
+    return SoundOk;
+}
+
+void AudioSoundDevice::stop()
+{
+    mFeedTimer->stop();
+    if (mSink) {
+        mSink->stop();
+        mSink.reset();
+    }
+    mOut = nullptr;
+    mSource.reset();
+    mPlaying.clear();
+}
+
+void AudioSoundDevice::feed()
+{
+    if (!mSink || !mSource)
+        return;
+    if (mSink->error() == QAudio::OpenError || mSink->error() == QAudio::FatalError) {
+        stop(); // the output went away: the chime ends silently
+        return;
+    }
+    const int frameBytes = mSource->channels() * int(sizeof(std::int16_t));
+    if (!mSourceEnded) {
+        int freeFrames = int(mSink->bytesFree()) / frameBytes;
+        while (freeFrames > 0 && !mSourceEnded) {
+            const int want = std::min(freeFrames, 2048);
+            mBlock.resize(size_t(want) * size_t(mSource->channels()));
+            const int got = mSource->read(mBlock.data(), want);
+            if (got <= 0) {
+                mSourceEnded = true;
+                break;
+            }
+            const qint64 bytes = qint64(got) * frameBytes;
+            const qint64 written = mOut->write(reinterpret_cast<const char *>(mBlock.data()), bytes);
+            if (written < bytes) {
+                // The output took less than it offered; keep the sound in step by
+                // dropping the rest of this block rather than stalling.
+                break;
+            }
+            freeFrames -= got;
+        }
+        return;
+    }
+    // Everything is queued: finish once the output has played it out.
+    if (mSink->bytesFree() >= mSink->bufferSize() || mSink->state() == QAudio::IdleState
+        || mSink->state() == QAudio::StoppedState)
+        stop();
+}
+
+std::unique_ptr<ISoundDevice> CreateAudioSoundDevice()
+{
+    return std::make_unique<AudioSoundDevice>();
+}
+
+} // namespace platform::sound

@@ -1,0 +1,218 @@
+#include "PcmSource.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::sound {
+
+namespace {
+
+// FluidSynth's own gain (0.2) leaves a chime peaking around -6 dBFS, too quiet to
+// wake anyone. This gain brings the standard chimes close to full scale; the
+// 16-bit writer clips the rare louder sample.
+constexpr double kSynthGain = 1.0;
+// After the last MIDI event, the reverb and release tails ring on until silent,
+// but never longer than this.
+constexpr int kMaxTailFrames = MidiEngine::kSampleRate * 2;
+// A block whose peak stays under -54 dBFS counts as silence: the reverb's last
+// whisper is not worth waiting for.
+constexpr int kSilenceLevel = 64; // of 32767
+
+QString findSoundfont()
+{
+    const QStringList candidates = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/default-GM.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+        QStringLiteral("/usr/share/soundfonts/default.sf2"),
+    };
+    for (const QString &c : candidates)
+        if (QFileInfo(c).isFile())
+            return c;
+    return QString();
+}
+
+void quietLog(int, const char *, void *) {}
+
+} // namespace
+
+struct MidiEngine::Impl {
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
+    int sfont = -1;
+    std::uint64_t generation = 0; // bumped by every open(); older streams end
+};
+
+class MidiStream final : public IPcmSource {
+public:
+    MidiStream(MidiEngine::Impl &e, fluid_player_t *p) : mEngine(e), mPlayer(p), mGeneration(e.generation) {}
+    ~MidiStream() override
+    {
+        if (mPlayer) {
+            fluid_player_stop(mPlayer);
+            delete_fluid_player(mPlayer);
+        }
+        if (mEngine.generation == mGeneration && mEngine.synth)
+            fluid_synth_all_sounds_off(mEngine.synth, -1);
+    }
+    int sampleRate() const override { return MidiEngine::kSampleRate; }
+    int channels() const override { return 2; }
+    int read(std::int16_t *out, int frames) override
+    {
+        if (mDone || mEngine.generation != mGeneration || frames <= 0)
+            return 0;
+        fluid_synth_write_s16(mEngine.synth, frames, out, 0, 2, out, 1, 2);
+        // The player reports its end only a while after the last event; the
+        // file is over once its last tick has been reached.
+        if (fluid_player_get_status(mPlayer) != FLUID_PLAYER_PLAYING
+            || fluid_player_get_current_tick(mPlayer) >= fluid_player_get_total_ticks(mPlayer)) {
+            // Only the tails remain: end at the first silent block.
+            bool silent = true;
+            for (int i = 0; i < frames * 2 && silent; ++i)
+                silent = std::abs(int(out[i])) <= kSilenceLevel;
+            mTail += frames;
+            if (silent || mTail >= kMaxTailFrames)
+                mDone = true;
+        }
+        return frames;
+    }
+
+private:
+    MidiEngine::Impl &mEngine;
+    fluid_player_t *mPlayer;
+    std::uint64_t mGeneration;
+    int mTail = 0;
+    bool mDone = false;
+};
+
+MidiEngine::MidiEngine(const QString &soundfont) : d(std::make_unique<Impl>())
+{
+    mSoundfont = soundfont.isEmpty() ? findSoundfont() : soundfont;
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, quietLog, nullptr);
+    d->settings = new_fluid_settings();
+    if (!d->settings)
+        return;
+    fluid_settings_setnum(d->settings, "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(d->settings, "synth.gain", kSynthGain);
+    // The MIDI player follows the samples we render, not the wall clock, so a
+    // file can be rendered ahead of time and as fast as the processor allows.
+    fluid_settings_setstr(d->settings, "player.timing-source", "sample");
+    fluid_settings_setint(d->settings, "synth.lock-memory", 0);
+    d->synth = new_fluid_synth(d->settings);
+    if (d->synth && !mSoundfont.isEmpty())
+        d->sfont = fluid_synth_sfload(d->synth, QFile::encodeName(mSoundfont).constData(), 1);
+}
+
+MidiEngine::~MidiEngine()
+{
+    if (d->synth)
+        delete_fluid_synth(d->synth);
+    if (d->settings)
+        delete_fluid_settings(d->settings);
+}
+
+bool MidiEngine::hasSoundfont() const
+{
+    return d->synth && d->sfont >= 0;
+}
+
+std::unique_ptr<IPcmSource> MidiEngine::open(const QString &path)
+{
+    if (!hasSoundfont() || !IsMidiFile(path))
+        return nullptr;
+    ++d->generation;
+    fluid_synth_system_reset(d->synth);
+    fluid_player_t *player = new_fluid_player(d->synth);
+    if (!player)
+        return nullptr;
+    if (fluid_player_add(player, QFile::encodeName(path).constData()) != FLUID_OK
+        || fluid_player_play(player) != FLUID_OK) {
+        delete_fluid_player(player);
+        return nullptr;
+    }
+    return std::make_unique<MidiStream>(*d, player);
+}
+
+bool IsMidiFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(4) == QByteArrayLiteral("MThd");
+}
+
+// ---- libsndfile ----
+
+namespace {
+
+class SndFileStream final : public IPcmSource {
+public:
+    SndFileStream(SNDFILE *f, const SF_INFO &info) : mFile(f), mInfo(info) {}
+    ~SndFileStream() override { sf_close(mFile); }
+    int sampleRate() const override { return mInfo.samplerate; }
+    int channels() const override { return std::min(mInfo.channels, 2); }
+    int read(std::int16_t *out, int frames) override
+    {
+        if (frames <= 0)
+            return 0;
+        if (mInfo.channels <= 2)
+            return int(sf_readf_short(mFile, out, frames));
+        // More than two channels: keep the first two.
+        mWide.resize(size_t(frames) * size_t(mInfo.channels));
+        const int got = int(sf_readf_short(mFile, mWide.data(), frames));
+        for (int i = 0; i < got; ++i) {
+            out[2 * i] = mWide[size_t(i) * size_t(mInfo.channels)];
+            out[2 * i + 1] = mWide[size_t(i) * size_t(mInfo.channels) + 1];
+        }
+        return got;
+    }
+
+private:
+    SNDFILE *mFile;
+    SF_INFO mInfo;
+    std::vector<std::int16_t> mWide;
+};
+
+} // namespace
+
+std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return nullptr;
+    if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 384000) {
+        sf_close(f);
+        return nullptr;
+    }
+    return std::make_unique<SndFileStream>(f, info);
+}
+
+std::vector<std::int16_t> RenderAll(IPcmSource &src, std::int64_t maxFrames)
+{
+    std::vector<std::int16_t> pcm;
+    const int ch = src.channels();
+    constexpr int kBlock = 1024;
+    std::int64_t total = 0;
+    while (total < maxFrames) {
+        const int want = int(std::min<std::int64_t>(kBlock, maxFrames - total));
+        const size_t at = pcm.size();
+        pcm.resize(at + size_t(want) * size_t(ch));
+        const int got = src.read(pcm.data() + at, want);
+        pcm.resize(at + size_t(std::max(0, got)) * size_t(ch));
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    return pcm;
+}
+
+} // namespace platform::sound

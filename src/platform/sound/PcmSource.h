@@ -1,0 +1,59 @@
+#pragma once
+// Decoded sound as a stream of 16-bit interleaved PCM frames: MIDI files
+// synthesised with FluidSynth and a General MIDI soundfont, WAV (and the other
+// formats libsndfile reads) decoded from the file. Both feed the one audio output
+// of AudioSoundDevice, and tests and benchmarks render them offline.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::sound {
+
+class IPcmSource {
+public:
+    virtual ~IPcmSource() = default;
+    virtual int sampleRate() const = 0;
+    virtual int channels() const = 0; // 1 or 2
+    // Fills up to `frames` frames; returns how many were written, 0 at the end.
+    virtual int read(std::int16_t *out, int frames) = 0;
+};
+
+// One FluidSynth synthesiser with the soundfont loaded once (loading takes tens of
+// milliseconds, so it is done when the engine is made, not when a chime starts).
+// One MIDI file plays at a time: opening a new one silences the previous.
+class MidiEngine {
+public:
+    // Empty soundfont path: the first of the usual places that exists.
+    explicit MidiEngine(const QString &soundfont = QString());
+    ~MidiEngine();
+    MidiEngine(const MidiEngine &) = delete;
+    MidiEngine &operator=(const MidiEngine &) = delete;
+
+    bool hasSoundfont() const;
+    QString soundfontPath() const { return mSoundfont; }
+    static constexpr int kSampleRate = 44100;
+
+    // A stream of the file's sound, ending when the last note has died away;
+    // null when the file cannot be read as MIDI. The stream must not outlive
+    // the engine, and a later open() ends it.
+    std::unique_ptr<IPcmSource> open(const QString &path);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QString mSoundfont;
+};
+
+// libsndfile decoder; null when the file cannot be decoded.
+std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path);
+
+// True when the file starts like a Standard MIDI File ("MThd").
+bool IsMidiFile(const QString &path);
+
+// Renders a whole stream (at most maxFrames frames) into memory.
+std::vector<std::int16_t> RenderAll(IPcmSource &src, std::int64_t maxFrames);
+
+} // namespace platform::sound

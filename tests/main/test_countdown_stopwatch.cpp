@@ -1,0 +1,246 @@
+// The countdown (start, pause and exact continue, the end with its chime and
+// messages, clear) and the stopwatch (start, stop, resume, restart, clear), each
+// with its control states, on the fake clock.
+#include "Countdown.h"
+#include "Stopwatch.h"
+#include "TimekeepingFixture.h"
+
+#include "platform/Timers.h"
+
+#include <QtTest>
+
+using Fx = TimekeepingFixture;
+using W = ITimekeepingWindow;
+
+namespace {
+// The countdown as the main window sets it up: interval 250 ms, Tick wired.
+struct CountdownRig {
+    Fx fx;
+    platform::CountdownTimer timer{fx.env.clock, fx.env.clock};
+    Countdown countdown{fx.window, timer};
+
+    explicit CountdownRig(const QString &toCount)
+    {
+        timer.setInterval(250);
+        QObject::connect(&timer, &platform::CountdownTimer::Tick,
+                         [this](std::int32_t left) { countdown.CtDnARH_Tick(left); });
+        fx.window.displays[1] = fx.window.displays[2] = toCount;
+    }
+    // The seven countdown controls, "1" on and "0" off, in table order.
+    QString controls() const
+    {
+        QString s;
+        for (W::Control c : {W::CmdStartCtDn, W::CmdPauseCtDn, W::CmdQuitCtDn, W::MnuStartCtDn, W::MnuPauseCtDn,
+                             W::MnuContinueCtDn, W::MnuQuitCtDn})
+            s += fx.window.controlEnabled(c) ? '1' : '0';
+        return s;
+    }
+};
+} // namespace
+
+class TestCountdownStopwatch : public QObject {
+    Q_OBJECT
+private slots:
+    void countdownRunsToTheEnd()
+    {
+        CountdownRig r("00:05:00");
+        const QString chime = r.fx.chime("AlmPicol.mid");
+        Fx::setTable({Fx::alarm(6, 0, "first", chime, false), Fx::alarm(7, 0, "second", r.fx.chime("b.mid"))});
+        r.countdown.cmdStartCtDn_Click();
+        QCOMPARE(r.controls(), QStringLiteral("0110101"));
+        r.fx.env.clock.advance(1000);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:04:59"));
+        r.fx.env.clock.advance(298000);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:01"));
+        r.fx.env.clock.advance(999);
+        QVERIFY(r.fx.plays().isEmpty());
+        r.fx.env.clock.advance(1);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+        QCOMPARE(r.fx.window.message, QStringLiteral("Countdown finished at   9:05 AM"));
+        QCOMPARE(r.fx.plays(), QStringList{chime}); // the first alarm's, though it is off
+        QVERIFY(r.fx.env.msgbox.shown.empty());
+        QCOMPARE(r.controls(), QStringLiteral("1011001")); // Clear keeps its state
+        QCOMPARE(r.countdown.pausedMs(), 0);
+        // Start after the end: the whole time again, and the message line cleared.
+        r.countdown.cmdStartCtDn_Click();
+        QVERIFY(r.fx.window.message.isEmpty());
+        r.fx.env.clock.advance(300000);
+        QCOMPARE(r.fx.plays().size(), 2);
+    }
+
+    void pauseAndContinueAreExact()
+    {
+        CountdownRig r("00:05:00");
+        r.countdown.cmdStartCtDn_Click();
+        r.fx.env.clock.advance(107600); // 3 min 12.4 s left
+        r.countdown.cmdPauseCtDn_Click();
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:03:12"));
+        QCOMPARE(r.countdown.pausedMs(), 192400);
+        QCOMPARE(r.controls(), QStringLiteral("1010011"));
+        r.fx.env.clock.advance(60000);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:03:12"));
+        r.countdown.cmdStartCtDn_Click(); // Continue
+        QCOMPARE(r.timer.duration(), 192400);
+        r.fx.env.clock.advance(192399);
+        QVERIFY(r.timer.enabled());
+        r.fx.env.clock.advance(1);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+    }
+
+    void pauseBeforeAnyStart()
+    {
+        CountdownRig r("00:00:10");
+        r.countdown.cmdPauseCtDn_Click();
+        QCOMPARE(r.controls(), QStringLiteral("1011011")); // the Start item keeps its state
+        r.countdown.cmdStartCtDn_Click(); // counts what display 2 shows
+        QCOMPARE(r.timer.duration(), 10000);
+    }
+
+    void clearWhileTheEndChimePlays()
+    {
+        CountdownRig r("00:00:02");
+        const QString chime = r.fx.chime("AlmBassX.Mid");
+        Fx::setTable({Fx::alarm(6, 0, "first", chime)});
+        r.countdown.cmdStartCtDn_Click();
+        r.fx.env.clock.advance(2000);
+        QCOMPARE(r.fx.sound.playing, chime);
+        r.countdown.cmdQuitCtDn_Click();
+        QVERIFY(r.fx.sound.playing.isEmpty());
+        QCOMPARE(r.fx.sound.commands.back(), "Stop " + chime);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:02"));
+        QCOMPARE(r.controls(), QStringLiteral("1001000"));
+    }
+
+    void endWithoutAnAlarm()
+    {
+        CountdownRig r("00:00:01");
+        r.fx.window.visible = false;
+        gbPopUpMessages = true;
+        Fx::setTable({Fx::appt(QDate(2026, 12, 12), 10, 0, "not an alarm", r.fx.chime("a.mid"))});
+        r.countdown.cmdStartCtDn_Click();
+        r.fx.env.clock.advance(1000);
+        QCOMPARE(r.fx.env.desktop.beeps, 5);
+        QCOMPARE(r.fx.env.msgbox.shown.size(), size_t(2));
+        QCOMPARE(r.fx.env.msgbox.shown[0].prompt, kNoFirstAlarmChimeMessage);
+        QCOMPARE(r.fx.env.msgbox.shown[0].style, 64);
+        QCOMPARE(r.fx.env.msgbox.shown[1].prompt, QStringLiteral("Countdown finished at   9:00 AM"));
+        QCOMPARE(r.fx.env.msgbox.shown[1].style, 0);
+        QVERIFY(r.fx.plays().isEmpty());
+    }
+
+    void minimisedCountdownKeepsDisplayTwo()
+    {
+        CountdownRig r("00:01:00");
+        r.countdown.cmdStartCtDn_Click();
+        r.fx.window.minimized = true;
+        r.fx.window.caption = QStringLiteral(" 9:00 AM");
+        r.fx.env.clock.advance(5000);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:00"));
+        QCOMPARE(r.fx.window.captionTimeCalls, 0); // the caption's minute is current
+        r.fx.env.clock.advance(60000 - 5000 - 250);
+        QVERIFY(r.fx.window.captionTimeCalls > 0);
+        r.fx.window.minimized = false;
+        r.fx.env.clock.advance(250);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+    }
+
+    // ---- Stopwatch ----
+
+    void stopwatchStopAndResume()
+    {
+        Fx fx;
+        Stopwatch sw(fx.window);
+        glSWatchStart = glSWatchStop = 0;
+        sw.cmdStartSWatch_Click();
+        QVERIFY(sw.timerEnabled());
+        QVERIFY(fx.window.controlEnabled(W::CmdStopSWatch));
+        QVERIFY(fx.window.controlEnabled(W::CmdClearSWatch));
+        fx.env.clock.advance(2500);
+        sw.cmdStopSWatch_Click();
+        QVERIFY(!sw.timerEnabled());
+        fx.env.clock.advance(10000);
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(1000);
+        sw.cmdStopSWatch_Click();
+        QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:03:50"));
+        QVERIFY(fx.window.controlEnabled(W::CmdStartSWatch));
+        QVERIFY(!fx.window.controlEnabled(W::CmdStopSWatch));
+        QVERIFY(fx.window.controlEnabled(W::CmdClearSWatch));
+    }
+
+    void stopwatchStartWhileRunningRestarts()
+    {
+        Fx fx;
+        Stopwatch sw(fx.window);
+        glSWatchStart = glSWatchStop = 0;
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(5000);
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(1000);
+        QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:01:00"));
+        QVERIFY(sw.timerEnabled());
+    }
+
+    void stopwatchStopTwiceCountsTheGap()
+    {
+        Fx fx;
+        Stopwatch sw(fx.window);
+        glSWatchStart = glSWatchStop = 0;
+        sw.cmdStopSWatch_Click(); // before any start: nothing
+        QCOMPARE(glSWatchStop, 0);
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(2000);
+        sw.cmdStopSWatch_Click();
+        fx.env.clock.advance(3000);
+        sw.cmdStopSWatch_Click(); // from the menu: the stop moves to now
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(1000);
+        QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:06:00"));
+    }
+
+    void stopwatchClearWhileRunning()
+    {
+        Fx fx;
+        Stopwatch sw(fx.window);
+        glSWatchStart = glSWatchStop = 0;
+        sw.cmdStartSWatch_Click();
+        fx.env.clock.advance(1234);
+        sw.cmdClearSWatch_Click();
+        fx.env.clock.advance(5000);
+        QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:00:00"));
+        QVERIFY(!sw.timerEnabled());
+        QVERIFY(!fx.window.controlEnabled(W::CmdStopSWatch));
+        QVERIFY(!fx.window.controlEnabled(W::CmdClearSWatch));
+        QCOMPARE(glSWatchStart, 0);
+        sw.cmdStopSWatch_Click(); // after Clear: nothing
+        QCOMPARE(glSWatchStop, 0);
+    }
+
+    // Across the points where a 32-bit tick count turns negative or wraps.
+    void stopwatchAcrossThirtyTwoBitLimits_data()
+    {
+        QTest::addColumn<qint64>("monotonicStart");
+        QTest::newRow("signed limit") << qint64(0x7fffffff) - 1000;
+        QTest::newRow("wrap") << qint64(0xffffffff) - 1000;
+    }
+    void stopwatchAcrossThirtyTwoBitLimits()
+    {
+        QFETCH(qint64, monotonicStart);
+        TestServices env;
+        platform::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(9, 0)), monotonicStart);
+        env.services.clock = &clock;
+        env.services.timers = &clock;
+        env.services.waiter = &clock;
+        env.install();
+        FakeTimekeepingWindow w;
+        Stopwatch sw(w);
+        glSWatchStart = glSWatchStop = 0;
+        sw.cmdStartSWatch_Click();
+        clock.advance(3500);
+        sw.cmdStopSWatch_Click();
+        QCOMPARE(w.displays[3], QStringLiteral("00:00:03:50"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountdownStopwatch)
+#include "test_countdown_stopwatch.moc"
