@@ -24,6 +24,10 @@ std::optional<std::int32_t> QtColorDialog::chooseColor(QWidget *owner, std::int3
     for (int i = 0; i < n; ++i)
         QColorDialog::setCustomColor(i, toQColor(custom[size_t(i)]));
     QColorDialog dlg(toQColor(initial), owner);
+#ifndef Q_OS_WIN
+    // Only Qt's own dialog and the Windows one offer the custom colours.
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+#endif
     const bool accepted = dlg.exec() == QDialog::Accepted;
     for (int i = 0; i < n; ++i)
         custom[size_t(i)] = fromQColor(QColorDialog::customColor(i));

@@ -10,6 +10,9 @@
 #include "stdCSelColor.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QColorDialog>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -474,6 +477,39 @@ private slots:
         another.SelectColor();
         QCOMPARE(rig.colours.opened[2].custom[3], 0xFFFFFF);
         QCOMPARE(rig.colours.opened[2].owner, nullptr);
+    }
+
+    void qtColourDialogAnswersInRedLowestOrder_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void qtColourDialogAnswersInRedLowestOrder()
+    {
+        QFETCH(bool, accept);
+        TestServices env;
+        platform::QtColorDialog dialog;
+        platform::CustomColors custom;
+        custom.fill(0xFFFFFF);
+        custom[5] = 0x010203;
+        QColor startedOn;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            startedOn = d->currentColor();
+            d->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            accept ? d->accept() : d->reject();
+        });
+        const auto result = dialog.chooseColor(nullptr, 0x00FF40, custom);
+        QCOMPARE(startedOn, QColor(0x40, 0xFF, 0x00));
+        if (accept)
+            QCOMPARE(result, std::optional<std::int32_t>(0x332211));
+        else
+            QVERIFY(!result);
+        QCOMPARE(custom[5], 0x010203);
+        QCOMPARE(custom[0], 0xFFFFFF);
     }
 
     void chooserWithoutDialogServiceReportsAndKeepsTheColour()
