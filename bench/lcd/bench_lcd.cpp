@@ -127,17 +127,21 @@ int main(int argc, char **argv)
     if (r >= 0 && r + 1 < args.size()) {
         const QString texts[4] = {QStringLiteral("10:05:09 A"), QStringLiteral("00:00:01"),
                                   QStringLiteral("00:59:58"), QStringLiteral("00:00:03:50")};
+        // Top half as the main window shows them, bottom half with the unlit
+        // segments shown; magnified four times.
         const int scale = 4;
-        QImage sheet(2 * 180 * scale, 2 * 40 * scale, QImage::Format_RGB32);
+        QImage sheet(2 * 180 * scale, 4 * 40 * scale, QImage::Format_RGB32);
         sheet.fill(Qt::darkGray);
         QPainter p(&sheet);
-        for (int i = 0; i < 4; ++i) {
-            d[i].lcd.setCaption(texts[i]);
-            QImage one(d[i].mask->size(), QImage::Format_RGB32);
-            d[i].mask->render(&one);
-            p.drawImage(QPoint((i % 2) * 180 * scale, (i / 2) * 40 * scale),
-                        one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < 4; ++i) {
+                d[i].lcd.setShowUnlitSegments(pass == 1);
+                d[i].lcd.setCaption(texts[i]);
+                QImage one(d[i].mask->size(), QImage::Format_RGB32);
+                d[i].mask->render(&one);
+                p.drawImage(QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
+                            one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            }
         p.end();
         sheet.save(args[r + 1]);
         std::printf("wrote %s\n", qPrintable(args[r + 1]));
