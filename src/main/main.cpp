@@ -1,11 +1,16 @@
 // Brimwell: installs the real platform services and loads the main window,
 // which runs the program from there on.
 #include "platform/Clock.h"
+#include "platform/ColorDialog.h"
 #include "platform/Desktop.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
+#include "platform/Regional.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/Sound.h"
+#include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
 #include "stdFAlarm.h"
@@ -25,6 +30,11 @@ int main(int argc, char *argv[])
     platform::QtMessageBoxPresenter msgbox;
     platform::QtDesktop desktop;
     platform::QtNotifyIcon notifyIcon;
+    platform::QtRegionalSettings regional;
+    platform::QtFileDialogs fileDialogs;
+    platform::QtColorDialog colorDialog;
+    // The soundfont is loaded here, before the first tick, so a chime starts at once.
+    std::unique_ptr<platform::ISoundDevice> sound = platform::sound::CreateAudioSoundDevice();
 
     platform::Services s;
     s.clock = &clock;
@@ -34,6 +44,10 @@ int main(int argc, char *argv[])
     s.msgbox = &msgbox;
     s.desktop = &desktop;
     s.notifyIcon = &notifyIcon;
+    s.regional = &regional;
+    s.fileDialogs = &fileDialogs;
+    s.colorDialog = &colorDialog;
+    s.sound = sound.get();
     platform::ServicesScope scope(s);
 
     // The main window lives until the process ends; ExitApp ends it.

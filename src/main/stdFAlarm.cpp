@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Timers.h"
+#include "platform/WindowShell.h"
 #include "stdBGenlCommon.h"
 #include "stdFSysTray.h"
 
@@ -19,6 +20,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -94,6 +96,9 @@ stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
     setFont(f);
     buildMenus();
     buildControls();
+    // Fixed size: no resizing and, with most window managers, no maximise.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize(); // the real size before start-up centres the window
 }
 
 stdFAlarm::~stdFAlarm()
@@ -394,6 +399,10 @@ bool stdFAlarm::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && !mbUnloading)
         Form_Activate();
+    if (e->type() == QEvent::Show) {
+        // The window never has a taskbar button; the icon stands for it.
+        QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
+    }
     return QMainWindow::event(e);
 }
 

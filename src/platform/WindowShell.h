@@ -1,0 +1,15 @@
+#pragma once
+// What the desktop shell does with a window beyond Qt's own flags: keep it out
+// of the taskbar, so that a clock that lives in the notification area does not
+// also take a taskbar button.
+
+class QWidget;
+
+namespace platform {
+
+// Asks the window manager not to list the (shown) window in the taskbar. Call
+// after every show: some window managers forget the request when a window is
+// mapped again. Does nothing where the desktop offers no such request.
+void setSkipTaskbar(QWidget *window);
+
+} // namespace platform
