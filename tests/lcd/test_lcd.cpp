@@ -62,6 +62,36 @@ struct Rig {
 class TestLcd : public QObject {
     Q_OBJECT
 private slots:
+    // ---- The stored strip ----
+    void stripFollowsTheCellLayout()
+    {
+        const QImage &strip = stdCLCD::originalStrip();
+        QCOMPARE(strip.size(), QSize(226, 50));
+        auto at = [&](int x, int y) { return strip.pixel(x, y) & 0xFFFFFFu; };
+        int lit8 = 0;
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 226; ++x) {
+                const QRgb top = at(x, y), bottom = at(x, y + 25);
+                QVERIFY(top == 0 || top == 0xFFFFFFu || top == 0xC0C0C0u);
+                // The lower row holds the same lit pixels and nothing else.
+                QVERIFY(bottom == 0 || bottom == 0xFFFFFFu);
+                QCOMPARE(bottom == 0xFFFFFFu, top == 0xFFFFFFu);
+                const bool wideCell = x < 196;
+                const int k = wideCell ? x / 14 : (x - 196) / 5;
+                // Lit or unlit, every mark of a wide cell is a segment of "8"; the
+                // blank cell and the dark narrow cells light nothing, and a dark
+                // narrow cell is greyed only where its lit twin is white.
+                if (wideCell && top != 0)
+                    QVERIFY(at(8 * 14 + x % 14, y) == 0xFFFFFFu);
+                if ((wideCell && k == 11) || (!wideCell && k % 2 == 1))
+                    QVERIFY(top != 0xFFFFFFu);
+                if (!wideCell && k % 2 == 1 && top != 0)
+                    QVERIFY(at(x - 5, y) == 0xFFFFFFu);
+                lit8 += wideCell && k == 8 && top == 0xFFFFFFu;
+            }
+        QVERIFY(lit8 > 50);
+    }
+
     // ---- Colours ----
     void coloursOfLitUnlitAndBackground_data()
     {
