@@ -5,8 +5,10 @@
 #include "stdFAlarm.h"
 #include "stdFSysTray.h"
 #include "events/stdBAlarmOrCal.h"
+#include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
@@ -106,6 +108,32 @@ private slots:
         QCOMPARE(w->displayCaption(2), expectedCtdn);
         QCOMPARE(w->CtDnARH->duration(), QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
         QCOMPARE(int(env->msgbox.shown.size()), boxes);
+    }
+
+    void popUpOptionFromSettings_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::addColumn<bool>("on");
+        QTest::newRow("nothing stored") << QString() << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("other text") << "x" << false;
+        QTest::newRow("1 with a blank") << "1 " << false;
+    }
+    void popUpOptionFromSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        gbPopUpMessages = false;
+        start([&](TestServices &e) {
+            if (!stored.isNull())
+                e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored);
+        });
+        QCOMPARE(gbPopUpMessages, on);
+        QCOMPARE(w->fOptionsWindow()->ckbxPopups->isChecked(), on);
+        // Ticking the box while loading wrote nothing back.
+        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
+                 stored.isNull() ? QStringLiteral("unset") : stored);
     }
 
     void tickWhileMinimisedKeepsTheCaption()
