@@ -71,11 +71,21 @@ int main(int argc, char **argv)
 
     constexpr int kScans = 200000;
     nsPerScan(clock, w, 10000); // warm up
+    // What reading the local time costs by itself (the scan reads it once).
+    const auto c0 = std::chrono::steady_clock::now();
+    qint64 sink = 0;
+    for (int i = 0; i < kScans; ++i) {
+        clock.advance(1);
+        sink += clock.nowLocal().time().msec();
+    }
+    const double clockOnly = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - c0).count()) / kScans;
     const double idle = nsPerScan(clock, w, kScans);
     // An alarm in the current minute that has sounded already.
     gtEvents[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
     gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);
+    std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly, sink < 0 ? "!" : "");
     std::printf("scan of 20 events (10 alarms, 10 appointments), nothing due: %.0f ns\n", idle);
     std::printf("scan of 20 events, one alarm in its minute and already sounded: %.0f ns\n", dueMinute);
     return 0;

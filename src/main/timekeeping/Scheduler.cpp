@@ -63,17 +63,38 @@ struct Now {
     double date = 0;      // date and time as a Date
     qint64 julianDay = 0;
     int utcOffset = 0;
+    int minute = 0;
+    qint64 secondOfDay = 0;
 
     void read()
     {
         auto *c = platform::services().clock;
         local = c ? c->nowLocal() : QDateTime::currentDateTime();
-        timeOfDay = (local.time().msecsSinceStartOfDay() / 1000) / 86400.0;
+        secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
+        timeOfDay = double(secondOfDay) / 86400.0;
+        minute = int(secondOfDay / 60 % 60);
         date = DateFromQDateTime(local);
         julianDay = local.date().toJulianDay();
         utcOffset = local.offsetFromUtc();
     }
 };
+
+// An alarm's time is a time of day without date part; for those the minute and
+// the minute boundaries are plain arithmetic on whole seconds (the scan runs
+// three times a second). Anything else goes through the date library.
+int minuteOf(double d)
+{
+    if (d >= 0 && d < 1)
+        return int(std::llround(d * 86400.0) / 60 % 60);
+    return DateMinute(d);
+}
+
+std::int64_t minuteBoundaries(double from, const Now &now)
+{
+    if (from >= 0 && from < 1)
+        return now.secondOfDay / 60 - std::llround(from * 86400.0) / 60;
+    return DateDiffMinutes(from, now.timeOfDay);
+}
 
 // Shows a limit message unless one of the same kind is open already.
 void limitMessage(bool &showing, const QString &text)
@@ -126,11 +147,14 @@ void ScanEventTable(ITimekeepingWindow &window)
     int p = 0;
     Now now;
     Step(kWhere, [&] { now.read(); });
-    // The table is looked up by index on every row: a box opened below runs an
-    // event loop in which the table could be replaced.
+    // The table is looked up by index on every row, and a due row is copied
+    // before it is made known: a box opened there runs an event loop in which
+    // the table could be replaced.
+    static const QString kAlarm = QStringLiteral("Alarm");
+    static const QString kAppointment = QStringLiteral("Appointment");
     for (int k = 1; k <= n && k < int(gtEvents.size()); ++k) {
-        const EventRecord row = gtEvents[size_t(k)];
-        if (row.Kind == QLatin1String("Alarm")) {
+        const EventRecord &row = gtEvents[size_t(k)];
+        if (row.Kind == kAlarm) {
             ++a;
             if (a > kMaxEventsOfAKind) {
                 limitMessage(sAlarmLimitShowing, QStringLiteral("Too many alarms"));
@@ -141,7 +165,7 @@ void ScanEventTable(ITimekeepingWindow &window)
             bool due = false;
             Step(kWhere, [&] {
                 const double t = now.timeOfDay;
-                const bool sameMinute = DateMinute(row.DateTime) == DateMinute(t);
+                const bool sameMinute = minuteOf(row.DateTime) == now.minute;
                 const bool threeHold = sameMinute && !gbAlarmSounded[size_t(a)] && t >= row.DateTime;
                 if (!threeHold) {
                     if (t < row.DateTime) {
@@ -153,17 +177,17 @@ void ScanEventTable(ITimekeepingWindow &window)
                     }
                     return;
                 }
-                if (DateDiffMinutes(row.DateTime, t) > 1)
+                if (minuteBoundaries(row.DateTime, now) > 1)
                     return;
                 due = true;
                 gbAlarmSounded[size_t(a)] = true;
                 sAlarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
             });
             if (due) {
-                makeKnown(window, row, true);
+                makeKnown(window, EventRecord(row), true);
                 Step(kWhere, [&] { now.read(); });
             }
-        } else if (row.Kind == QLatin1String("Appointment")) {
+        } else if (row.Kind == kAppointment) {
             ++p;
             if (p > kMaxEventsOfAKind) {
                 limitMessage(sApptLimitShowing, QStringLiteral("Too many appointments"));
@@ -174,6 +198,8 @@ void ScanEventTable(ITimekeepingWindow &window)
             bool due = false;
             Step(kWhere, [&] {
                 if (gbApptSounded[size_t(p)])
+                    return;
+                if (std::abs(row.DateTime - now.date) > 2) // another day: the usual case
                     return;
                 DateParts e;
                 if (!fDateToParts(row.DateTime, e))
@@ -189,7 +215,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 gbApptSounded[size_t(p)] = true;
             });
             if (due) {
-                makeKnown(window, row, false);
+                makeKnown(window, EventRecord(row), false);
                 Step(kWhere, [&] { now.read(); });
             }
         }

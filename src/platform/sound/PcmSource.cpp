@@ -106,6 +106,7 @@ MidiEngine::MidiEngine(const QString &soundfont) : d(std::make_unique<Impl>())
     // file can be rendered ahead of time and as fast as the processor allows.
     fluid_settings_setstr(d->settings, "player.timing-source", "sample");
     fluid_settings_setint(d->settings, "synth.lock-memory", 0);
+    fluid_settings_setint(d->settings, "synth.dynamic-sample-loading", 1);
     d->synth = new_fluid_synth(d->settings);
     if (d->synth && !mSoundfont.isEmpty())
         d->sfont = fluid_synth_sfload(d->synth, QFile::encodeName(mSoundfont).constData(), 1);
