@@ -1,0 +1,123 @@
+// A chime reaches a real audio output: a private PulseAudio server with a null
+// sink is started, its monitor is recorded with parec, and the sound device
+// plays a standard chime to it. Skipped when pulseaudio or parec cannot run.
+//
+// This test works in real time (the chime plays for about three seconds); it
+// checks only what was heard, never how long anything took.
+#include "platform/sound/AudioSoundDevice.h"
+
+#include <QtTest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+class TestSoundOutput : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir mRuntime;
+    QProcess mServer;
+    QProcess mRecorder;
+    QByteArray mRecorded;
+
+    // Runs the event loop until pred() holds or the safety limit passes.
+    template <class P>
+    bool waitFor(P pred, int limitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!pred() && t.elapsed() < limitMs)
+            QTest::qWait(20);
+        return pred();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
+        const QString parec = QStandardPaths::findExecutable("parec");
+        if (pulseaudio.isEmpty() || parec.isEmpty() || !mRuntime.isValid())
+            QSKIP("pulseaudio or parec not installed");
+        const QString socket = mRuntime.filePath("pulse/native");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", mRuntime.path());
+        env.insert("PULSE_RUNTIME_PATH", mRuntime.filePath("pulse"));
+        env.insert("HOME", mRuntime.path());
+        mServer.setProcessEnvironment(env);
+        mServer.setStandardErrorFile(QProcess::nullDevice());
+        mServer.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                                   "-L", "module-null-sink sink_name=nullsink",
+                                   "-L", "module-native-protocol-unix socket=" + socket});
+        if (!mServer.waitForStarted(5000) || !waitFor([&] { return QFileInfo::exists(socket) || mServer.state() != QProcess::Running; }, 10000)
+            || mServer.state() != QProcess::Running)
+            QSKIP("pulseaudio could not start here");
+        // This process (and Qt's audio backend, not yet started) talks to it.
+        qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
+        env.insert("PULSE_SERVER", "unix:" + socket);
+        mRecorder.setProcessEnvironment(env);
+        connect(&mRecorder, &QProcess::readyReadStandardOutput, this, [this] { mRecorded += mRecorder.readAllStandardOutput(); });
+        mRecorder.start(parec, {"--device=nullsink.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
+                                "--latency-msec=20"});
+        if (!mRecorder.waitForStarted(5000))
+            QSKIP("parec could not start");
+    }
+
+    void chimeIsHeardOnTheOutput()
+    {
+        platform::sound::AudioSoundDevice dev;
+        const QString chime = QCoreApplication::applicationDirPath() + "/AlmPiano.Mid";
+        // Let the recorder connect before the chime starts.
+        waitFor([&] { return !mRecorded.isEmpty(); }, 3000);
+        mRecorded.clear();
+        const int result = dev.sendCommand("Play " + chime);
+        if (result == platform::SoundNoOutput)
+            QSKIP("Qt found no audio output on the private server");
+        QCOMPARE(result, int(platform::SoundOk));
+        QVERIFY(waitFor([&] { return dev.playing().isEmpty(); }, 20000)); // the chime ends by itself
+        waitFor([&] { return false; }, 300); // the last of the recording
+        const auto *s = reinterpret_cast<const std::int16_t *>(mRecorded.constData());
+        const int n = int(mRecorded.size() / 2);
+        int peak = 0;
+        for (int i = 0; i < n; ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        QVERIFY2(n > 44100 * 2, "about three seconds recorded");
+        QVERIFY2(peak > 16000, qPrintable(QStringLiteral("peak %1").arg(peak)));
+    }
+
+    void stopEndsTheChime()
+    {
+        platform::sound::AudioSoundDevice dev;
+        const QString chime = QCoreApplication::applicationDirPath() + "/AlmSawXX.Mid";
+        if (dev.sendCommand("Play " + chime) != platform::SoundOk)
+            QSKIP("no audio output");
+        waitFor([&] { return false; }, 500);
+        QCOMPARE(dev.sendCommand("Stop " + chime), int(platform::SoundOk));
+        QVERIFY(dev.playing().isEmpty());
+        waitFor([&] { return false; }, 300); // what was queued plays out
+        mRecorded.clear();
+        waitFor([&] { return false; }, 500);
+        const auto *s = reinterpret_cast<const std::int16_t *>(mRecorded.constData());
+        int peak = 0;
+        for (int i = 0; i < int(mRecorded.size() / 2); ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        QVERIFY2(peak < 100, qPrintable(QStringLiteral("still sounding, peak %1").arg(peak)));
+    }
+
+    void cleanupTestCase()
+    {
+        if (mRecorder.state() == QProcess::Running) {
+            mRecorder.terminate();
+            mRecorder.waitForFinished(3000);
+        }
+        if (mServer.state() == QProcess::Running) {
+            mServer.terminate();
+            mServer.waitForFinished(3000);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundOutput)
+#include "test_sound_output.moc"
