@@ -7,6 +7,7 @@
 #include "common/VbConv.h"
 #include "common/stdBFileCDLG.h"
 #include "common/stdBGenlCommon.h"
+#include "datetime/VbDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
@@ -51,8 +52,7 @@ QString currentCalendar(ICalendarWindow &window, const char *location)
 
 bool sameDay(double a, double b)
 {
-    // The date part of a Date is its whole-day count, truncated toward zero.
-    return std::isfinite(a) && std::isfinite(b) && std::trunc(a) == std::trunc(b);
+    return std::isfinite(a) && std::isfinite(b) && fDatePart(a) == fDatePart(b);
 }
 
 [[noreturn]] void raiseFileError(const QFileDevice &f)
@@ -82,10 +82,10 @@ double fNowAsDate()
     double result = 0.0;
     Step("stdBAlarmOrCal.fNowAsDate", [&] {
         auto *clock = platform::services().clock;
-        const QDateTime now = clock ? clock->nowLocal() : QDateTime::currentDateTime();
-        const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
+        QDateTime now = clock ? clock->nowLocal() : QDateTime::currentDateTime();
         // Whole seconds, as the header has always carried them.
-        result = double(days) + double(now.time().msecsSinceStartOfDay() / 1000) / 86400.0;
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        result = DateFromQDateTime(now);
     });
     return result;
 }
