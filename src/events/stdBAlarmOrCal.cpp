@@ -275,15 +275,26 @@ void ReadEventFile(const QString &path, ICalendarWindow &window)
         return;
     }
 
-    QByteArray bytes;
+    // The file is mapped rather than copied where the system allows, so a large
+    // file chosen by mistake costs no memory of its own.
+    QFile f(path);
+    QByteArray copy;
+    QByteArrayView bytes;
     const bool readOk = Step(here, [&] {
-        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             raiseFileError(f);
+        const qint64 size = f.size();
+        if (size <= 0)
+            return;
+        if (uchar *mapped = f.map(0, size)) {
+            bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), qsizetype(size));
+            return;
+        }
         QByteArray all = f.readAll();
         if (f.error() != QFileDevice::NoError)
             raiseFileError(f);
-        bytes = std::move(all);
+        copy = std::move(all);
+        bytes = copy;
     });
 
     if (!readOk) {

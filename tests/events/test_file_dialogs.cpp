@@ -4,6 +4,11 @@
 #include "common/stdBFileCDLG.h"
 #include "platform/FileDialogs.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using platform::FakeFileDialogs;
@@ -124,6 +129,61 @@ private slots:
         QCOMPARE(name, QString());
         QCOMPARE(flags, 0);
         QCOMPARE(fErrorReportCount(), 1);
+    }
+
+    // The real dialog: the read-only box is there only when asked for, the chosen
+    // file and the box's state come back, and a rejected dialog chooses nothing.
+    void qtDialogReadOnlyBoxAndCancel_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("box ticked, accepted") << true << true;
+        QTest::newRow("no box, accepted") << false << true;
+        QTest::newRow("rejected") << true << false;
+    }
+    void qtDialogReadOnlyBoxAndCancel()
+    {
+        QFETCH(bool, box);
+        QFETCH(bool, accept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pick.cal"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        platform::FileDialogRequest req;
+        req.title = QStringLiteral("Open");
+        req.filters = {{QStringLiteral("Calendar Files (*.cal)"), QStringLiteral("*.cal")}};
+        req.initialFolder = dir.path();
+        req.fileMustExist = true;
+        req.showReadOnlyBox = box;
+        bool sawBox = false;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dlg = qobject_cast<QFileDialog *>(w);
+                if (!dlg || !dlg->isVisible())
+                    continue;
+                title = dlg->windowTitle();
+                if (auto *check = dlg->findChild<QCheckBox *>()) {
+                    sawBox = true;
+                    check->setChecked(true);
+                }
+                if (accept) {
+                    dlg->selectFile(path);
+                    static_cast<QDialog *>(dlg)->accept();
+                } else {
+                    dlg->reject();
+                }
+            }
+        });
+        platform::QtFileDialogs dialogs;
+        const platform::FileDialogAnswer a = dialogs.run(req);
+        QCOMPARE(title, QStringLiteral("Open"));
+        QCOMPARE(sawBox, box);
+        QCOMPARE(a.chosen, accept);
+        QCOMPARE(a.path, accept ? path : QString());
+        QCOMPARE(a.readOnlyTicked, accept && box);
     }
 
     void stripNulls_data()
