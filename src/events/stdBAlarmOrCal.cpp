@@ -239,6 +239,8 @@ void SaveEventFile(const QString &path)
 void NewCal(ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.NewCal";
+    // Unsaved changes would be lost with the table: offer to save them first.
+    VerifySave(window, currentCalendar(window, here));
     QString t;
     Step(here, [&] { t = QDir(QDir::tempPath()).filePath(kTempCalendarName); });
     UpdateRecentFileList(window, t);
@@ -260,8 +262,27 @@ void OpenCal(ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("No file selected"), 48, kNoTitle);
         return;
     }
+    // Unsaved changes would be lost with the table: offer to save them first.
+    VerifySave(window, currentCalendar(window, "stdBAlarmOrCal.OpenCal"));
     UpdateRecentFileList(window, path);
     ReadEventFile(path, window);
+}
+
+void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
+{
+    UpdateRecentFileList(window, QString());
+    const QString current = currentCalendar(window, "stdBAlarmOrCal.ActivateCalendar");
+    if (current.isEmpty()) {
+        NewCal(window);
+        // The table is the new calendar: reading the file back on a later
+        // activation would throw away what was stored meanwhile.
+        calOpened = true;
+        return;
+    }
+    if (!calOpened) {
+        ReadEventFile(current, window);
+        calOpened = true;
+    }
 }
 
 void ReadEventFile(const QString &path, ICalendarWindow &window)

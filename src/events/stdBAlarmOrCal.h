@@ -42,8 +42,14 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
 void DeleteEventFromArray(std::int32_t index);
 
 // ---- File commands ----
+// New and Open replace the table; when it has unsaved changes they first ask
+// whether to save them (as at shutdown).
 void NewCal(ICalendarWindow &window);
 void OpenCal(ICalendarWindow &window);
+// The main window becoming active: refreshes the recent-file menu, then starts a
+// new calendar when none is listed, or reads the listed one the first time.
+// calOpened is the window's own flag, false until a calendar is in the table.
+void ActivateCalendar(ICalendarWindow &window, bool &calOpened);
 void ReadEventFile(const QString &path, ICalendarWindow &window);
 // Writes rows 0..n over the file's start, keeping any older bytes after them; the
 // file is replaced whole or not at all. True when the file was written.

@@ -66,11 +66,9 @@ private slots:
     void firstRunCreatesTheTemporaryCalendar()
     {
         Env env;
-        UpdateRecentFileList(env.window, QString());
-        QCOMPARE(env.window.recentFileCaption(1), QString());
+        bool calOpened = false;
+        ActivateCalendar(env.window, calOpened);
         QVERIFY(env.window.recentFileSeparatorVisible());
-        gbCalChanged = true;
-        NewCal(env.window);
         QCOMPARE(env.window.recentFileCaption(1), env.tempCalendar());
         QCOMPARE(env.window.caption, env.tempCalendar());
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
@@ -79,12 +77,69 @@ private slots:
         QCOMPARE(gtEvents[0].Message, QStringLiteral("0"));
         QCOMPARE(gtEvents[0].DateTime, fNowAsDate());
         QVERIFY(gtWorkEvent == gtEvents[0]);
-        QVERIFY(gbCalChanged); // New leaves the flag alone
+        QVERIFY(env.services.msgbox.shown.empty());
 
-        // The next start reads back what New listed.
+        // An alarm stored, then the window active again (an editor closed): the
+        // table stays as it is.
+        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me")), env.window, 1);
+        ActivateCalendar(env.window, calOpened);
+        QCOMPARE(gtEvents.size(), size_t(2));
+        QVERIFY(gbCalChanged);
+
+        // The next start reads back what New listed, once.
+        FakeCalendarWindow next;
         gtEvents.clear();
-        ReadEventFile(env.window.recentFileCaption(1), env.window);
+        bool nextOpened = false;
+        ActivateCalendar(next, nextOpened);
+        QVERIFY(nextOpened);
+        QCOMPARE(next.caption, QStringLiteral("Tollbrook 2000 - ") + env.tempCalendar());
         QCOMPARE(gtEvents.size(), size_t(1));
+        gtEvents.clear();
+        ActivateCalendar(next, nextOpened);
+        QVERIFY(gtEvents.empty());
+        QVERIFY(env.services.msgbox.shown.empty());
+    }
+
+    void newAndOpenOfferToSaveChanges_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("new, yes") << false << int(platform::vbYes);
+        QTest::newRow("new, no") << false << int(platform::vbNo);
+        QTest::newRow("open, yes") << true << int(platform::vbYes);
+        QTest::newRow("open, no") << true << int(platform::vbNo);
+    }
+    void newAndOpenOfferToSaveChanges()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, answer);
+        Env env;
+        const QString path = env.file(QStringLiteral("mine.cal"));
+        gtEvents = tableOf(1);
+        QVERIFY(fSaveEventFile(path));
+        env.makeCurrent(path);
+        gtEvents = tableOf(2);
+        gbCalChanged = true;
+        const QString other = env.file(QStringLiteral("other.cal"));
+        QVERIFY(writeBytes(other, sampleBytes()));
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
+        env.services.msgbox.answers = {answer};
+        if (open)
+            OpenCal(env.window);
+        else
+            NewCal(env.window);
+        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
+        QVERIFY(!gbCalChanged);
+        QCOMPARE(calcodec::fReadCalendar(readBytes(path)).rows.size(), size_t(answer == platform::vbYes ? 3 : 2));
+        QVERIFY(gtEvents == (open ? sampleTable() : std::vector<EventRecord>{gtWorkEvent}));
+
+        // Nothing changed: no question.
+        env.services.msgbox.shown.clear();
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
+        if (open)
+            OpenCal(env.window);
+        else
+            NewCal(env.window);
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
@@ -135,12 +190,10 @@ private slots:
         const QString path = env.file(QStringLiteral("sample.cal"));
         QVERIFY(writeBytes(path, sampleBytes()));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
-        gbCalChanged = true;
         OpenCal(env.window);
         QVERIFY(gtEvents == sampleTable());
         QCOMPARE(env.window.recentFileCaption(1), path);
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
-        QVERIFY(gbCalChanged);
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
