@@ -225,12 +225,19 @@ private slots:
 
     // A pop-up left open for minutes while the clock keeps ticking: the event in
     // the box does not sound again, another falling due meanwhile does.
+    void ticksWhileAPopUpIsOpen_data()
+    {
+        QTest::addColumn<bool>("chimes");
+        QTest::newRow("chimes play") << true;
+        QTest::newRow("chimes missing: beeps, ticks run in their waits too") << false;
+    }
     void ticksWhileAPopUpIsOpen()
     {
+        QFETCH(bool, chimes);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 59)));
         fx.window.visible = false;
         gbPopUpMessages = true;
-        const QString a = fx.chime("a.mid"), b = fx.chime("b.mid");
+        const QString a = chimes ? fx.chime("a.mid") : QString(), b = chimes ? fx.chime("b.mid") : QString();
         Fx::setTable({Fx::alarm(7, 30, "A", a), Fx::alarm(7, 32, "B", b)});
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
         connect(&tick, &platform::PeriodicTimer::Timer, [&] { ScanEventTable(fx.window); });
@@ -243,11 +250,15 @@ private slots:
             --depth;
         };
         fx.env.clock.advance(1200); // the first tick of 07:30 opens A's box
-        QCOMPARE(fx.plays(), (QStringList{a, b}));
+        QCOMPARE(fx.plays(), chimes ? (QStringList{a, b}) : QStringList{});
+        QCOMPARE(fx.env.desktop.beeps, chimes ? 0 : 10);
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(2));
+        QVERIFY(fx.env.msgbox.shown[0].prompt.startsWith("Alarm\r\n   A"));
         QVERIFY(fx.env.msgbox.shown[1].prompt.startsWith("Alarm\r\n   B"));
         fx.env.clock.advance(10 * 60 * 1000);
-        QCOMPARE(fx.plays().size(), 2);
+        QCOMPARE(fx.plays().size(), chimes ? 2 : 0);
+        QCOMPARE(fx.env.desktop.beeps, chimes ? 0 : 10);
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(2));
     }
 
     void limitMessagesDoNotPileUp()

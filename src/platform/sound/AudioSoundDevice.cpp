@@ -101,6 +101,7 @@ void AudioSoundDevice::stop()
         mSink.reset();
     }
     mOut = nullptr;
+    mPending.clear();
     mSource.reset();
     mPlaying.clear();
 }
@@ -114,8 +115,19 @@ void AudioSoundDevice::feed()
         return;
     }
     const int frameBytes = mSource->channels() * int(sizeof(std::int16_t));
+    qint64 room = mSink->bytesFree();
+    // First what the output could not take last time, so no sound is skipped.
+    if (!mPending.isEmpty()) {
+        const qint64 w = mOut->write(mPending.constData(), std::min<qint64>(room, mPending.size()));
+        if (w > 0) {
+            mPending.remove(0, w);
+            room -= w;
+        }
+        if (!mPending.isEmpty())
+            return;
+    }
     if (!mSourceEnded) {
-        int freeFrames = int(mSink->bytesFree()) / frameBytes;
+        int freeFrames = int(room / frameBytes);
         while (freeFrames > 0 && !mSourceEnded) {
             const int want = std::min(freeFrames, 2048);
             mBlock.resize(size_t(want) * size_t(mSource->channels()));
@@ -125,11 +137,11 @@ void AudioSoundDevice::feed()
                 break;
             }
             const qint64 bytes = qint64(got) * frameBytes;
-            const qint64 written = mOut->write(reinterpret_cast<const char *>(mBlock.data()), bytes);
+            const char *data = reinterpret_cast<const char *>(mBlock.data());
+            const qint64 written = std::max<qint64>(0, mOut->write(data, bytes));
             if (written < bytes) {
-                // The output took less than it offered; keep the sound in step by
-                // dropping the rest of this block rather than stalling.
-                break;
+                mPending = QByteArray(data + written, bytes - written);
+                return;
             }
             freeFrames -= got;
         }

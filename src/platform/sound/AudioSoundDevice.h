@@ -8,6 +8,7 @@
 
 #include "platform/Sound.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <memory>
 
@@ -46,6 +47,7 @@ private:
     QString mOpened;
     bool mSourceEnded = false;
     std::vector<std::int16_t> mBlock;
+    QByteArray mPending; // rendered sound the output has not taken yet
 };
 
 // Made for platform::services().sound at start-up.
