@@ -192,6 +192,8 @@ QByteArray fToAnsi(const QString &text)
 
 QString fFromAnsi(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return QString();
     if (allAscii(bytes.data(), bytes.size()))
         return QString::fromLatin1(bytes.data(), bytes.size());
     const QByteArray utf8 = fromAnsi().convert(bytes.data(), size_t(bytes.size()),
