@@ -149,6 +149,9 @@ void ReportError(const QString &location, int number, const QString &description
 
 std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title)
 {
+    // Timers keep firing inside an open box, so a second box can open inside the
+    // first; the flag must stay set until the outermost box is closed.
+    const bool wasShowing = gbMsgBoxShowing;
     gbMsgBoxShowing = true;
     std::int32_t result = 0;
     Step("stdBGenlCommon.fMsgBoxSafe", [&] {
@@ -160,7 +163,7 @@ std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QStr
             : title;
         result = presenter->show(prompt, buttons, shownTitle);
     });
-    gbMsgBoxShowing = false;
+    gbMsgBoxShowing = wasShowing;
     return result;
 }
 

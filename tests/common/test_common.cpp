@@ -53,6 +53,23 @@ private slots:
         QCOMPARE(env.msgbox.shown[1].title, QStringLiteral("Mine"));
     }
 
+    void msgBoxFlagStaysSetWhileAnOuterBoxIsOpen()
+    {
+        // A box opened from a timer while another box waits for the user.
+        TestServices env;
+        bool flagAfterInner = false;
+        int depth = 0;
+        env.msgbox.onShow = [&](const auto &) {
+            if (++depth == 1) {
+                fMsgBoxSafe(QStringLiteral("inner"), 64, QStringLiteral("NoTitle"));
+                flagAfterInner = gbMsgBoxShowing;
+            }
+        };
+        fMsgBoxSafe(QStringLiteral("outer"), 64, QStringLiteral("NoTitle"));
+        QVERIFY(flagAfterInner);
+        QVERIFY(!gbMsgBoxShowing);
+    }
+
     void msgBoxWithoutPresenterReportsAndReturnsZero()
     {
         TestServices env;
