@@ -207,6 +207,7 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
 {
     Item items[3];
     int count = 0;
+    bool fixedForm = true; // numbers joined by single hyphens
     int nameCount = 0;
     const int n = int(s.size());
     int i = 0;
@@ -240,8 +241,11 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
         const int sepStart = i;
         while (i < n && isDateSepChar(s[i], rf))
             ++i;
-        if (i == sepStart || i == n || !validSeparator(s.mid(sepStart, i - sepStart), rf))
+        const QString sep = s.mid(sepStart, i - sepStart);
+        if (i == sepStart || i == n || !validSeparator(sep, rf))
             return false;
+        if (sep != QLatin1String("-"))
+            fixedForm = false;
     }
     if (count < 2 || nameCount > 1)
         return false;
@@ -291,6 +295,14 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
         case DateOrder::DMY: d = a.value; m = b.value; y = yearOf(c, rf); break;
         case DateOrder::YMD: y = yearOf(a, rf); m = b.value; d = c.value; break;
         }
+        // The platform's fixed form of today (mm-dd-yyyy, Date$) reads in
+        // every order, so that a year-first system can still read today's
+        // date and a time; other numeric texts stay in the year-first order.
+        if (rf.order == DateOrder::YMD && fixedForm && a.digits <= 2 && b.digits <= 2 && c.digits == 4) {
+            m = a.value;
+            d = b.value;
+            y = c.value;
+        }
         if (!validYmd(y, m, d)) {
             std::swap(m, d);
             if (!validYmd(y, m, d))
@@ -330,78 +342,135 @@ bool readField(const QString &s, int &i, int &value)
     return true;
 }
 
+// 1 for an AM designator, 2 for PM, 0 for anything else ("AM", "PM" and the
+// user's designators, any case).
+int designatorOf(const QString &w, const RegionalFormat &rf)
+{
+    if (w.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0
+        || (!rf.amDesignator.isEmpty() && w.compare(rf.amDesignator, Qt::CaseInsensitive) == 0))
+        return 1;
+    if (w.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0
+        || (!rf.pmDesignator.isEmpty() && w.compare(rf.pmDesignator, Qt::CaseInsensitive) == 0))
+        return 2;
+    return 0;
+}
+
+// A designator at the end of a date part, written before the time ("오후 1:07").
+int takeTrailingDesignator(QString &datePart, const RegionalFormat &rf)
+{
+    const QString candidates[] = {QStringLiteral("AM"), QStringLiteral("PM"), rf.amDesignator, rf.pmDesignator};
+    for (const QString &c : candidates) {
+        if (c.isEmpty() || !datePart.endsWith(c, Qt::CaseInsensitive))
+            continue;
+        const qsizetype before = datePart.size() - c.size();
+        if (before > 0 && !datePart[before - 1].isSpace())
+            continue;
+        const int kind = designatorOf(c, rf);
+        datePart = datePart.left(before).trimmed();
+        return kind;
+    }
+    return 0;
+}
+
+// The time of day starting at hs: hours, separator, minutes, optionally
+// separator and seconds, then an optional designator to the end of s. The date
+// part before hs (possibly empty) is returned in datePart.
+template <class IsSep>
+bool parseTimeAt(const QString &s, int hs, const RegionalFormat &rf, IsSep isSep, std::int64_t &msOfDay,
+                 QString &datePart)
+{
+    const int n = int(s.size());
+    if (hs > 0 && !s[hs - 1].isSpace())
+        return false;
+    int i = hs;
+    int hour = 0, minute = 0, second = 0;
+    if (!readField(s, i, hour) || i >= n || !isSep(s[i]))
+        return false;
+    ++i;
+    if (!readField(s, i, minute))
+        return false;
+    if (i < n && isSep(s[i])) {
+        ++i;
+        if (!readField(s, i, second))
+            return false;
+    }
+    const QString rest = s.mid(i).trimmed();
+    int ampm = 0;
+    if (!rest.isEmpty()) {
+        ampm = designatorOf(rest, rf);
+        if (ampm == 0)
+            return false;
+    }
+    datePart = s.left(hs).trimmed();
+    if (ampm == 0)
+        ampm = takeTrailingDesignator(datePart, rf);
+    if (minute > 59 || second > 59)
+        return false;
+    if (ampm != 0) {
+        if (hour > 12)
+            return false;
+        if (ampm == 1 && hour == 12)
+            hour = 0;
+        else if (ampm == 2 && hour < 12)
+            hour += 12;
+    } else if (hour > 23) {
+        return false;
+    }
+    msOfDay = (std::int64_t(hour) * 3600 + minute * 60 + second) * 1000;
+    return true;
+}
+
+bool finish(const QString &datePart, std::int64_t msOfDay, const RegionalFormat &rf, double &out)
+{
+    std::int64_t serial = 0;
+    if (!datePart.isEmpty() && !parseDatePart(datePart, rf, serial))
+        return false;
+    out = fromSerialAndMs(serial, msOfDay);
+    return true;
+}
+
 bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
 {
     const QString s = text.trimmed();
     if (s.isEmpty())
         return false;
     const int n = int(s.size());
-    int pc = -1;
-    for (int i = 0; i < n; ++i) {
-        if (isTimeSepChar(s[i], rf)) {
-            pc = i;
-            break;
-        }
-    }
-    QString datePart = s;
-    bool hasTime = false;
-    std::int64_t msOfDay = 0;
-    if (pc >= 0) {
+    // 1. A time joined by ":" (or by a time separator that does not also
+    // separate dates): the hour is the number before the first one.
+    for (int pc = 0; pc < n; ++pc) {
+        if (!isTimeSepChar(s[pc], rf))
+            continue;
         int hs = pc;
         while (hs > 0 && s[hs - 1].isDigit())
             --hs;
-        const int hourLen = pc - hs;
-        if (hourLen < 1 || hourLen > 2)
+        QString datePart;
+        std::int64_t ms = 0;
+        if (!parseTimeAt(s, hs, rf, [&](QChar c) { return isTimeSepChar(c, rf); }, ms, datePart))
             return false;
-        if (hs > 0 && !s[hs - 1].isSpace())
-            return false;
-        int hour = s.mid(hs, hourLen).toInt();
-        int minute = 0, second = 0;
-        int i = pc + 1;
-        if (!readField(s, i, minute))
-            return false;
-        if (i < n && isTimeSepChar(s[i], rf)) {
-            ++i;
-            if (!readField(s, i, second))
-                return false;
-        }
-        const QString rest = s.mid(i).trimmed();
-        int ampm = 0;
-        if (!rest.isEmpty()) {
-            if (rest.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0
-                || (!rf.amDesignator.isEmpty() && rest.compare(rf.amDesignator, Qt::CaseInsensitive) == 0))
-                ampm = 1;
-            else if (rest.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0
-                     || (!rf.pmDesignator.isEmpty() && rest.compare(rf.pmDesignator, Qt::CaseInsensitive) == 0))
-                ampm = 2;
-            else
-                return false;
-        }
-        if (minute > 59 || second > 59)
-            return false;
-        if (ampm != 0) {
-            if (hour > 12)
-                return false;
-            if (ampm == 1 && hour == 12)
-                hour = 0;
-            else if (ampm == 2 && hour < 12)
-                hour += 12;
-        } else if (hour > 23) {
-            return false;
-        }
-        hasTime = true;
-        msOfDay = (std::int64_t(hour) * 3600 + minute * 60 + second) * 1000;
-        datePart = s.left(hs).trimmed();
+        return finish(datePart, ms, rf, out);
     }
+    // 2. A date alone.
     std::int64_t serial = 0;
-    if (!datePart.isEmpty()) {
-        if (!parseDatePart(datePart, rf, serial))
-            return false;
-    } else if (!hasTime) {
-        return false;
+    if (parseDatePart(s, rf, serial)) {
+        out = double(serial);
+        return true;
     }
-    out = fromSerialAndMs(serial, msOfDay);
-    return true;
+    // 3. A time whose separator also separates dates ("5.3.2003 13.07.09" in a
+    // system with "." for both): the time is a blank-separated chunk.
+    if (rf.timeSeparator.size() != 1 || !isDateSepChar(rf.timeSeparator[0], rf)
+        || rf.timeSeparator[0].isSpace())
+        return false;
+    const QChar tsep = rf.timeSeparator[0];
+    for (int hs = n - 1; hs >= 0; --hs) {
+        if (!(hs == 0 || s[hs - 1].isSpace()) || !s[hs].isDigit())
+            continue;
+        QString datePart;
+        std::int64_t ms = 0;
+        if (parseTimeAt(s, hs, rf, [tsep](QChar c) { return c == tsep; }, ms, datePart)
+            && finish(datePart, ms, rf, out))
+            return true;
+    }
+    return false;
 }
 
 // ---- Formatting ----

@@ -3,6 +3,7 @@
 #include "Services.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -57,28 +58,69 @@ QString separatorOf(const QString &pattern, const QString &fieldLetters, const Q
     return sep.isEmpty() ? fallback : sep;
 }
 
-// Qt's long time formats end in a time zone ("t"); the program's long time has none.
-QString withoutTimeZone(const QString &pattern)
+// The pattern without its quoted literal text ("d.MM.yyyy 'г'." -> "d.MM.yyyy .").
+QString dropQuoted(const QString &pattern)
 {
     QString out;
     bool quoted = false;
     for (QChar c : pattern) {
-        if (c == QLatin1Char('\''))
+        if (c == QLatin1Char('\'')) {
             quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
             continue;
-        out += c;
+        }
+        if (!quoted)
+            out += c;
     }
-    out = out.trimmed();
-    while (out.contains(QStringLiteral("  ")))
-        out.replace(QStringLiteral("  "), QStringLiteral(" "));
     return out;
+}
+
+// Trims everything but letters (the fields) from both ends.
+QString trimToFields(const QString &pattern)
+{
+    qsizetype b = 0, e = pattern.size();
+    while (b < e && !pattern[b].isLetter())
+        ++b;
+    while (e > b && !pattern[e - 1].isLetter())
+        --e;
+    return pattern.mid(b, e - b);
+}
+
+// The long time as Windows writes it: hour, separator, two-digit minutes,
+// separator, two-digit seconds, and the designator where the locale's short
+// time puts it. Built from the short time format, because Qt's long formats
+// carry time zones and words ("H時mm分ss秒 t").
+QString longTimeOf(const QLocale &l, bool &hour12, QString &timeSep)
+{
+    const QString st = dropQuoted(l.timeFormat(QLocale::ShortFormat));
+    const qsizetype hPos = st.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    const qsizetype aPos = st.indexOf(QRegularExpression(QStringLiteral("[aA]")));
+    hour12 = aPos >= 0;
+    QString hour = QStringLiteral("H");
+    if (hPos >= 0) {
+        const QChar hc = st[hPos];
+        const bool two = hPos + 1 < st.size() && st[hPos + 1] == hc;
+        hour = hour12 ? QStringLiteral("h") : QStringLiteral("H");
+        if (two)
+            hour += hour[0];
+        qsizetype i = hPos + (two ? 2 : 1);
+        QString sep;
+        while (i < st.size() && !st[i].isLetter())
+            sep += st[i++];
+        sep = sep.trimmed();
+        timeSep = sep.isEmpty() ? QStringLiteral(":") : sep;
+    } else {
+        timeSep = QStringLiteral(":");
+    }
+    QString core = hour + timeSep + QStringLiteral("mm") + timeSep + QStringLiteral("ss");
+    if (!hour12)
+        return core;
+    return aPos >= 0 && aPos < hPos ? QStringLiteral("AP ") + core : core + QStringLiteral(" AP");
 }
 
 RegionalFormat fromLocale(const QLocale &l)
 {
     RegionalFormat f;
-    QString sd = l.dateFormat(QLocale::ShortFormat);
+    QString sd = trimToFields(dropQuoted(l.dateFormat(QLocale::ShortFormat)));
     // Four-digit years in the short date, so that a written date reads back as
     // the same date whatever the two-digit window.
     if (!withoutQuoted(sd).contains(QStringLiteral("yyyy")))
@@ -86,11 +128,7 @@ RegionalFormat fromLocale(const QLocale &l)
     f.shortDatePattern = sd;
     f.order = orderOf(sd);
     f.dateSeparator = separatorOf(sd, QStringLiteral("dMy"), QStringLiteral("/"));
-    const QString lt = withoutTimeZone(l.timeFormat(QLocale::LongFormat));
-    f.longTimePattern = lt.isEmpty() ? QStringLiteral("HH:mm:ss") : lt;
-    const QString ltPlain = withoutQuoted(f.longTimePattern);
-    f.hour12 = ltPlain.contains(QLatin1Char('a'), Qt::CaseInsensitive);
-    f.timeSeparator = separatorOf(f.longTimePattern, QStringLiteral("hHm"), QStringLiteral(":"));
+    f.longTimePattern = longTimeOf(l, f.hour12, f.timeSeparator);
     f.amDesignator = l.amText();
     f.pmDesignator = l.pmText();
     for (int m = 1; m <= 12; ++m)

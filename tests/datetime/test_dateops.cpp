@@ -331,6 +331,25 @@ private slots:
         QVERIFY(env.msgbox.shown.empty());
     }
 
+    void timeTextsInAYearFirstSystem()
+    {
+        // The order is unsupported for dates written as numbers, but today's
+        // fixed text still reads, so the time texts and steps work.
+        DtEnv env(Loc::YMD, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        QCOMPARE(fStdAmPmString(QStringLiteral("13:45")), QStringLiteral("  1:45 PM"));
+        QString h, m, a;
+        QCOMPARE(fIncrOrDecrTime(1, QStringLiteral("n"), QStringLiteral("11"), QStringLiteral("59"),
+                                 QStringLiteral("PM"), h, m, a),
+                 QString());
+        QCOMPARE((QStringList{h, m, a}), (QStringList{"12", "00", "AM"}));
+        QCOMPARE(fIncrOrDecrCTDN(1, QStringLiteral("s"), QStringLiteral("0"), QStringLiteral("0"),
+                                 QStringLiteral("59"), h, m, a),
+                 QString());
+        QCOMPARE((QStringList{h, m, a}), (QStringList{"0", "1", "0"}));
+        QVERIFY(env.msgbox.shown.empty());
+        QCOMPARE(fMonthPosition(), 0);
+    }
+
     void stdAmPmStringOfANonTime()
     {
         DtEnv env;

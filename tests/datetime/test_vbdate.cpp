@@ -361,7 +361,13 @@ private slots:
         row(Loc::YMD, "03-3-5", "2003-03-05 00:00:00");
         row(Loc::YMD, "2003 March 5", "2003-03-05 00:00:00");
         row(Loc::YMD, "01/02/2003", "no");
-        row(Loc::YMD, "12-13-2026", "no");
+        row(Loc::YMD, "12/13/2026", "no");
+        row(Loc::YMD, "1-2-03", "2001-02-03 00:00:00");
+        // The platform's fixed form of today reads in a year-first system too.
+        row(Loc::YMD, "12-13-2026 0:30", "2026-12-13 00:30:00");
+        row(Loc::YMD, "01-02-2003", "2003-01-02 00:00:00");
+        row(Loc::YMD, "13-12-2026", "2026-12-13 00:00:00");
+        row(Loc::YMD, "01 - 02 - 2003", "no");
     }
     void parse()
     {
@@ -538,6 +544,29 @@ private slots:
         QCOMPARE(MonthName(13), QString());
     }
 
+    void realLocalesReadBackTheirOwnTexts()
+    {
+        // Settings taken from real locales (through the QLocale reader) write a
+        // general date that reads back as the same Date, including systems
+        // whose time separator is also their date separator (fi, da), whose
+        // designator comes first (ko) and whose formats carry words (ja, bg, th).
+        const char *const names[] = {"en_US", "en_GB", "de_DE", "fr_FR", "fi_FI", "da_DK", "ko_KR", "hu_HU",
+                                     "ja_JP", "zh_CN", "ru_RU", "sv_SE", "es_ES", "nl_NL", "bg_BG", "th_TH",
+                                     "el_GR", "ar_EG", "sk_SK", "en_CA", "fr_CA", "C"};
+        const double dates[] = {fDateFromParts(2003, 3, 5, 13, 7, 9), fDateFromParts(2026, 12, 13, 0, 0, 1),
+                                fDateFromParts(1899, 12, 29, 6), fDateFromParts(100, 1, 1, 23, 59, 59),
+                                fDateFromParts(9999, 12, 31), 0.75, 0.0};
+        for (const char *n : names) {
+            DtEnv env;
+            env.fakeRegional.format = platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(n));
+            for (double d : dates) {
+                const QString g = CStrDate(d);
+                double back = -1;
+                QVERIFY2(fTryParseDate(g, back) && back == d, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(n), g)));
+            }
+        }
+    }
+
     void realRegionalReadsTheLocale()
     {
         const auto us = platform::QtRegionalSettings::fromLocaleName(QStringLiteral("en_US"));
@@ -552,7 +581,12 @@ private slots:
         QCOMPARE(de.dateSeparator, QStringLiteral("."));
         QVERIFY(!de.hour12);
         QCOMPARE(de.timeSeparator, QStringLiteral(":"));
-        QVERIFY(!de.longTimePattern.contains(QLatin1Char('t')));
+        QCOMPARE(de.longTimePattern, QStringLiteral("HH:mm:ss"));
+        QCOMPARE(us.longTimePattern, QStringLiteral("h:mm:ss AP"));
+        const auto fi = platform::QtRegionalSettings::fromLocaleName(QStringLiteral("fi_FI"));
+        QCOMPARE(fi.timeSeparator, QStringLiteral("."));
+        const auto bg = platform::QtRegionalSettings::fromLocaleName(QStringLiteral("bg_BG"));
+        QCOMPARE(bg.shortDatePattern, QStringLiteral("d.MM.yyyy")); // without its quoted word
         const auto sv = platform::QtRegionalSettings::fromLocaleName(QStringLiteral("sv_SE"));
         QCOMPARE(sv.order, platform::DateOrder::YMD);
         QCOMPARE(sv.dateSeparator, QStringLiteral("-"));
