@@ -384,15 +384,9 @@ void stdFAlarm::Form_Activate()
     const char *where = "stdFAlarm.Form_Activate";
     goActiveForm = this;
     Step(where, [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), kCaption, 512); });
-    RefreshRecentFiles();
-    if (recentFileCaption(1).isEmpty()) {
-        mnuNew_Click();
-        return;
-    }
-    if (!mbCalOpened) {
-        OpenMostRecentCalendar();
-        mbCalOpened = true;
-    }
+    // The recent-file menu is refreshed; with no file listed a new calendar is
+    // started, otherwise the listed one is read the first time only.
+    ActivateCalendarFiles();
 }
 
 bool stdFAlarm::event(QEvent *e)

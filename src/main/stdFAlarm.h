@@ -169,8 +169,7 @@ public:
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();         // start-up step 13: the chime check
     void SetPopUpOption(bool on);   // start-up step 17
-    void RefreshRecentFiles();      // activation step 3
-    void OpenMostRecentCalendar();  // activation step 5
+    void ActivateCalendarFiles();   // activation steps 3 to 5
     void ScanEvents();              // tick step 3 (with step 1)
     void AskToSaveCalendar();       // unload step 1
 

@@ -1,7 +1,6 @@
 // The main window's calls into the calendar, timekeeping and options code:
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "Guard.h"
-#include "events/RecentFiles.h"
 #include "events/stdBAlarmOrCal.h"
 #include "stdBGenlCommon.h"
 #include "stdFAlarm.h"
@@ -12,14 +11,9 @@
 
 // ---- Calendar files ----
 
-void stdFAlarm::RefreshRecentFiles()
+void stdFAlarm::ActivateCalendarFiles()
 {
-    UpdateRecentFileList(*this, QString());
-}
-
-void stdFAlarm::OpenMostRecentCalendar()
-{
-    ReadEventFile(recentFileCaption(1), *this);
+    ActivateCalendar(*this, mbCalOpened);
 }
 
 void stdFAlarm::AskToSaveCalendar()

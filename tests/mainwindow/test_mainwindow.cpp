@@ -9,6 +9,7 @@
 #include "timekeeping/stdBAlarm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
@@ -134,6 +135,26 @@ private slots:
         // Ticking the box while loading wrote nothing back.
         QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
                  stored.isNull() ? QStringLiteral("unset") : stored);
+    }
+
+    void firstActivationStartsACalendarThatLaterActivationsKeep()
+    {
+        start();
+        const QString temp = QDir(env->appDir.path()).filePath(QStringLiteral("TempDefault.cal"));
+        QCOMPARE(w->recentFileCaption(1), temp);
+        QVERIFY(QFile::exists(temp));
+        QCOMPARE(fEventUpperBound(), 0);
+        EventRecord alarm;
+        alarm.Kind = QStringLiteral("Alarm");
+        alarm.DateTime = 7.5 / 24;
+        alarm.Message = QStringLiteral("Wake up");
+        alarm.Enabled = -1;
+        SaveEvent(alarm, *w, 1);
+        // The window becomes active again (an editor closed): the alarm stays.
+        w->Form_Activate();
+        QCOMPARE(fEventUpperBound(), 1);
+        QCOMPARE(gtEvents.at(1).Message, QStringLiteral("Wake up"));
+        gbCalChanged = false;
     }
 
     void tickWhileMinimisedKeepsTheCaption()
