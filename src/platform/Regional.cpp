@@ -3,7 +3,6 @@
 #include "Services.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace platform {
 
@@ -92,8 +91,14 @@ QString trimToFields(const QString &pattern)
 QString longTimeOf(const QLocale &l, bool &hour12, QString &timeSep)
 {
     const QString st = dropQuoted(l.timeFormat(QLocale::ShortFormat));
-    const qsizetype hPos = st.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    const qsizetype aPos = st.indexOf(QRegularExpression(QStringLiteral("[aA]")));
+    auto firstOf = [&st](char lower) {
+        for (qsizetype i = 0; i < st.size(); ++i)
+            if (st[i].toLower() == QLatin1Char(lower))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype hPos = firstOf('h');
+    const qsizetype aPos = firstOf('a');
     hour12 = aPos >= 0;
     QString hour = QStringLiteral("H");
     if (hPos >= 0) {
