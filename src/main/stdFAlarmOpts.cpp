@@ -6,11 +6,13 @@
 #include "lcd/stdCLCD.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/WindowShell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 
 // Program-wide values this window reads and sets. gbLoading belongs to the main
 // window (its load handler is running), gbPopUpMessages to the scheduler.
@@ -49,9 +51,9 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         setObjectName(QStringLiteral("stdFAlarmOpts"));
         setWindowTitle(QStringLiteral("Tollbrook Options"));
         setModal(true);
-        // 2985 x 1920 twips outside; the client area is that less the frame.
-        const QRect outer = twipsRect(0, 0, 2985, 1920);
-        setFixedSize(outer.width() - 6, outer.height() - 28);
+        // 2985 x 1920 twips for the controls; the window manager adds its frame
+        // outside, so nothing (the OK button least of all) is cut off.
+        setFixedSize(twipsRect(0, 0, 2985, 1920).size());
 
         frmLCD = new QGroupBox(QStringLiteral("LCD"), this);
         frmLCD->setObjectName(QStringLiteral("frmLCD"));
@@ -145,6 +147,18 @@ void stdFAlarmOpts::cmdOK_Click()
 {
     // Hidden, not unloaded: the window keeps its state for the next showing.
     Step("stdFAlarmOpts.cmdOK_Click", [&] { accept(); });
+}
+
+void stdFAlarmOpts::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on its owner, the main window.
+    if (QWidget *owner = parentWidget(); owner && owner->isVisible()) {
+        const QRect o = owner->frameGeometry();
+        move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    // A dialog of the clock, never a taskbar button of its own.
+    QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
 }
 
 void stdFAlarmOpts::closeEvent(QCloseEvent *event)

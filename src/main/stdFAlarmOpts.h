@@ -40,6 +40,7 @@ public:
     QPushButton *cmdOK = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
