@@ -1,5 +1,5 @@
 #pragma once
-// The program's date layer (Part 4.4): the Date value, its parts and
+// The program's date layer: the Date value, its parts and
 // arithmetic, parsing and formatting under the user's regional settings
 // (platform::regional()). Built on the C++ standard library alone.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// The two time-text functions of the module stdBAlarm (Part 4.2), kept in the
+// The two time-text functions of the module stdBAlarm, kept in the
 // date library so that the main window and the editors share them.
 
 #include <QString>

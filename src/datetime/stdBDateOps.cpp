@@ -49,7 +49,7 @@ bool numericValue(const QString &text, double &v)
 
 } // namespace
 
-// ---- Part 4.1 ----
+// ---- Regional date order and validation ----
 
 QString fDateSep()
 {
@@ -137,7 +137,7 @@ QString fIntPortion(const QString &text)
     return dot < 0 ? text : text.left(dot);
 }
 
-// ---- Part 4.2 ----
+// ---- Time and duration texts ----
 
 QString f12HrSpaceLeading(double t)
 {
@@ -206,7 +206,7 @@ std::int32_t fHMSToMs(const QString &hms)
     return result;
 }
 
-// ---- Part 4.3 ----
+// ---- Spin steps of times, countdowns and dates ----
 
 QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour, QString minute,
                         QString ampm, QString &newHour, QString &newMinute, QString &newAmPm)

@@ -1,7 +1,6 @@
 #pragma once
-// The module stdBDateOps: regional date order and validation (Part 4.1), time
-// and duration texts (Part 4.2) and the spin steps of the entry windows
-// (Part 4.3). No state of its own; every call asks the regional settings again.
+// The module stdBDateOps: regional date order and validation, time and
+// duration texts and the spin steps of the entry windows. No state of its own; every call asks the regional settings again.
 
 #include <QString>
 #include <cstdint>
@@ -9,7 +8,7 @@
 
 class QWidget;
 
-// ---- Program-wide values of Parts 4.3 and 5.2 (defined here) ----
+// ---- Program-wide values of the spin steps and the Set Date window (defined here) ----
 extern bool gbLowYrMsgShown;   // "Lowest legal year is 100." is on the screen
 extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." is on the screen
 extern QString gsMonthText;    // Set Date window: last accepted month text
@@ -17,13 +16,13 @@ extern QString gsYrText;       // Set Date window: last accepted year text
 extern bool gbSpinning;        // Set Date window: a spin step is being processed
 
 // ---- Hooks filled in by later windows ----
-// True when goActiveForm is the main window (set by the main window, Part 1.1).
+// True when goActiveForm is the main window (set by the main window).
 extern std::function<bool()> gfnActiveFormIsMain;
 // Stops the Set Date window's spinners spnYr, spnMo, spnDay, in that order, each
-// with StartSpin 0 (set by the Set Date window, Part 5.2).
+// with StartSpin 0 (set by the Set Date window).
 extern std::function<void()> gfnStopSetDateSpinners;
 
-// ---- Part 4.1 ----
+// ---- Regional date order and validation ----
 QString fDateSep();
 std::int32_t fMonthPosition();
 QString fDispDMY(double d);
@@ -32,15 +31,15 @@ double fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::
 std::int32_t fMonthNum(const QString &monthText);
 QString fIntPortion(const QString &text);
 
-// ---- Part 4.2 ----
+// ---- Time and duration texts ----
 QString f12HrSpaceLeading(double t);
 QString f12HrFormattedTime(double t);
 QString fMsToHMSC(std::int64_t ms);
 std::int32_t fHMSToMs(const QString &hms);
 
-// ---- Part 4.3 ----
+// ---- Spin steps of times, countdowns and dates ----
 // The text steps. The input texts are taken by value (the wrappers pass copies);
-// the new texts are written to the three references only as the Part says.
+// the new texts are written to the three references as each step's rules say.
 QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour, QString minute,
                         QString ampm, QString &newHour, QString &newMinute, QString &newAmPm);
 QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour, QString minute,

@@ -286,6 +286,8 @@ void stdFAlarm::Form_Load()
     InitCommon();
     RegisterLoadedForm(this);
     goMainForm = this;
+    // The spin steps ask whether the main window is the active one.
+    gfnActiveFormIsMain = [] { return goActiveForm && goActiveForm == goMainForm; };
     Step(where, [this] {
         mnuViewMo->setVisible(false);
         mnuViewYr->setVisible(false);

@@ -1,5 +1,5 @@
-// stdBDateOps and the stdBAlarm time texts: every edge case of Parts 4.1, 4.2
-// and 4.3 that can be stated without a window, under the US, UK and German
+// stdBDateOps and the stdBAlarm time texts: the edge cases of the regional
+// order, the time texts and the spin steps that can be stated without a window, under the US, UK and German
 // fakes where the result depends on the regional order.
 #include "DtEnv.h"
 #include "datetime/stdBAlarmTime.h"
@@ -73,7 +73,7 @@ double T(int h, int n, int s = 0)
 class TestDateOps : public QObject {
     Q_OBJECT
 private slots:
-    // ================= Part 4.1 =================
+    // ================= Regional order and validation =================
 
     void separatorAndMonthPosition_data()
     {
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(fIntPortion(text), expected);
     }
 
-    // ================= Part 4.2 =================
+    // ================= Time and duration texts =================
 
     void twelveHourTexts_data()
     {
@@ -426,7 +426,7 @@ private slots:
             QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fHMSToMs"));
     }
 
-    // ================= Part 4.3: time =================
+    // ================= Spin steps: time =================
 
     void timeStep_data()
     {
@@ -487,7 +487,7 @@ private slots:
             QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fIncrOrDecrTime"));
     }
 
-    // ================= Part 4.3: countdown =================
+    // ================= Spin steps: countdown =================
 
     void countdownStep_data()
     {
@@ -554,7 +554,7 @@ private slots:
             QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fIncrOrDecrCTDN"));
     }
 
-    // ================= Part 4.3: date =================
+    // ================= Spin steps: date =================
 
     void dateStep_data()
     {
@@ -659,7 +659,7 @@ private slots:
             QVERIFY(env.stopSpinnerCalls >= 1);
     }
 
-    // ================= Part 4.3: the wrappers =================
+    // ================= Spin steps: the wrappers =================
 
     void changeTimeWritesMinuteHourAmPm()
     {

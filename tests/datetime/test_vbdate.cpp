@@ -1,4 +1,4 @@
-// The date layer of Part 4.4: the Date value and its parts, arithmetic,
+// The date layer: the Date value and its parts, arithmetic,
 // parsing and formatting under the regional fakes.
 #include "DtEnv.h"
 #include "common/VbError.h"
