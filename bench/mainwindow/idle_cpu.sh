@@ -30,21 +30,19 @@ if [ -n "$stopwatch" ]; then
   sleep 1
 fi
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in ns from the scheduler's own accounting (all threads), which is
+# exact, unlike the 10 ms steps of utime/stime.
+cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-xcpu0=$(cpu $xvfb); a0=$(cpu $app); c0=$(cpu $xc)
+wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+x0=$(cpu $xvfb); a0=$(cpu $app); c0=$(cpu $xc); aw0=$(wake $app); cw0=$(wake $xc)
 sleep "$secs"
-xcpu1=$(cpu $xvfb); a1=$(cpu $app); c1=$(cpu $xc)
-ms() { echo $(( ($2 - $1) * 1000 / ticks )); }
-a=$(ms $a0 $a1); c=$(ms $c0 $c1); x=$(ms $xcpu0 $xcpu1)
+x1=$(cpu $xvfb); a1=$(cpu $app); c1=$(cpu $xc); aw1=$(wake $app); cw1=$(wake $xc)
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+a=$(ms $a0 $a1); c=$(ms $c0 $c1); x=$(ms $x0 $x1)
 echo "measured over ${secs} s${stopwatch:+ with the stopwatch running}"
-printf '%-28s %8s ms CPU  %8s kB RSS\n' "brimwell" "$a" "$(rss $app)"
-printf '%-28s %8s ms CPU  %8s kB RSS\n' "xclock -digital -update 1" "$c" "$(rss $xc)"
+printf '%-28s %8s ms CPU  %8s kB RSS  %6s wake-ups\n' "brimwell" "$a" "$(rss $app)" $((aw1 - aw0))
+printf '%-28s %8s ms CPU  %8s kB RSS  %6s wake-ups\n' "xclock -digital -update 1" "$c" "$(rss $xc)" $((cw1 - cw0))
 printf '%-28s %8s ms CPU\n' "Xvfb (both clients)" "$x"
-if [ "$c" -gt 0 ]; then
-  awk -v a="$a" -v c="$c" 'BEGIN { printf "ratio brimwell/xclock: %.2f\n", a / c }'
-else
-  echo "ratio brimwell/xclock: xclock used no measurable CPU"
-fi
+awk -v a="$a" -v c="$c" 'BEGIN { if (c > 0) printf "ratio brimwell/xclock: %.2f\n", a / c; else print "ratio: xclock used no CPU" }'
 awk -v a="$a" -v s="$secs" 'BEGIN { printf "brimwell share of one core: %.3f %%\n", a / (s * 10) }'

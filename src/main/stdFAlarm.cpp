@@ -407,13 +407,21 @@ bool stdFAlarm::event(QEvent *e)
 void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
+    // Early end. Three or four ticks see each second, and a tick that ran in
+    // full within the same second would leave everything as it was: the scan
+    // works on whole seconds and minutes, the displays show whole seconds. So
+    // only the first tick of a second does the work. The test is one read of
+    // the clock, with no date or text work, because the clock spends most of
+    // its life waiting here.
+    if (auto *clock = platform::services().clock) {
+        const std::int64_t ms = clock->epochMs();
+        const std::int64_t second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        if (second == mlLastFullTickSecond)
+            return;
+        mlLastFullTickSecond = second;
+    }
     const double now = fNowWholeSeconds();
     const double timeOfDay = fTimeOfDay(now);
-    // Early end: nothing visible changes within the same second.
-    bool same = false;
-    Step(where, [&] { same = CStrDate(timeOfDay) == displayCaption(0) + QLatin1Char('M'); });
-    if (same)
-        return;
     ScanEvents();
     if (!mbMinimised) {
         Step(where, [&] {
@@ -471,6 +479,7 @@ void stdFAlarm::Form_Resize()
         return;
     }
     mbMinimised = false;
+    mlLastFullTickSecond = -1; // the next tick draws display 0 again at once
     Step(where, [this] { setWindowTitle(kCaption); });
     if (gbLoading)
         return;

@@ -189,6 +189,7 @@ private:
     void settleMinimisedState();
 
     bool mbMinimised = false;
+    std::int64_t mlLastFullTickSecond = -1; // wall-clock second of the last full tick
     bool mbUnloading = false;
     int mnTwipsX = 15, mnTwipsY = 15;
 };

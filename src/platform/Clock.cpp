@@ -10,6 +10,11 @@ QDateTime SystemClock::nowLocal() const
     return QDateTime::currentDateTime();
 }
 
+std::int64_t SystemClock::epochMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 std::int64_t SystemClock::monotonicMs() const
 {
 #if defined(CLOCK_BOOTTIME)

@@ -43,7 +43,8 @@ private:
 };
 
 FakeClock::FakeClock(QDateTime start, std::int64_t monotonicStart)
-    : mWallBase(std::move(start)), mMonoBase(monotonicStart), mMono(monotonicStart)
+    : mWallBase(std::move(start)), mWallBaseEpochMs(mWallBase.toMSecsSinceEpoch()),
+      mMonoBase(monotonicStart), mMono(monotonicStart)
 {
 }
 
@@ -62,6 +63,7 @@ std::unique_ptr<IRawTimer> FakeClock::createRawTimer()
 void FakeClock::setWallClock(const QDateTime &t)
 {
     mWallBase = t;
+    mWallBaseEpochMs = t.toMSecsSinceEpoch();
     mMonoBase = mMono;
 }
 

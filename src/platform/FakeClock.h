@@ -21,6 +21,7 @@ public:
     ~FakeClock() override;
 
     QDateTime nowLocal() const override;
+    std::int64_t epochMs() const override { return mWallBaseEpochMs + (mMono - mMonoBase); }
     std::int64_t monotonicMs() const override { return mMono; }
     std::unique_ptr<IRawTimer> createRawTimer() override;
     // Waiting on the fake clock simply moves it on, firing the timers due meanwhile.
@@ -39,6 +40,7 @@ public:
 private:
     friend class FakeRawTimer;
     QDateTime mWallBase;         // wall time at mMonoBase
+    std::int64_t mWallBaseEpochMs; // the same as milliseconds since 1970 UTC
     std::int64_t mMonoBase;
     std::int64_t mMono;
     std::uint64_t mSeq = 0;

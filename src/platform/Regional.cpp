@@ -3,6 +3,8 @@
 #include "Services.h"
 
 #include <QLocale>
+#include <QMutex>
+#include <optional>
 
 namespace platform {
 
@@ -163,7 +165,27 @@ QStringList threeLetterForms(const QStringList &fullNames)
 
 RegionalFormat QtRegionalSettings::current() const
 {
-    return fromLocale(QLocale::system());
+    // The system is asked on every call. What the snapshot is built from (the
+    // locale, its short date and time formats and designators) is compared with
+    // the last call's, and the snapshot is built again only when one of them
+    // changed: building it costs two dozen month-name look-ups, and the clock
+    // asks several times a second.
+    struct Inputs {
+        QString name, date, time, am, pm;
+        bool operator==(const Inputs &) const = default;
+    };
+    static QMutex lock;
+    static std::optional<Inputs> lastInputs;
+    static RegionalFormat lastFormat;
+    const QLocale l = QLocale::system();
+    Inputs now{l.name(), l.dateFormat(QLocale::ShortFormat), l.timeFormat(QLocale::ShortFormat),
+               l.amText(), l.pmText()};
+    QMutexLocker guard(&lock);
+    if (!lastInputs || !(*lastInputs == now)) {
+        lastFormat = fromLocale(l);
+        lastInputs = std::move(now);
+    }
+    return lastFormat;
 }
 
 RegionalFormat QtRegionalSettings::fromLocaleName(const QString &name)

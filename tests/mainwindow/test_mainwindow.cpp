@@ -169,16 +169,16 @@ private slots:
         env->clock.advance(60 * 1000);
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
         QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
-        // A caption that is not a time is put right at the next tick.
+        // A caption that is not a time is put right within the second.
         w->setWindowTitle(QStringLiteral("Tollbrook"));
-        env->clock.advance(300);
+        env->clock.advance(1000);
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
         // Restoring from the icon: caption back, display follows again.
         env->notifyIcon.send(514);
         QVERIFY(!w->isMinimized());
         QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook"));
         env->clock.advance(300);
-        QCOMPARE(w->displayCaption(0), QStringLiteral("10:06:09 A"));
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:06:10 A"));
     }
 
     void minimiseHidesOnlyWhereThereIsANotificationArea_data()
