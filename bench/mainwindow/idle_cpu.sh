@@ -24,7 +24,7 @@ sleep 3 # let both settle after start-up
 if [ -n "$stopwatch" ]; then
   # Click the stopwatch's Start button (its centre lies 476 x 95 pixels into
   # the window's client area, below the menu bar).
-  win=$(xdotool search --sync --name '^Tollbrook$' | head -n 1)
+  win=$(xdotool search --sync --onlyvisible --name 'Tollbrook|TempDefault' | head -n 1)
   menu=$(xdotool getwindowgeometry "$win" >/dev/null; echo "${BRIMWELL_MENU_HEIGHT:-23}")
   xdotool mousemove --window "$win" 476 $((95 + menu)) click 1
   sleep 1

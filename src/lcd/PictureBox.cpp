@@ -1,5 +1,8 @@
 #include "PictureBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "common/stdBGenlCommon.h"
 
 #include <QPainter>
@@ -7,10 +10,58 @@
 #include <QResizeEvent>
 #include <QVariant>
 
+namespace {
+
+// A picture box speaks its text: the accessible name is read from the box at
+// the moment an assistive tool asks.
+class PictureBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString shown = static_cast<const PictureBox *>(widget())->accessibleText();
+            if (!shown.isEmpty())
+                return shown;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *pictureBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
+        return new PictureBoxAccessible(static_cast<PictureBox *>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureBoxAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleFactory();
     resizeImage();
+}
+
+void PictureBox::setAccessibleText(const QString &text)
+{
+    if (text == msAccessibleText)
+        return;
+    msAccessibleText = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int PictureBox::borderPixels() const

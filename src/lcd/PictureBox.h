@@ -76,6 +76,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // The text the box shows, for screen readers and UI automation: it is the
+    // box's accessible name, read when an assistive tool asks for it, so
+    // drawing costs nothing extra while no such tool is running.
+    void setAccessibleText(const QString &text);
+    QString accessibleText() const { return msAccessibleText; }
+
 signals:
     // The box changed size (its image has been resized already).
     void resized();
@@ -93,6 +99,7 @@ private:
     int mnAppearance = 1;
     std::int32_t mlBackColor = 0xF0F0F0; // button face until set
     QImage mImage;
+    QString msAccessibleText;
 };
 
 // Converts between colours with red in the lowest byte and Qt's 0xAARRGGBB.

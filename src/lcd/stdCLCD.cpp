@@ -106,7 +106,7 @@ stdCLCD::~stdCLCD()
 {
     if (moContainer) {
         moContainer->Cls();
-        moContainer->setAccessibleName(QString());
+        moContainer->setAccessibleText(QString());
         moContainer->Refresh();
     }
     moContainer = nullptr;
@@ -137,8 +137,7 @@ void stdCLCD::DrawCaption(const QString &s)
         return;
     moContainer->Cls();
     // What a screen reader or a test robot reads: the text on display.
-    if (moContainer->accessibleName() != s)
-        moContainer->setAccessibleName(s);
+    moContainer->setAccessibleText(s);
     if (s.isEmpty()) {
         moContainer->Refresh();
         return;

@@ -4,6 +4,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
+#include "platform/GuiEnvironment.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
 #include "platform/Regional.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::prepareGuiEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimwell"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -59,6 +59,13 @@ struct Rig {
 
 } // namespace
 
+// What a screen reader is told the display says.
+static QString spokenText(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
 class TestLcd : public QObject {
     Q_OBJECT
 private slots:
@@ -199,7 +206,7 @@ private slots:
         const QString diff = rig.compare(cells);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         QCOMPARE(rig.lcd.penX(), penAfter);
-        QCOMPARE(rig.box->accessibleName(), caption);
+        QCOMPARE(spokenText(rig.box), caption);
     }
 
     void alignmentOutsideZeroToTwoIsRefused()
@@ -220,7 +227,7 @@ private slots:
         rig.lcd.setCaption(QString());
         QCOMPARE(rig.lcd.caption(), QStringLiteral("12"));
         QVERIFY(rig.compare({}).isEmpty());
-        QVERIFY(rig.box->accessibleName().isEmpty());
+        QCOMPARE(spokenText(rig.box), rig.box->toolTip());
         rig.lcd.Redisplay();
         QVERIFY(rig.compare({wide(1, 0), wide(2, 14)}).isEmpty());
         rig.lcd.Cls();
