@@ -456,21 +456,28 @@ void SetControlText(QWidget *w, const QString &text)
         e->setText(text);
 }
 
-bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
-                 QWidget *ampm)
+namespace {
+
+using TextStep = QString (*)(std::int32_t, const QString &, QString, QString, QString, QString &,
+                             QString &, QString &);
+
+// The time and countdown wrappers: run the step on the hour, minute and third
+// control's texts; on success write minute, hour and third back, in that order,
+// otherwise show the step's messages.
+bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t step,
+                          const QString &interval, QWidget *hour, QWidget *minute, QWidget *third)
 {
-    static const char *const kLoc = "stdBDateOps.fChangeTime";
     if (!fIsTextControl(hour))
         return false;
     bool ok = false;
-    Step(kLoc, [&] {
-        QString nh, nm, na;
-        const QString list = fIncrOrDecrTime(step, interval, fControlText(hour), fControlText(minute),
-                                             fControlText(ampm), nh, nm, na);
+    Step(location, [&] {
+        QString nh, nm, n3;
+        const QString list = textStep(step, interval, fControlText(hour), fControlText(minute),
+                                      fControlText(third), nh, nm, n3);
         if (list.isEmpty()) {
             SetControlText(minute, nm);
             SetControlText(hour, nh);
-            SetControlText(ampm, na);
+            SetControlText(third, n3);
             ok = true;
         } else {
             fMsgBoxSafe(list, 48, kNoTitle);
@@ -479,27 +486,20 @@ bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWid
     return ok;
 }
 
+} // namespace
+
+bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
+                 QWidget *ampm)
+{
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
+                                minute, ampm);
+}
+
 bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
                  QWidget *second)
 {
-    static const char *const kLoc = "stdBDateOps.fChangeCTDN";
-    if (!fIsTextControl(hour))
-        return false;
-    bool ok = false;
-    Step(kLoc, [&] {
-        QString nh, nm, ns;
-        const QString list = fIncrOrDecrCTDN(step, interval, fControlText(hour), fControlText(minute),
-                                             fControlText(second), nh, nm, ns);
-        if (list.isEmpty()) {
-            SetControlText(minute, nm);
-            SetControlText(hour, nh);
-            SetControlText(second, ns);
-            ok = true;
-        } else {
-            fMsgBoxSafe(list, 48, kNoTitle);
-        }
-    });
-    return ok;
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
+                                minute, second);
 }
 
 bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
