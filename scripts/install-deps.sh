@@ -8,7 +8,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm libsndfile1-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xauth icewm x11-apps
+  xvfb xauth icewm x11-apps xdotool
   pulseaudio pulseaudio-utils
 )
 missing=()
