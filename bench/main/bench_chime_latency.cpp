@@ -3,6 +3,7 @@
 // non-silent audio frame, rendered offline: the path through the scheduler's
 // SoundAlarm and the command text, the MIDI file opened on the loaded synth, and
 // the synthesis up to the first audible sample.
+#include "NullWindow.h"
 #include "stdBAlarm.h"
 #include "TimekeepingWindow.h"
 
@@ -28,21 +29,6 @@ double msSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
-
-class NullWindow final : public ITimekeepingWindow {
-public:
-    bool isMainWindowVisible() const override { return true; }
-    bool isMinimized() const override { return false; }
-    void setMessageCaption(const QString &) override {}
-    QString messageCaption() const override { return {}; }
-    void setDisplayCaption(int, const QString &) override {}
-    QString displayCaption(int) const override { return {}; }
-    QString windowCaption() const override { return {}; }
-    void setCaptionTime() override {}
-    void setControlEnabled(Control, bool) override {}
-    bool controlEnabled(Control) const override { return true; }
-    void focusControl(Control) override {}
-};
 
 // A device that renders offline: Play opens the file on the synth and renders
 // blocks of 64 frames until the first audible one.

@@ -1,6 +1,7 @@
 // Time of one full scan of the clock tick with ten alarms and ten appointments
 // in the table, none of them due (the common case), and with one due minute in
 // which the scan finds only already-sounded positions.
+#include "NullWindow.h"
 #include "Scheduler.h"
 #include "TimekeepingWindow.h"
 
@@ -18,21 +19,6 @@
 #include <cstdio>
 
 namespace {
-class NullWindow final : public ITimekeepingWindow {
-public:
-    bool isMainWindowVisible() const override { return true; }
-    bool isMinimized() const override { return false; }
-    void setMessageCaption(const QString &) override {}
-    QString messageCaption() const override { return {}; }
-    void setDisplayCaption(int, const QString &) override {}
-    QString displayCaption(int) const override { return {}; }
-    QString windowCaption() const override { return {}; }
-    void setCaptionTime() override {}
-    void setControlEnabled(Control, bool) override {}
-    bool controlEnabled(Control) const override { return true; }
-    void focusControl(Control) override {}
-};
-
 double nsPerScan(platform::FakeClock &clock, ITimekeepingWindow &w, int scans)
 {
     const auto t0 = std::chrono::steady_clock::now();

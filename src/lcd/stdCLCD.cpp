@@ -371,23 +371,25 @@ void stdCLCD::setForeColor(std::int32_t rlColor)
     ColorDigits();
 }
 
-void stdCLCD::SelBackColor()
+std::int32_t stdCLCD::fChooseColor(std::int32_t start)
 {
+    // The chooser is made on first use and kept, with its custom colours.
     if (!moColorChooser)
         moColorChooser = std::make_unique<stdCSelColor>();
     moColorChooser->setControl(moContainer.data());
-    moColorChooser->setCurrentColor(mlBackColor);
-    setBackColor(moColorChooser->SelectColor());
+    moColorChooser->setCurrentColor(start);
+    return moColorChooser->SelectColor();
+}
+
+void stdCLCD::SelBackColor()
+{
+    setBackColor(fChooseColor(mlBackColor));
     DrawCaption(msCaption);
 }
 
 void stdCLCD::SelForeColor()
 {
-    if (!moColorChooser)
-        moColorChooser = std::make_unique<stdCSelColor>();
-    moColorChooser->setControl(moContainer.data());
-    moColorChooser->setCurrentColor(mlForeColor);
-    setForeColor(moColorChooser->SelectColor());
+    setForeColor(fChooseColor(mlForeColor));
     DrawCaption(msCaption);
 }
 

@@ -99,6 +99,8 @@ private:
     void ColorDigits();
     void ensureScaledStrip();
     void copyCell(int sx, int sw, int dw);
+    // The colour dialog, starting on `start`; `start` again when cancelled.
+    std::int32_t fChooseColor(std::int32_t start);
 
     bool mbBlinkColon = false;
     bool mbColonLit = true;
