@@ -115,11 +115,6 @@ void ExitApp()
     }
 }
 
-bool fIsExiting()
-{
-    return sbExiting;
-}
-
 void ResetExitStateForTests()
 {
     sbExiting = false;

@@ -39,7 +39,6 @@ void UnloadAllForms();
 void ExitApp();
 // What ExitApp does for steps that belong to later windows.
 extern std::function<void()> gfnReleaseSystemInfo;
-bool fIsExiting();
 void ResetExitStateForTests();
 
 // ---- Error reporting and message boxes ----

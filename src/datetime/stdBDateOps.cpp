@@ -208,17 +208,27 @@ std::int32_t fHMSToMs(const QString &hms)
 
 // ---- Spin steps of times, countdowns and dates ----
 
+namespace {
+// The minute checks that the time and countdown steps share.
+template <class Append>
+void appendMinuteMessages(const QString &minute, Append &append)
+{
+    double v = 0;
+    if (!numericValue(minute, v))
+        append(QStringLiteral("Invalid Min.  Mins must be numeric."));
+    else if (v > 59 || v < 0)
+        append(QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."));
+}
+} // namespace
+
 QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour, QString minute,
                         QString ampm, QString &newHour, QString &newMinute, QString &newAmPm)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrTime";
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
+    appendMinuteMessages(minute, append);
     double v = 0;
-    if (!numericValue(minute, v))
-        append(QStringLiteral("Invalid Min.  Mins must be numeric."));
-    else if (v > 59 || v < 0)
-        append(QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."));
     if (ampm != QLatin1String("AM") && ampm != QLatin1String("PM"))
         append(QStringLiteral("Invalid AMPM.  AMPM must be AM or PM."));
     if (numericValue(hour, v) && (v < 0 || v > 24))
@@ -255,11 +265,8 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     const QString badHour = QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24");
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
+    appendMinuteMessages(minute, append);
     double v = 0;
-    if (!numericValue(minute, v))
-        append(QStringLiteral("Invalid Min.  Mins must be numeric."));
-    else if (v > 59 || v < 0)
-        append(QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."));
     if (!numericValue(second, v))
         append(QStringLiteral("Invalid Sec.  Secs must be numeric."));
     else if (v > 59)

@@ -74,8 +74,6 @@ public:
     void ShowOtherForm(QWidget *caller, QWidget *form);
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();
-    // True while the window is minimised (hidden in the notification area).
-    bool fIsMinimised() const { return mbMinimised; }
 
     // ---- Commands ----
     void cmdSetupAlarms_Click();
@@ -111,6 +109,7 @@ public:
 
     // ---- ITimekeepingWindow ----
     bool isMainWindowVisible() const override;
+    // Minimised: hidden in the notification area, or minimised where there is none.
     bool isMinimized() const override { return mbMinimised; }
     void setMessageCaption(const QString &text) override;
     QString messageCaption() const override;

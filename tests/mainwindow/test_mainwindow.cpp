@@ -15,15 +15,6 @@
 #include <QMenu>
 #include <QtTest>
 
-namespace {
-
-// A window to show: a plain top-level widget of a given size, placed by frame.
-struct Shown {
-    std::vector<QWidget *> windows;
-};
-
-} // namespace
-
 class TestMainWindow : public QObject {
     Q_OBJECT
 
