@@ -60,6 +60,15 @@ struct Source {
 class TestTimers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The first box of a run loads fonts and styles for a good while, in
+        // which no event loop runs; get that done before anything is timed.
+        QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("warm-up"));
+        warmUp.show();
+        QCoreApplication::processEvents();
+    }
+
     void periodicTicksOnlyWhileEnabled()
     {
         FakeClock clock;
@@ -179,7 +188,7 @@ private slots:
             }
         });
         raw->start(20, false);
-        src.run(400);
+        src.run(1000);
         QCOMPARE(nested, 0);
         QCOMPARE(calls, 2); // once more after the box, then stopped
 
@@ -198,7 +207,7 @@ private slots:
             raw->stop();
         });
         raw->start(20, true);
-        src.run(400);
+        src.run(1000);
         QCOMPARE(calls, 2);
         QCOMPARE(nested, 1);
     }
@@ -227,7 +236,7 @@ private slots:
         });
         t.setInterval(20);
         t.setEnabled(true);
-        src.run(500);
+        src.run(1000);
         t.setEnabled(false);
         const int afterStop = ticks;
         src.run(100);
@@ -246,7 +255,7 @@ private slots:
         c.setInterval(20);
         c.setDuration(200);
         c.setEnabled(true);
-        src.run(600);
+        src.run(1000);
         QVERIFY2(left.size() >= 5, qPrintable(QString::number(left.size())));
         QCOMPARE(std::count(left.begin(), left.end(), 0), 1);
         QCOMPARE(left.back(), 0); // the end came inside the box, and nothing after it
