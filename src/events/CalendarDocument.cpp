@@ -1,6 +1,6 @@
 #include "CalendarDocument.h"
 
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 
 CalendarDocument::CalendarDocument(QObject *parent) : QObject(parent) {}
 
@@ -19,7 +19,7 @@ void CalendarDocument::setEvents(std::vector<EventRecord> rows)
 void CalendarDocument::setRow(int index, const EventRecord &row)
 {
     if (index < 0 || index >= int(mEvents.size()))
-        vbRaise(vbErrSubscript);
+        raiseError(ErrorCode::Subscript);
     mEvents[size_t(index)] = row;
     touched();
 }
@@ -33,7 +33,7 @@ void CalendarDocument::appendRow(const EventRecord &row)
 void CalendarDocument::removeRow(int index)
 {
     if (index < 0 || index >= int(mEvents.size()))
-        vbRaise(vbErrSubscript);
+        raiseError(ErrorCode::Subscript);
     mEvents.erase(mEvents.begin() + index);
     touched();
 }

@@ -4,7 +4,7 @@
 #include "CalendarWindow.h"
 #include "RecentFiles.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBFileCDLG.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/VbDate.h"
@@ -83,23 +83,23 @@ void showSaveFailure(const QString &path, const platform::FileError &e)
     using K = platform::FileError;
     switch (e.kind) {
     case K::DiskFull:
-        return showSaveFailure(path, vbErrDiskFull, QStringLiteral("the disk is full"));
+        return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the disk is full"));
     case K::TooLarge:
-        return showSaveFailure(path, vbErrDiskFull, QStringLiteral("the file would be larger than the system allows"));
+        return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the file would be larger than the system allows"));
     case K::ReadOnlyDisk:
-        return showSaveFailure(path, vbErrPathFileAccess, QStringLiteral("the disk is read-only"));
+        return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("the disk is read-only"));
     case K::PermissionDenied:
-        return showSaveFailure(path, vbErrPermissionDenied,
+        return showSaveFailure(path, ErrorCode::PermissionDenied,
                                QStringLiteral("permission denied (the file or its folder is read-only for you)"));
     case K::NoFolder:
-        return showSaveFailure(path, vbErrPathNotFound, QStringLiteral("the folder does not exist"));
+        return showSaveFailure(path, ErrorCode::PathNotFound, QStringLiteral("the folder does not exist"));
     case K::NotAFile:
-        return showSaveFailure(path, vbErrPathFileAccess, QStringLiteral("that is a folder or a device, not a file"));
+        return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("that is a folder or a device, not a file"));
     case K::None:
     case K::Other:
         break;
     }
-    return showSaveFailure(path, vbErrDeviceIO,
+    return showSaveFailure(path, ErrorCode::DeviceIO,
                            e.systemText.isEmpty() ? QStringLiteral("the system reported an error") : e.systemText.toLower());
 }
 
@@ -269,7 +269,7 @@ void DeleteEventFromArray(std::int32_t index)
         CalendarDocument &d = doc();
         const int n = d.upperBound();
         if (index < 1 || index > n)
-            vbRaise(vbErrSubscript);
+            raiseError(ErrorCode::Subscript);
         std::vector<EventRecord> rows = d.gtEvents();
         rows.erase(rows.begin() + index);
         rows[0].Message = QString::number(n - 1);
@@ -290,7 +290,7 @@ bool fSaveEventFile(const QString &path)
     bool written = false;
     Step("stdBAlarmOrCal.SaveEventFile", [&] {
         if (path.isEmpty()) {
-            showSaveFailure(path, vbErrBadFileNameOrNumber, QStringLiteral("the calendar has no file name"));
+            showSaveFailure(path, ErrorCode::BadFileNameOrNumber, QStringLiteral("the calendar has no file name"));
             return;
         }
         const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(doc().gtEvents());
