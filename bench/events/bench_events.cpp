@@ -1,7 +1,11 @@
 // Read and write of calendars of 21 rows (a full editor load) and 10 000 rows:
 // in memory (bytes <-> table) and through a file (the save with its temporary
 // file and rename, and a whole-file read). Prints microseconds per operation.
+// Then the worst file a user could pick: 1 GB of zeros (a sparse file) under a
+// header announcing 2 147 483 647 events, read through the Open path: time and
+// the growth of the process's peak memory.
 #include "events/CalendarCodec.h"
+#include "events/CalendarWindow.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -13,6 +17,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -47,6 +54,29 @@ double usPerOp(int iterations, const std::function<void()> &op)
     return double(t.nsecsElapsed()) / 1000.0 / iterations;
 }
 
+class NullCalendarWindow final : public ICalendarWindow {
+public:
+    void setRecentFileCaption(int, const QString &) override {}
+    bool recentFileVisible(int) const override { return true; }
+    void setRecentFileVisible(int, bool) override {}
+    bool recentFileSeparatorVisible() const override { return true; }
+    void setRecentFileSeparatorVisible(bool) override {}
+    void setWindowCaption(const QString &) override {}
+    void mnuSaveAs_Click() override {}
+    QWidget *dialogParent() override { return nullptr; }
+};
+
+long peakRssKb()
+{
+#ifdef Q_OS_UNIX
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+#else
+    return 0;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,7 +99,7 @@ int main(int argc, char **argv)
         const double enc = usPerOp(n, [&] { (void)calcodec::fEncodeCalendar(rows); });
         const double dec = usPerOp(n, [&] { (void)calcodec::fReadCalendar(bytes); });
         const QString path = dir.filePath(QStringLiteral("bench.cal"));
-        gtEvents = rows;
+        calendarDocument().setEvents(rows);
         const double save = usPerOp(nFile, [&] { fSaveEventFile(path); });
         const double read = usPerOp(nFile, [&] {
             QFile f(path);
@@ -80,5 +110,25 @@ int main(int argc, char **argv)
                     qPrintable(QStringLiteral("%1 rows (%2 bytes)").arg(events + 1).arg(bytes.size())),
                     enc, dec, save, read);
     }
-    return msgbox.shown.empty() ? 0 : 1;
+    const bool quiet = msgbox.shown.empty();
+
+    const QString sparse = dir.filePath(QStringLiteral("sparse.cal"));
+    {
+        QFile f(sparse);
+        EventRecord h;
+        h.Kind = kHeaderKind;
+        h.Message = QStringLiteral("2147483647");
+        if (!f.open(QIODevice::WriteOnly) || f.write(calcodec::fEncodeCalendar({h}).bytes) <= 0
+            || !f.resize(qint64(1) << 30))
+            return 1;
+    }
+    NullCalendarWindow window;
+    const long rssBefore = peakRssKb();
+    QElapsedTimer t;
+    t.start();
+    const bool read = ReadEventFile(sparse, window);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    std::printf("1 GB sparse file announcing 2147483647 events: %s in %.3f ms, peak memory +%ld kB\n",
+                read ? "read" : "refused", ms, peakRssKb() - rssBefore);
+    return quiet && !read ? 0 : 1;
 }

@@ -47,12 +47,12 @@ int main(int argc, char **argv)
     s.sound = &sound;
     platform::ServicesScope scope(s);
 
-    gtEvents.clear();
-    gtEvents.push_back(fFreshHeader(20));
+    std::vector<EventRecord> rows{fFreshHeader(20)};
     for (int i = 0; i < 10; ++i)
-        gtEvents.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15), "alarm", -1, QString()});
+        rows.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15), "alarm", -1, QString()});
     for (int i = 0; i < 10; ++i)
-        gtEvents.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0), "appt", -1, QString()});
+        rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0), "appt", -1, QString()});
+    calendarDocument().setEvents(rows);
     NullWindow w;
 
     constexpr int kScans = 200000;
@@ -68,7 +68,8 @@ int main(int argc, char **argv)
                                         std::chrono::steady_clock::now() - c0).count()) / kScans;
     const double idle = nsPerScan(clock, w, kScans);
     // An alarm in the current minute that has sounded already.
-    gtEvents[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
+    rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
+    calendarDocument().setEvents(rows);
     gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);
     std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly, sink < 0 ? "!" : "");

@@ -323,10 +323,11 @@ bool fFileExists(const QString &path)
         const QString name = fi.fileName();
         if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
             const QDir dir = fi.absoluteDir();
-            found = !dir.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+            found = !dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
             return;
         }
-        found = fi.exists() && fi.isFile() && !fi.isHidden();
+        // A name beginning with a dot is an ordinary file here, not a hidden one.
+        found = fi.exists() && fi.isFile();
     });
     return found;
 }

@@ -234,10 +234,16 @@ ReadResult fReadCalendar(QByteArrayView bytes)
     // whatever the header claims.
     const double wanted = *n;
     const qsizetype fit = reader.remaining() / 16;
-    result.rows.reserve(size_t(std::min<double>(wanted, double(fit))) + 1);
+    result.rows.reserve(size_t(std::min({wanted, double(fit), double(kMaxCalendarEvents)})) + 1);
     double got = 0;
     EventRecord r;
     while (got < wanted && reader.readRecord(r)) {
+        if (got >= kMaxCalendarEvents) {
+            result.status = ReadStatus::TooMany;
+            result.rows.clear();
+            result.rows.shrink_to_fit();
+            return result;
+        }
         result.rows.push_back(std::move(r));
         r = EventRecord();
         got += 1;

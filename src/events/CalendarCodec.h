@@ -27,7 +27,23 @@ enum class ReadStatus {
     NotANumber,  // the header's Message is not a number: rows hold the header alone
     BadCount,    // a number that cannot be a count (negative, fractional, not finite)
     Short,       // fewer whole records than the header announces: rows hold those read
+    TooMany,     // more than kMaxCalendarEvents records: rows empty
 };
+
+// The largest calendar read. The program itself writes at most ten alarms and
+// ten appointments (21 rows, each text at most 65,535 bytes: about 4 MB at the
+// very most, a few hundred bytes in use); files from elsewhere may bring memos
+// and more rows. Anything larger is refused rather than read, which bounds the
+// memory and time any file can cost.
+inline constexpr qint64 kMaxCalendarBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxCalendarEvents = 10000;
+
+// How every calendar file begins: the header record's Kind, "NumEvents".
+inline constexpr char kHeaderSignature[] = "\x09\x00NumEvents";
+inline QByteArrayView fHeaderSignature()
+{
+    return QByteArrayView(kHeaderSignature, sizeof kHeaderSignature - 1);
+}
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
@@ -36,7 +52,8 @@ struct ReadResult {
 };
 
 // Reads the header and the records it announces; bytes after them are ignored.
-// Never allocates more than the bytes can hold.
+// Never allocates more than the bytes can hold, and never more than
+// kMaxCalendarEvents rows.
 ReadResult fReadCalendar(QByteArrayView bytes);
 
 // The 16-bit length fields cap every text at this many bytes.

@@ -1,8 +1,8 @@
 #pragma once
 // What the calendar commands need of the main window: the recent-file menu items
-// (whose first caption is the path of the current calendar file), the separator
-// after them, the window caption, the Save As command and a parent for dialogs.
-// The main window implements this; tests use a fake.
+// (item 1 shows the current calendar file, which the calendar document holds),
+// the separator after them, the window caption, the Save As command and a parent
+// for dialogs. The main window implements this; tests use a fake.
 
 #include <QString>
 
@@ -12,8 +12,8 @@ class ICalendarWindow {
 public:
     virtual ~ICalendarWindow() = default;
 
-    // mnuRecentFile(index), index 1..4.
-    virtual QString recentFileCaption(int index) const = 0;
+    // mnuRecentFile(index), index 1..4. Captions are only ever shown, never read
+    // back as data.
     virtual void setRecentFileCaption(int index, const QString &caption) = 0;
     virtual bool recentFileVisible(int index) const = 0;
     virtual void setRecentFileVisible(int index, bool visible) = 0;

@@ -8,6 +8,8 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,16 +41,43 @@ void setEntry(int i, const QString &value)
 
 } // namespace
 
+RecentFileCount fRecentFileCount()
+{
+    RecentFileCount result;
+    result.stored = store().getSetting(appName(), kSection, kNumber, QStringLiteral("0"));
+    const std::optional<double> n = fParseNumber(result.stored);
+    if (n && std::isfinite(*n)) {
+        const double nearest = std::clamp(std::nearbyint(*n), 0.0, double(kRecentFileSlots));
+        result.count = int(nearest);
+        result.usable = nearest == *n;
+        return result;
+    }
+    // Not a number: the entries that are there are the list.
+    result.usable = false;
+    while (result.count < kRecentFileSlots) {
+        const QString e = entry(result.count + 1);
+        if (e.isEmpty() || e == QLatin1String("0"))
+            break;
+        ++result.count;
+    }
+    return result;
+}
+
+QString fRecentFileEntry(int i)
+{
+    QString result;
+    Step("stdBGenlCommon.UpdateRecentFileList", [&] {
+        if (i >= 1 && i <= fRecentFileCount().count)
+            result = entry(i);
+    });
+    return result;
+}
+
 void UpdateRecentFileList(ICalendarWindow &window, const QString &path)
 {
     constexpr const char *here = "stdBGenlCommon.UpdateRecentFileList";
     int c = 0;
-    Step(here, [&] {
-        // A count outside 0..4 (an edited store) is taken as the nearest of them.
-        c = std::clamp<std::int32_t>(CLng(store().getSetting(appName(), kSection, kNumber, QStringLiteral("0"))),
-                                     0, kRecentFileSlots);
-    });
-
+    Step(here, [&] { c = fRecentFileCount().count; });
     if (!path.isEmpty()) {
         int k = 0;
         for (int i = 1; i <= c; ++i) {
@@ -85,7 +114,8 @@ void UpdateRecentFileList(ICalendarWindow &window, const QString &path)
     if (c != 0) {
         for (int i = 1; i <= c; ++i) {
             Step(here, [&] {
-                window.setRecentFileCaption(i, entry(i));
+                // Item 1 shows the path just listed even if the store failed to keep it.
+                window.setRecentFileCaption(i, i == 1 && !path.isEmpty() ? path : entry(i));
                 window.setRecentFileVisible(i, true);
             });
         }

@@ -14,3 +14,16 @@ inline constexpr int kRecentFileSlots = 4;
 // oldest of four dropping out), then brings the menu up to date. An empty path
 // only refreshes the menu. Paths are compared exactly, letter case included.
 void UpdateRecentFileList(ICalendarWindow &window, const QString &path);
+
+// The stored count of entries, as the list uses it: a count outside 0..4 is taken
+// as the nearest of them; one that is not a number counts the entries that are
+// listed, so a damaged count never loses them. `stored` is the text as stored,
+// `usable` false when it was not a plain count in range.
+struct RecentFileCount {
+    int count = 0;
+    QString stored;
+    bool usable = true;
+};
+RecentFileCount fRecentFileCount();
+// Entry i (1..4) of the list, or empty when the list has fewer entries.
+QString fRecentFileEntry(int i);

@@ -9,18 +9,15 @@
 #include "common/stdBGenlCommon.h"
 #include "datetime/VbDate.h"
 #include "platform/Clock.h"
+#include "platform/FileStore.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-
-std::vector<EventRecord> gtEvents;
-bool gbCalChanged = false;
-EventRecord gtWorkEvent;
 
 namespace {
 
@@ -43,11 +40,9 @@ QString appTitle()
     return gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle;
 }
 
-QString currentCalendar(ICalendarWindow &window, const char *location)
+CalendarDocument &doc()
 {
-    QString path;
-    Step(location, [&] { path = window.recentFileCaption(1); });
-    return path;
+    return calendarDocument();
 }
 
 bool sameDay(double a, double b)
@@ -55,26 +50,124 @@ bool sameDay(double a, double b)
     return std::isfinite(a) && std::isfinite(b) && fDatePart(a) == fDatePart(b);
 }
 
-[[noreturn]] void raiseFileError(const QFileDevice &f)
+bool sameFile(const QString &a, const QString &b)
 {
-    switch (f.error()) {
-    case QFileDevice::ResourceError:
-        raiseError(ErrorCode::DiskFull);
-    case QFileDevice::PermissionsError:
-        raiseError(ErrorCode::PermissionDenied);
-    case QFileDevice::ReadError:
-    case QFileDevice::WriteError:
-        raiseError(ErrorCode::DeviceIO);
-    default:
-        raiseError(ErrorCode::PathFileAccess);
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString temporaryCalendarPath()
+{
+    QString t;
+    Step("stdBAlarmOrCal.NewCal", [&] { t = QDir(QDir::tempPath()).filePath(kTempCalendarName); });
+    return t;
+}
+
+// A failed save in plain words: what, where and why, then the run-time error
+// it stands for. Shown whatever the number of error reports so far, because a
+// user who does not see it believes the calendar was saved.
+void showSaveFailure(const QString &path, int number, const QString &why)
+{
+    fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + path + QStringLiteral(": ") + why
+                    + QStringLiteral(".") + kCrLf + kCrLf
+                    + QStringLiteral("   Location:   \tstdBAlarmOrCal.SaveEventFile") + kCrLf
+                    + QStringLiteral("   Description:\t") + fErrorDescription(number) + kCrLf
+                    + QStringLiteral("   Number:     \t") + QString::number(number),
+                48, kNoTitle);
+}
+
+void showSaveFailure(const QString &path, const platform::FileError &e)
+{
+    using K = platform::FileError;
+    switch (e.kind) {
+    case K::DiskFull:
+        return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the disk is full"));
+    case K::TooLarge:
+        return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the file would be larger than the system allows"));
+    case K::ReadOnlyDisk:
+        return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("the disk is read-only"));
+    case K::PermissionDenied:
+        return showSaveFailure(path, ErrorCode::PermissionDenied,
+                               QStringLiteral("permission denied (the file or its folder is read-only for you)"));
+    case K::NoFolder:
+        return showSaveFailure(path, ErrorCode::PathNotFound, QStringLiteral("the folder does not exist"));
+    case K::NotAFile:
+        return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("that is a folder or a device, not a file"));
+    case K::None:
+    case K::Other:
+        break;
     }
+    return showSaveFailure(path, ErrorCode::DeviceIO,
+                           e.systemText.isEmpty() ? QStringLiteral("the system reported an error") : e.systemText.toLower());
+}
+
+// How the table's header count reads in a message: as a count, also when the
+// file announces more than any calendar can hold.
+QString countText(double declared)
+{
+    if (declared > 1e15)
+        return QStringLiteral("more events than any calendar can hold");
+    return QString::number(declared, 'f', 0) + QStringLiteral(" events");
+}
+
+enum class Offer { Saved, Discarded, Kept };
+
+// Offers to save a changed table before it is replaced or the program ends.
+// `resetPath` is the file about to be overwritten by the caller (New's temporary
+// calendar): saving to it would be undone at once, so a name is asked for first;
+// without one the caller must keep the table (Kept).
+Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath)
+{
+    if (!doc().gbCalChanged())
+        return Offer::Discarded;
+    if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), 4, kNoTitle)
+        == platform::vbYes) {
+        if (!resetPath.isEmpty() && sameFile(path, resetPath)) {
+            Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
+            if (doc().gbCalChanged())
+                return Offer::Kept;
+            return Offer::Saved;
+        }
+        SaveCal(window);
+        // The save failed (it was shown): offer another name until it works or
+        // the user gives up.
+        while (doc().gbCalChanged()) {
+            if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + doc().currentPath()
+                                + QStringLiteral(".") + kCrLf + QStringLiteral("Save it under another name?"),
+                            4 + 48, kNoTitle)
+                != platform::vbYes)
+                break;
+            Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
+        }
+    }
+    doc().setCalChanged(false);
+    return Offer::Discarded;
+}
+
+// Writes the table to path (an empty table as a fresh header); on success path
+// is the current file, named in the caption, and nothing is left unsaved.
+bool saveTableTo(ICalendarWindow &window, const QString &path)
+{
+    constexpr const char *here = "stdBAlarmOrCal.SaveCal";
+    if (doc().gtEvents().size() <= 1)
+        doc().setEvents({EventRecord()});
+    if (doc().gtEvents()[0].Message.isEmpty())
+        doc().setRow(0, fFreshHeader(0));
+    if (!fSaveEventFile(path))
+        return false;
+    MakeCurrentCalendar(window, path);
+    Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
+    doc().setCalChanged(false);
+    return true;
 }
 
 } // namespace
 
 int fEventUpperBound()
 {
-    return gtEvents.empty() ? 0 : int(gtEvents.size() - 1);
+    return doc().upperBound();
 }
 
 double fNowAsDate()
@@ -105,40 +198,40 @@ EventRecord fFreshHeader(int count)
 void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t slot)
 {
     constexpr const char *here = "stdBAlarmOrCal.SaveEvent";
+    CalendarDocument &d = doc();
 
     // The current calendar file has gone: offer Save As, fall back to the default
     // name, and make sure a file exists at the current path, written from the
     // table in memory so that nothing already there is lost.
-    const QString p = currentCalendar(window, here);
-    if (!fFileExists(p)) {
+    if (!fFileExists(d.currentPath())) {
         Step(here, [&] { window.mnuSaveAs_Click(); });
-        QString current = currentCalendar(window, here);
+        QString current = d.currentPath();
         if (current.isEmpty()) {
             fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), 64, kNoTitle);
             current = gsAppPath + gsPathSep + kDefaultCalendarName;
-            UpdateRecentFileList(window, current);
+            MakeCurrentCalendar(window, current);
         }
         if (!fFileExists(current)) {
-            if (gtEvents.empty())
-                gtEvents.push_back(fFreshHeader(0));
+            if (d.gtEvents().empty())
+                d.setEvents({fFreshHeader(0)});
             fSaveEventFile(current);
         }
     }
 
-    if (gtEvents.empty())
-        gtEvents.push_back(fFreshHeader(0));
+    if (d.gtEvents().empty())
+        d.setEvents({fFreshHeader(0)});
     std::int32_t count = 0;
-    Step(here, [&] { count = CLng(gtEvents[0].Message); });
+    Step(here, [&] { count = CLng(d.gtEvents()[0].Message); });
     // The header should equal the upper bound; never look past the table.
-    count = std::clamp(count, 0, fEventUpperBound());
-    gbCalChanged = true;
+    count = std::clamp(count, 0, d.upperBound());
+    d.setCalChanged(true);
 
     const bool emptyMemo = record.Kind == kMemo && record.Message.isEmpty();
     int a = 0;
     int b = 0;
     int match = 0;
     for (int k = 1; k <= count && match == 0; ++k) {
-        const EventRecord &row = gtEvents[size_t(k)];
+        const EventRecord &row = d.gtEvents()[size_t(k)];
         if (row.Kind == kMemo) {
             if (record.Kind == kMemo && sameDay(row.DateTime, record.DateTime))
                 match = k;
@@ -156,38 +249,51 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
     if (match != 0) {
         if (emptyMemo)
             DeleteEventFromArray(match);
-        else
-            gtEvents[size_t(match)] = record;
+        else if (!(d.gtEvents()[size_t(match)] == record))
+            d.setRow(match, record);
         return;
     }
     if (emptyMemo)
         return;
     Step(here, [&] {
-        gtEvents.push_back(record);
-        gtEvents[0] = fFreshHeader(fEventUpperBound());
+        std::vector<EventRecord> rows = d.gtEvents();
+        rows.push_back(record);
+        rows[0] = fFreshHeader(int(rows.size() - 1));
+        d.setEvents(std::move(rows));
     });
 }
 
 void DeleteEventFromArray(std::int32_t index)
 {
     Step("stdBAlarmOrCal.DeleteEventFromArray", [&] {
-        const int n = fEventUpperBound();
+        CalendarDocument &d = doc();
+        const int n = d.upperBound();
         if (index < 1 || index > n)
             raiseError(ErrorCode::Subscript);
-        gtEvents.erase(gtEvents.begin() + index);
-        gtEvents[0].Message = QString::number(n - 1);
+        std::vector<EventRecord> rows = d.gtEvents();
+        rows.erase(rows.begin() + index);
+        rows[0].Message = QString::number(n - 1);
+        d.setEvents(std::move(rows));
     });
 }
 
 // ---- File commands ----
 
+void MakeCurrentCalendar(ICalendarWindow &window, const QString &path)
+{
+    UpdateRecentFileList(window, path);
+    doc().setCurrentPath(path);
+}
+
 bool fSaveEventFile(const QString &path)
 {
     bool written = false;
     Step("stdBAlarmOrCal.SaveEventFile", [&] {
-        if (path.isEmpty())
-            raiseError(ErrorCode::BadFileNameOrNumber);
-        const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(gtEvents);
+        if (path.isEmpty()) {
+            showSaveFailure(path, ErrorCode::BadFileNameOrNumber, QStringLiteral("the calendar has no file name"));
+            return;
+        }
+        const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(doc().gtEvents());
         if (!encoded.ok) {
             fMsgBoxSafe(QStringLiteral("The calendar was not saved: the %1 of row %2 is %3 characters long, "
                                        "and a calendar file holds at most %4 characters per text.")
@@ -196,36 +302,14 @@ bool fSaveEventFile(const QString &path)
                         48, kNoTitle);
             return;
         }
-        // Bytes of the old file beyond the new records stay where they are.
-        QByteArray tail;
-        QFile old(path);
-        if (old.exists()) {
-            if (!old.open(QIODevice::ReadOnly))
-                raiseFileError(old);
-            if (old.size() > encoded.bytes.size()) {
-                if (!old.seek(encoded.bytes.size()))
-                    raiseFileError(old);
-                tail = old.readAll();
-                if (old.error() != QFileDevice::NoError)
-                    raiseFileError(old);
-            }
-            old.close();
+        // Bytes of the old file beyond the new records stay where they are; the
+        // file is replaced whole or not at all, and stays what it was (owner,
+        // mode, links).
+        const platform::FileError e = platform::writeFileStart(path, encoded.bytes, calcodec::fHeaderSignature());
+        if (e) {
+            showSaveFailure(path, e);
+            return;
         }
-        // The new contents go to a temporary file beside the old one, which then
-        // replaces it: a failed save leaves the old file as it was.
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            raiseFileError(out);
-        // Flush before commit: a short write (full disk, size limit) shows up
-        // here, and commit would otherwise put a cut file in place.
-        if (out.write(encoded.bytes) != encoded.bytes.size() || out.write(tail) != tail.size()
-            || !out.flush()) {
-            const QFileDevice::FileError e = out.error();
-            out.cancelWriting();
-            raiseError(e == QFileDevice::ResourceError ? ErrorCode::DiskFull : ErrorCode::DeviceIO);
-        }
-        if (!out.commit())
-            raiseFileError(out);
         written = true;
     });
     return written;
@@ -239,13 +323,14 @@ void SaveEventFile(const QString &path)
 void NewCal(ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.NewCal";
-    // Unsaved changes would be lost with the table: offer to save them first.
-    VerifySave(window, currentCalendar(window, here));
-    QString t;
-    Step(here, [&] { t = QDir(QDir::tempPath()).filePath(kTempCalendarName); });
-    UpdateRecentFileList(window, t);
-    gtWorkEvent = fFreshHeader(0);
-    gtEvents.assign(1, gtWorkEvent);
+    const QString t = temporaryCalendarPath();
+    // Unsaved changes would be lost with the table: offer to save them first,
+    // under another name when they belong to the file New is about to reset.
+    if (offerToSave(window, doc().currentPath(), t) == Offer::Kept)
+        return;
+    MakeCurrentCalendar(window, t);
+    doc().gtWorkEvent() = fFreshHeader(0);
+    doc().setEvents({doc().gtWorkEvent()});
     SaveEventFile(t);
     Step(here, [&] { window.setWindowCaption(t); });
 }
@@ -263,29 +348,35 @@ void OpenCal(ICalendarWindow &window)
         return;
     }
     // Unsaved changes would be lost with the table: offer to save them first.
-    VerifySave(window, currentCalendar(window, "stdBAlarmOrCal.OpenCal"));
-    UpdateRecentFileList(window, path);
-    ReadEventFile(path, window);
+    offerToSave(window, doc().currentPath(), QString());
+    // The chosen file becomes the current one only once it has been read; a
+    // missing one gives a new temporary calendar instead.
+    if (ReadEventFile(path, window) && doc().currentPath() == path)
+        UpdateRecentFileList(window, path);
 }
 
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
 {
     UpdateRecentFileList(window, QString());
-    const QString current = currentCalendar(window, "stdBAlarmOrCal.ActivateCalendar");
-    if (current.isEmpty()) {
-        NewCal(window);
-        // The table is the new calendar: reading the file back on a later
-        // activation would throw away what was stored meanwhile.
-        calOpened = true;
+    if (calOpened) {
+        // The menu shows the document's file, whatever the settings store kept.
+        if (!doc().currentPath().isEmpty())
+            Step("stdBAlarmOrCal.ActivateCalendar", [&] { window.setRecentFileCaption(1, doc().currentPath()); });
         return;
     }
-    if (!calOpened) {
-        ReadEventFile(current, window);
-        calOpened = true;
+    const QString listed = fRecentFileEntry(1);
+    calOpened = true;
+    if (listed.isEmpty()) {
+        NewCal(window);
+        return;
     }
+    // A listed file that cannot be read (or is far too large) leaves no table:
+    // start a new calendar, keeping the file listed below it.
+    if (!ReadEventFile(listed, window) && doc().gtEvents().empty())
+        NewCal(window);
 }
 
-void ReadEventFile(const QString &path, ICalendarWindow &window)
+bool ReadEventFile(const QString &path, ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.ReadEventFile";
     if (!fFileExists(path)) {
@@ -293,82 +384,71 @@ void ReadEventFile(const QString &path, ICalendarWindow &window)
                         + QStringLiteral("Creating a new default file... "),
                     64, kNoTitle);
         NewCal(window);
-        return;
+        return true;
     }
 
-    // The file is mapped rather than copied where the system allows, so a large
-    // file chosen by mistake costs no memory of its own.
-    QFile f(path);
-    QByteArray copy;
-    QByteArrayView bytes;
-    const bool readOk = Step(here, [&] {
-        if (!f.open(QIODevice::ReadOnly))
-            raiseFileError(f);
-        const qint64 size = f.size();
-        if (size <= 0)
-            return;
-        if (uchar *mapped = f.map(0, size)) {
-            bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), qsizetype(size));
-            return;
-        }
-        QByteArray all = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            raiseFileError(f);
-        copy = std::move(all);
-        bytes = copy;
+    // Read into memory in pieces, never mapped: a file cut short meanwhile only
+    // gives fewer bytes. Files larger than any calendar are refused unread.
+    QByteArray bytes;
+    platform::FileError e;
+    Step(here, [&] {
+        platform::removeSaveLeftovers(path, calcodec::fHeaderSignature());
+        e = platform::readFileBounded(path, calcodec::kMaxCalendarBytes, bytes);
     });
-
-    if (!readOk) {
-        // Nothing could be read: an empty calendar rather than the previous one
-        // under this file's name.
-        gtEvents.assign(1, fFreshHeader(0));
-    } else {
-        calcodec::ReadResult r = calcodec::fReadCalendar(bytes);
-        switch (r.status) {
-        case calcodec::ReadStatus::Ok:
-            gtEvents = std::move(r.rows);
-            break;
-        case calcodec::ReadStatus::NoHeader:
-            fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
-            gtEvents.assign(1, fFreshHeader(0));
-            break;
-        case calcodec::ReadStatus::NotANumber:
-        case calcodec::ReadStatus::BadCount:
-            // The header alone: nothing is scheduled, and the first stored event
-            // builds a proper header.
-            fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
-            gtEvents = std::move(r.rows);
-            break;
-        case calcodec::ReadStatus::Short: {
-            gtEvents = std::move(r.rows);
-            const int got = fEventUpperBound();
-            gtEvents[0].Message = QString::number(got);
-            fMsgBoxSafe(QStringLiteral("The calendar file ") + path
-                            + QStringLiteral(" is damaged or shorter than its header says.") + kCrLf
-                            + QStringLiteral("It announces %1 events; %2 could be read.")
-                                  .arg(QString::number(r.declaredCount, 'f', 0)).arg(got),
-                        48, kNoTitle);
-            break;
-        }
-        }
+    const QString tooLarge = QStringLiteral("The calendar file ") + path
+        + QStringLiteral(" is larger than any calendar this program reads (%1 MB or %2 events); it was not opened.")
+              .arg(calcodec::kMaxCalendarBytes / (1024 * 1024))
+              .arg(calcodec::kMaxCalendarEvents);
+    if (e.kind == platform::FileError::TooLarge) {
+        fMsgBoxSafe(tooLarge, 48, kNoTitle);
+        return false;
     }
+    if (e) {
+        fMsgBoxSafe(QStringLiteral("The calendar file ") + path + QStringLiteral(" could not be read: ")
+                        + e.systemText.toLower() + QStringLiteral("."),
+                    48, kNoTitle);
+        return false;
+    }
+
+    calcodec::ReadResult r = calcodec::fReadCalendar(bytes);
+    bytes = QByteArray();
+    switch (r.status) {
+    case calcodec::ReadStatus::TooMany:
+        fMsgBoxSafe(tooLarge, 48, kNoTitle);
+        return false;
+    case calcodec::ReadStatus::Ok:
+        doc().setEvents(std::move(r.rows));
+        break;
+    case calcodec::ReadStatus::NoHeader:
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
+        doc().setEvents({fFreshHeader(0)});
+        break;
+    case calcodec::ReadStatus::NotANumber:
+    case calcodec::ReadStatus::BadCount:
+        // The header alone: nothing is scheduled, and the first stored event
+        // builds a proper header.
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
+        doc().setEvents(std::move(r.rows));
+        break;
+    case calcodec::ReadStatus::Short: {
+        const int got = int(r.rows.size()) - 1;
+        r.rows[0].Message = QString::number(got);
+        doc().setEvents(std::move(r.rows));
+        fMsgBoxSafe(QStringLiteral("The calendar file ") + path
+                        + QStringLiteral(" is damaged or shorter than its header says.") + kCrLf
+                        + QStringLiteral("It announces %1; %2 could be read.").arg(countText(r.declaredCount)).arg(got),
+                    48, kNoTitle);
+        break;
+    }
+    }
+    doc().setCurrentPath(path);
     Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
+    return true;
 }
 
 void SaveCal(ICalendarWindow &window)
 {
-    constexpr const char *here = "stdBAlarmOrCal.SaveCal";
-    const QString path = currentCalendar(window, here);
-    if (gtEvents.size() <= 1)
-        gtEvents.assign(1, EventRecord());
-    if (gtEvents[0].Message.isEmpty())
-        gtEvents[0] = fFreshHeader(0);
-    const bool written = fSaveEventFile(path);
-    UpdateRecentFileList(window, path);
-    Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
-    // A failed save keeps the changes marked, so they are offered again.
-    if (written)
-        gbCalChanged = false;
+    saveTableTo(window, doc().currentPath());
 }
 
 void SaveCalAs(ICalendarWindow &window)
@@ -383,28 +463,12 @@ void SaveCalAs(ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("No file selected"), 48, kNoTitle);
         return;
     }
-    UpdateRecentFileList(window, path);
-    SaveCal(window);
+    // A failed save leaves the current file as it was: the title and the
+    // recent-file list keep naming the file the table belongs to.
+    saveTableTo(window, path);
 }
 
 void VerifySave(ICalendarWindow &window, const QString &path)
 {
-    if (!gbCalChanged)
-        return;
-    if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), 4, kNoTitle)
-        == platform::vbYes) {
-        SaveCal(window);
-        // The save failed (it was reported): offer another name until it works
-        // or the user gives up.
-        while (gbCalChanged) {
-            const QString current = currentCalendar(window, "stdBAlarmOrCal.VerifySave");
-            if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + current
-                                + QStringLiteral(".") + kCrLf + QStringLiteral("Save it under another name?"),
-                            4 + 48, kNoTitle)
-                != platform::vbYes)
-                break;
-            Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
-        }
-    }
-    gbCalChanged = false;
+    offerToSave(window, path, QString());
 }

@@ -1,12 +1,9 @@
 #pragma once
-// The event table and the calendar file commands.
-//
-// gtEvents is the table: row 0 the header (Kind "NumEvents", Message = the number
-// of events, DateTime = when it was built), rows 1..n the events in the order in
-// which they were first stored. Until the first calendar is created or read it
-// has no rows at all. The current calendar file is the caption of the window's
-// first recent-file item.
+// The event table's row operations and the calendar file commands. The table,
+// the changed flag and the current calendar file belong to the calendar document
+// (CalendarDocument.h); these procedures work on the program's one document.
 
+#include "CalendarDocument.h"
 #include "EventRecord.h"
 
 #include <QString>
@@ -14,11 +11,6 @@
 #include <vector>
 
 class ICalendarWindow;
-
-// ---- Program-wide values ----
-extern std::vector<EventRecord> gtEvents;
-extern bool gbCalChanged;        // the table has changes not yet in the current file
-extern EventRecord gtWorkEvent;  // working record of NewCal and the editors' OK
 
 inline const QString kHeaderKind = QStringLiteral("NumEvents");
 inline const QString kTempCalendarName = QStringLiteral("TempDefault.cal");
@@ -42,20 +34,30 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
 void DeleteEventFromArray(std::int32_t index);
 
 // ---- File commands ----
+// Makes path the current calendar file: the document holds it, and it goes to
+// the top of the recent-file list.
+void MakeCurrentCalendar(ICalendarWindow &window, const QString &path);
 // New and Open replace the table; when it has unsaved changes they first ask
-// whether to save them (as at shutdown).
+// whether to save them (as at shutdown). Saving the temporary calendar that New
+// is about to reset asks for another name first; without one New does nothing.
 void NewCal(ICalendarWindow &window);
 void OpenCal(ICalendarWindow &window);
 // The main window becoming active: refreshes the recent-file menu, then starts a
 // new calendar when none is listed, or reads the listed one the first time.
 // calOpened is the window's own flag, false until a calendar is in the table.
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened);
-void ReadEventFile(const QString &path, ICalendarWindow &window);
+// Reads the calendar at path into the document and makes it the current file.
+// A missing file starts a new temporary calendar instead. False, with the table
+// and the current file unchanged, when the file could not be read or is larger
+// than any calendar (kMaxCalendarBytes, kMaxCalendarEvents).
+bool ReadEventFile(const QString &path, ICalendarWindow &window);
 // Writes rows 0..n over the file's start, keeping any older bytes after them; the
-// file is replaced whole or not at all. True when the file was written.
+// file is replaced whole or not at all. True when the file was written; a
+// failure is always shown, in plain words.
 bool fSaveEventFile(const QString &path);
 void SaveEventFile(const QString &path);
 void SaveCal(ICalendarWindow &window);
+// Saves under a chosen name, which becomes the current file only once written.
 void SaveCalAs(ICalendarWindow &window);
 // The shutdown question for a changed calendar.
 void VerifySave(ICalendarWindow &window, const QString &path);

@@ -6,6 +6,7 @@
 #include "datetime/VbDate.h"
 #include "datetime/stdBAlarmTime.h"
 #include "datetime/stdBDateOps.h"
+#include "events/RecentFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -300,10 +301,33 @@ void stdFAlarm::Form_Load()
         AddSystrayIcon(tray, 0, 7, windowIcon(), kCaption, 512);
     });
     CenterForm(this);
+    Step(where, [] {
+        if (auto *s = platform::services().settings)
+            s->setWriteFailureHandler([](const QString &reason) {
+                fMsgBoxSafe(QStringLiteral("Settings could not be saved: ") + reason
+                                + QStringLiteral(".\r\nChanged options and the recent-file list will be "
+                                                 "forgotten when the program ends."),
+                            48, QStringLiteral("NoTitle"));
+            });
+    });
 
-    std::int32_t backColor = 0, foreColor = 65280;
-    Step(where, [&] { backColor = CLng(setting(QStringLiteral("BackColor"), QStringLiteral("0"))); });
-    Step(where, [&] { foreColor = CLng(setting(QStringLiteral("ForeColor"), QStringLiteral("65280"))); });
+    // Stored settings that cannot be used are reset to their defaults and all
+    // named in one box once start-up is done, rather than one technical report
+    // per value.
+    QStringList resetSettings;
+    auto colourSetting = [&](const QString &section, const QString &def, const QString &what) {
+        const QString stored = setting(section, def);
+        std::int32_t colour = 0;
+        if (!StepQuiet([&] { colour = CLng(stored); })) {
+            resetSettings << QStringLiteral("%1 \"%2\": black").arg(what, stored);
+            colour = 0;
+        }
+        return colour;
+    };
+    const std::int32_t backColor = colourSetting(QStringLiteral("BackColor"), QStringLiteral("0"),
+                                                 QStringLiteral("the display background colour"));
+    const std::int32_t foreColor = colourSetting(QStringLiteral("ForeColor"), QStringLiteral("65280"),
+                                                 QStringLiteral("the display digit colour"));
     for (int i = 0; i < 4; ++i) {
         Step(where, [&] {
             auto lcd = std::make_unique<stdCLCD>();
@@ -327,9 +351,7 @@ void stdFAlarm::Form_Load()
             : FormatDate(fNowDate(), QStringLiteral("d")) + fDateSep() + FormatDate(fNowDate(), QStringLiteral("m"));
         const QString text = today + fDateSep() + FormatDate(fNowDate(), QStringLiteral("yyyy")) + QLatin1Char(' ') + stored;
         if (stored.trimmed().isEmpty() || !fIsDateText(text)) {
-            fMsgBoxSafe(QStringLiteral("The saved countdown time \"%1\" is not a time of day. "
-                                       "The countdown is set to 00:00:01.").arg(stored),
-                        48, QStringLiteral("NoTitle"));
+            resetSettings << QStringLiteral("the countdown time \"%1\" (not a time of day): 00:00:01").arg(stored);
             return;
         }
         T = FormatDate(CDateText(text), QStringLiteral("hh:mm:ss"));
@@ -376,6 +398,19 @@ void stdFAlarm::Form_Load()
             SetPopUpOption(true);
     });
     Step(where, [this] { mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("...")); });
+    Step(where, [&] {
+        // The recent-file list is read when the window first becomes active;
+        // a damaged count is named here with the rest.
+        const RecentFileCount recent = fRecentFileCount();
+        if (!recent.usable)
+            resetSettings << QStringLiteral("the number of recent files \"%1\": %2").arg(recent.stored).arg(recent.count)
+                               + (recent.count > 0 ? QStringLiteral(" (the files listed)") : QString());
+    });
+    if (!resetSettings.isEmpty()) {
+        fMsgBoxSafe(QStringLiteral("Some settings could not be used as stored and were reset:") + QStringLiteral("\r\n")
+                        + QStringLiteral("   ") + resetSettings.join(QStringLiteral("\r\n   ")),
+                    48, QStringLiteral("NoTitle"));
+    }
     gbLoading = false;
 }
 

@@ -98,7 +98,7 @@ public:
     void cmdClearSWatch_Click();
 
     // ---- ICalendarWindow ----
-    QString recentFileCaption(int index) const override;
+    QString recentFileCaption(int index) const;
     void setRecentFileCaption(int index, const QString &caption) override;
     bool recentFileVisible(int index) const override;
     void setRecentFileVisible(int index, bool visible) override;

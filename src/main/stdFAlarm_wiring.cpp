@@ -18,7 +18,7 @@ void stdFAlarm::ActivateCalendarFiles()
 
 void stdFAlarm::AskToSaveCalendar()
 {
-    VerifySave(*this, recentFileCaption(1));
+    VerifySave(*this, calendarDocument().currentPath());
 }
 
 void stdFAlarm::mnuNew_Click() { NewCal(*this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -11,35 +12,40 @@ struct FakeClock::Entry {
     int interval = 0;
     std::int64_t due = 0;
     std::uint64_t seq = 0; // start order, so equal due times fire first-started first
+    std::uint64_t start = 0; // which start this is: a restart is a new timer to Qt
+    std::vector<std::uint64_t> running; // starts whose callback has not returned yet
     std::function<void()> cb;
+
+    bool blocked() const { return std::find(running.begin(), running.end(), start) != running.end(); }
 };
 
 class FakeRawTimer final : public IRawTimer {
 public:
-    explicit FakeRawTimer(FakeClock &c) : mClock(c)
+    explicit FakeRawTimer(FakeClock &c) : mClock(c), mEntry(std::make_shared<FakeClock::Entry>())
     {
-        mClock.mTimers.push_back(&mEntry);
+        mClock.mTimers.push_back(mEntry);
     }
     ~FakeRawTimer() override
     {
         auto &v = mClock.mTimers;
-        v.erase(std::remove(v.begin(), v.end(), &mEntry), v.end());
+        v.erase(std::remove(v.begin(), v.end(), mEntry), v.end());
     }
     void start(int ms, bool singleShot) override
     {
-        mEntry.active = true;
-        mEntry.singleShot = singleShot;
-        mEntry.interval = std::max(0, ms);
-        mEntry.due = mClock.mMono + mEntry.interval;
-        mEntry.seq = ++mClock.mSeq;
+        mEntry->active = true;
+        mEntry->singleShot = singleShot;
+        mEntry->interval = std::max(0, ms);
+        mEntry->due = mClock.mMono + mEntry->interval;
+        mEntry->seq = ++mClock.mSeq;
+        mEntry->start = mEntry->seq;
     }
-    void stop() override { mEntry.active = false; }
-    bool isActive() const override { return mEntry.active; }
-    void setCallback(std::function<void()> cb) override { mEntry.cb = std::move(cb); }
+    void stop() override { mEntry->active = false; }
+    bool isActive() const override { return mEntry->active; }
+    void setCallback(std::function<void()> cb) override { mEntry->cb = std::move(cb); }
 
 private:
     FakeClock &mClock;
-    FakeClock::Entry mEntry;
+    std::shared_ptr<FakeClock::Entry> mEntry;
 };
 
 FakeClock::FakeClock(QDateTime start, std::int64_t monotonicStart)
@@ -69,7 +75,7 @@ void FakeClock::setWallClock(const QDateTime &t)
 
 int FakeClock::activeTimers() const
 {
-    return int(std::count_if(mTimers.begin(), mTimers.end(), [](const Entry *e) { return e->active; }));
+    return int(std::count_if(mTimers.begin(), mTimers.end(), [](const auto &e) { return e->active; }));
 }
 
 void FakeClock::advance(std::int64_t ms)
@@ -78,9 +84,9 @@ void FakeClock::advance(std::int64_t ms)
     for (;;) {
         // The earliest due timer at or before the target; a callback may start,
         // stop or destroy timers, so look again after every firing.
-        Entry *next = nullptr;
-        for (Entry *e : mTimers) {
-            if (!e->active || e->due > target)
+        std::shared_ptr<Entry> next;
+        for (const auto &e : mTimers) {
+            if (!e->active || e->due > target || e->blocked())
                 continue;
             if (!next || e->due < next->due || (e->due == next->due && e->seq < next->seq))
                 next = e;
@@ -95,8 +101,11 @@ void FakeClock::advance(std::int64_t ms)
             next->seq = ++mSeq;
         }
         if (next->cb) {
-            auto cb = next->cb; // the timer may be destroyed by its own callback
+            // Held by `next` while it runs: the timer may be destroyed by its own callback.
+            auto cb = next->cb;
+            next->running.push_back(next->start);
             cb();
+            next->running.pop_back();
         }
     }
     mMono = std::max(mMono, target);

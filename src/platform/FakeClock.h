@@ -1,7 +1,10 @@
 #pragma once
 // A clock and timer source for tests: time moves only when the test says so, and
 // every timer due on the way fires in time order, so days of ticks run in
-// milliseconds of real time.
+// milliseconds of real time. Timers behave as Qt's do where a test can see it:
+// a timer whose callback is still running (time advanced inside it, as in a
+// box's event loop) is not fired again until it returns, unless it was started
+// anew meanwhile.
 
 #include "Clock.h"
 #include "Timers.h"
@@ -44,7 +47,7 @@ private:
     std::int64_t mMonoBase;
     std::int64_t mMono;
     std::uint64_t mSeq = 0;
-    std::vector<Entry *> mTimers;
+    std::vector<std::shared_ptr<Entry>> mTimers;
 };
 
 } // namespace platform

@@ -25,6 +25,9 @@ void QtSettingsStore::saveSetting(const QString &appName, const QString &section
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brimwell"), appName);
     s.setValue(settingsKey(section, key), value);
     s.sync();
+    if (s.status() != QSettings::NoError)
+        writeFailed(QStringLiteral("the settings file %1 could not be written (its folder or the file is read-only, "
+                                   "or the disk is full)").arg(s.fileName()));
 }
 
 QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,
@@ -38,6 +41,10 @@ void MemorySettingsStore::saveSetting(const QString &appName, const QString &sec
                                       const QString &key, const QString &value)
 {
     ++writes;
+    if (failWrites) {
+        writeFailed(QStringLiteral("the settings store is read-only"));
+        return;
+    }
     mValues[{appName, section, key}] = value;
 }
 

@@ -2,6 +2,7 @@
 // Per-user settings store: application name, section and key to a text value.
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -14,6 +15,28 @@ public:
                                const QString &defaultValue) const = 0;
     virtual void saveSetting(const QString &appName, const QString &section, const QString &key,
                              const QString &value) = 0;
+
+    // A write that does not reach the store (a read-only settings folder, say) is
+    // passed on to this handler, once per run, with the reason in plain words;
+    // later failures are not repeated.
+    void setWriteFailureHandler(std::function<void(const QString &reason)> handler)
+    {
+        mWriteFailure = std::move(handler);
+    }
+
+protected:
+    void writeFailed(const QString &reason)
+    {
+        if (mWriteFailureReported)
+            return;
+        mWriteFailureReported = true;
+        if (mWriteFailure)
+            mWriteFailure(reason);
+    }
+
+private:
+    std::function<void(const QString &)> mWriteFailure;
+    bool mWriteFailureReported = false;
 };
 
 // QSettings in the user's native format (an INI file under ~/.config on Linux),
@@ -36,6 +59,7 @@ public:
                      const QString &value) override;
     bool contains(const QString &appName, const QString &section, const QString &key) const;
     int writes = 0;
+    bool failWrites = false; // writes are lost, as on a read-only settings folder
 
 private:
     std::map<std::tuple<QString, QString, QString>, QString> mValues;

@@ -51,18 +51,36 @@ PeriodicTimer::~PeriodicTimer()
     mRaw->stop();
 }
 
+namespace {
+// The delay to the next tick of a schedule that started at `next` and runs every
+// `interval`: ticks missed while a handler ran long are skipped, not bunched up.
+int nextDelay(std::int64_t &next, int interval, std::int64_t now)
+{
+    next += interval;
+    if (next <= now)
+        next = now + interval;
+    return int(next - now);
+}
+} // namespace
+
+void PeriodicTimer::armFirst()
+{
+    mNextAt = mClock.monotonicMs() + mInterval;
+    mRaw->start(mInterval, true);
+}
+
 void PeriodicTimer::setInterval(int ms)
 {
     mInterval = std::max(1, ms);
     if (mEnabled)
-        mRaw->start(mInterval, false);
+        armFirst();
 }
 
 void PeriodicTimer::setEnabled(bool on)
 {
     mEnabled = on;
     if (on)
-        mRaw->start(mInterval, false);
+        armFirst();
     else
         mRaw->stop();
 }
@@ -71,7 +89,9 @@ void PeriodicTimer::fire()
 {
     if (!mEnabled)
         return;
-    emit Timer(static_cast<std::int32_t>(mClock.monotonicMs() & 0x7fffffff));
+    const std::int64_t now = mClock.monotonicMs();
+    mRaw->start(nextDelay(mNextAt, mInterval, now), true);
+    emit Timer(static_cast<std::int32_t>(now & 0x7fffffff));
 }
 
 // ---- CountdownTimer ----
@@ -93,8 +113,10 @@ CountdownTimer::~CountdownTimer()
 void CountdownTimer::setInterval(int ms)
 {
     mInterval = std::max(1, ms);
-    if (mEnabled)
-        mTickTimer->start(mInterval, false);
+    if (mEnabled) {
+        mNextTickAt = mClock.monotonicMs() + mInterval;
+        mTickTimer->start(mInterval, true);
+    }
 }
 
 void CountdownTimer::setDuration(std::int32_t ms)
@@ -115,7 +137,8 @@ void CountdownTimer::setEnabled(bool on)
         mEnabled = true;
         mRemaining = mDuration;
         mEndAt = mClock.monotonicMs() + mDuration;
-        mTickTimer->start(mInterval, false);
+        mNextTickAt = mClock.monotonicMs() + mInterval;
+        mTickTimer->start(mInterval, true);
         mEndTimer->start(mDuration, true);
     } else {
         mRemaining = leftAt(mClock.monotonicMs());
@@ -134,11 +157,13 @@ void CountdownTimer::onTick()
 {
     if (!mEnabled)
         return;
-    const std::int32_t left = leftAt(mClock.monotonicMs());
+    const std::int64_t now = mClock.monotonicMs();
+    const std::int32_t left = leftAt(now);
     if (left <= 0) {
         onEnd();
         return;
     }
+    mTickTimer->start(nextDelay(mNextTickAt, mInterval, now), true);
     emit Tick(left);
 }
 

@@ -30,13 +30,19 @@ public:
 };
 
 // Real timers on QTimer (Qt::PreciseTimer), firing on the GUI thread, also inside
-// the nested event loops of modal windows and message boxes.
+// the nested event loops of modal windows and message boxes. Like any Qt timer, a
+// raw timer is not delivered again while its own callback is still running (in a
+// box's event loop, say) unless it was started anew meanwhile; the fake clock
+// behaves the same way.
 class QtTimerSource final : public ITimerSource {
 public:
     std::unique_ptr<IRawTimer> createRawTimer() override;
 };
 
-// Periodic timer: while enabled, one Timer event about every interval.
+// Periodic timer: while enabled, one Timer event about every interval, also while
+// the handler of an earlier one still waits in a modal box: each tick is armed on
+// a fresh single-shot start before its handler runs, so a handler that waits
+// does not hold back the next ones (handlers must allow for being re-entered).
 class PeriodicTimer : public QObject {
     Q_OBJECT
 public:
@@ -55,16 +61,20 @@ signals:
 private:
     void fire();
 
+    void armFirst();
+
     std::unique_ptr<IRawTimer> mRaw;
     const IClock &mClock;
     int mInterval = 1000;
+    std::int64_t mNextAt = 0; // monotonic ms of the next tick while enabled
     bool mEnabled = false;
 };
 
 // Countdown: while enabled, one Tick about every interval carrying the milliseconds
 // left, then exactly one Tick with 0 at the end, after which it stops. The time
 // left is computed from the monotonic clock, never by adding up ticks, so pausing
-// and continuing is exact to the millisecond and the end comes on time.
+// and continuing is exact to the millisecond and the end comes on time. Ticks
+// keep coming while a Tick handler waits in a modal box, as for PeriodicTimer.
 class CountdownTimer : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +105,7 @@ private:
     std::int32_t mDuration = 0;
     std::int32_t mRemaining = 0;
     std::int64_t mEndAt = 0; // monotonic ms of the end while enabled
+    std::int64_t mNextTickAt = 0;
     bool mEnabled = false;
 };
 

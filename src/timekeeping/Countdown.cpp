@@ -109,10 +109,11 @@ void Countdown::finish()
     Step(where, [&] { mWindow.setMessageCaption(gsAlarmMessage); });
     QString c;
     Step(where, [&] {
+        const std::vector<EventRecord> &rows = calendarDocument().gtEvents();
         const int n = fEventUpperBound();
-        for (int k = 1; k <= n && k < int(gtEvents.size()); ++k)
-            if (gtEvents[size_t(k)].Kind == QLatin1String("Alarm")) {
-                c = gtEvents[size_t(k)].Chime;
+        for (int k = 1; k <= n && k < int(rows.size()); ++k)
+            if (rows[size_t(k)].Kind == QLatin1String("Alarm")) {
+                c = rows[size_t(k)].Chime;
                 break;
             }
     });

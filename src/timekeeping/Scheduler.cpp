@@ -27,9 +27,15 @@ QString gsAlarmMessage;
 //    meantime still sounds (in the inner scan, with its own pop-up on top).
 //    Marking it first also keeps an alarm whose pop-up stays open past midnight
 //    armed for the next day, which marking it on closing would undo.
-//  * While a limit message ("Too many alarms" / "Too many appointments") is open,
-//    a scan reaching the eleventh row of that kind ends there without a second
-//    box; the message comes back in the first scan after it is closed.
+//  * A limit message ("Too many alarms" / "Too many appointments") is shown once
+//    for a given table: scans reaching the eleventh row of that kind end there
+//    without a box until the table changes or another calendar is opened.
+//    Shown in every scan, it would come back within a second of every close and
+//    leave the user no moment to do anything about it.
+//
+// Midnight. An alarm is daily: a position that sounded on an earlier date is
+// armed again, which also re-arms an alarm at 12:00 AM (no time of day lies
+// before it, so the time-of-day rule alone would never re-arm it).
 //
 // Daylight saving. When the clock falls back, the hour before the change comes
 // round again and its times of day are "earlier than the alarm" once more, which
@@ -50,8 +56,14 @@ struct SoundedAt {
     int utcOffset = 0;  // seconds
 };
 std::array<SoundedAt, 11> sAlarmSoundedAt{};
-bool sAlarmLimitShowing = false;
-bool sApptLimitShowing = false;
+
+// The table version a limit message was shown for (none yet: no value).
+struct LimitShown {
+    bool shown = false;
+    std::uint64_t version = 0;
+};
+LimitShown sAlarmLimit;
+LimitShown sApptLimit;
 
 constexpr const char *kWhere = "stdFAlarm.tmrTollbrook_Timer";
 
@@ -96,14 +108,15 @@ std::int64_t minuteBoundaries(double from, const Now &now)
     return DateDiffMinutes(from, now.timeOfDay);
 }
 
-// Shows a limit message unless one of the same kind is open already.
-void limitMessage(bool &showing, const QString &text)
+// Shows a limit message once per table. It is marked before the box opens, so
+// scans in the box's event loop do not open another.
+void limitMessage(LimitShown &shown, const QString &text)
 {
-    if (showing)
+    const std::uint64_t version = calendarDocument().tableVersion();
+    if (shown.shown && shown.version == version)
         return;
-    showing = true;
+    shown = {true, version};
     fMsgBoxSafe(text, 64, QStringLiteral("NoTitle"));
-    showing = false;
 }
 
 void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
@@ -135,6 +148,7 @@ QString fApptPopUpText(const QString &message, double dateTime)
 
 void ScanEventTable(ITimekeepingWindow &window)
 {
+    const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
     int n = 0;
     Step(kWhere, [&] { n = fEventUpperBound(); });
     if (n <= 0 || gtEvents.empty())
@@ -157,7 +171,7 @@ void ScanEventTable(ITimekeepingWindow &window)
         if (row.Kind == kAlarm) {
             ++a;
             if (a > kMaxEventsOfAKind) {
-                limitMessage(sAlarmLimitShowing, QStringLiteral("Too many alarms"));
+                limitMessage(sAlarmLimit, QStringLiteral("Too many alarms"));
                 return;
             }
             if (row.Enabled != -1)
@@ -165,6 +179,10 @@ void ScanEventTable(ITimekeepingWindow &window)
             bool due = false;
             Step(kWhere, [&] {
                 const double t = now.timeOfDay;
+                // Sounded on an earlier date: armed for today.
+                const SoundedAt &last = sAlarmSoundedAt[size_t(a)];
+                if (gbAlarmSounded[size_t(a)] && last.day != 0 && last.day < now.julianDay)
+                    gbAlarmSounded[size_t(a)] = false;
                 const bool sameMinute = minuteOf(row.DateTime) == now.minute;
                 const bool threeHold = sameMinute && !gbAlarmSounded[size_t(a)] && t >= row.DateTime;
                 if (!threeHold) {
@@ -190,7 +208,7 @@ void ScanEventTable(ITimekeepingWindow &window)
         } else if (row.Kind == kAppointment) {
             ++p;
             if (p > kMaxEventsOfAKind) {
-                limitMessage(sApptLimitShowing, QStringLiteral("Too many appointments"));
+                limitMessage(sApptLimit, QStringLiteral("Too many appointments"));
                 return;
             }
             if (row.Enabled != -1)
@@ -234,8 +252,8 @@ void ResetSchedulerForTests()
     gbAlarmSounded.fill(false);
     gbApptSounded.fill(false);
     sAlarmSoundedAt.fill(SoundedAt{});
-    sAlarmLimitShowing = false;
-    sApptLimitShowing = false;
+    sAlarmLimit = {};
+    sApptLimit = {};
     gbPopUpMessages = false;
     gsAlarmMessage.clear();
 }

@@ -152,14 +152,15 @@ private slots:
         TestServices env;
         const QString dir = env.appDir.path();
         const QString plain = dir + QStringLiteral("/a.cal");
-        const QString hidden = dir + QStringLiteral("/.hidden.cal");
-        for (const QString &f : {plain, hidden}) {
+        const QString dotFile = dir + QStringLiteral("/.mine.cal");
+        for (const QString &f : {plain, dotFile}) {
             QFile file(f);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
         }
         QVERIFY(fFileExists(plain));
-        QVERIFY(!fFileExists(hidden));
+        QVERIFY(fFileExists(dotFile)); // a name beginning with a dot is an ordinary file here
+        QVERIFY(fFileExists(dir + QStringLiteral("/.*.cal")));
         QVERIFY(!fFileExists(QString()));
         QVERIFY(!fFileExists(dir)); // a folder is not a file
         QVERIFY(fFileExists(dir + QStringLiteral("/*.cal")));

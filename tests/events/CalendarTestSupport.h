@@ -22,7 +22,7 @@ public:
             visible[size_t(i)] = i == 0;
         }
     }
-    QString recentFileCaption(int index) const override { return captions.at(size_t(index - 1)); }
+    QString recentFileCaption(int index) const { return captions.at(size_t(index - 1)); }
     void setRecentFileCaption(int index, const QString &c) override { captions.at(size_t(index - 1)) = c; }
     bool recentFileVisible(int index) const override { return visible.at(size_t(index - 1)); }
     void setRecentFileVisible(int index, bool v) override { visible.at(size_t(index - 1)) = v; }

@@ -10,7 +10,19 @@
 #include <QtTest>
 #include <csignal>
 #ifdef Q_OS_UNIX
+#include "OrdinaryUser.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -28,8 +40,7 @@ struct Env {
         // The temporary default calendar goes to this test's own folder.
         oldTmpDir = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(services.appDir.path()));
-        gtEvents.clear();
-        gbCalChanged = false;
+        calendarDocument().reset();
     }
     ~Env()
     {
@@ -37,8 +48,7 @@ struct Env {
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", oldTmpDir);
-        gtEvents.clear();
-        gbCalChanged = false;
+        calendarDocument().reset();
     }
     QString file(const QString &name) const { return QDir(services.appDir.path()).filePath(name); }
     QString tempCalendar() const { return file(QStringLiteral("TempDefault.cal")); }
@@ -50,13 +60,87 @@ struct Env {
         return p;
     }
     // Makes path the current calendar as Open would.
-    void makeCurrent(const QString &path) { UpdateRecentFileList(window, path); }
+    void makeCurrent(const QString &path) { MakeCurrentCalendar(window, path); }
 };
 
 bool headerMatchesRows()
 {
-    return !gtEvents.empty() && gtEvents[0].Message == QString::number(gtEvents.size() - 1);
+    const auto &rows = calendarDocument().gtEvents();
+    return !rows.empty() && rows[0].Message == QString::number(rows.size() - 1);
 }
+
+void setMessage(int row, const QString &message)
+{
+    EventRecord r = calendarDocument().gtEvents().at(size_t(row));
+    r.Message = message;
+    calendarDocument().setRow(row, r);
+}
+
+#ifdef Q_OS_UNIX
+mode_t currentUmask()
+{
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+bool writeText(const char *path, const char *text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text, std::strlen(text)) == ssize_t(std::strlen(text));
+    ::close(fd);
+    return ok;
+}
+
+// In a child process: mounts a 64 KB file system, fills it, saves a calendar
+// there. 0 when the save failed with "the disk is full" and left the old file;
+// 77 when no file system could be mounted.
+int saveOnAFullDisk()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return 77;
+        writeText("/proc/self/setgroups", "deny");
+        writeText("/proc/self/uid_map", QByteArray::number(0).append(' ').append(QByteArray::number(uid)).append(" 1").constData());
+        writeText("/proc/self/gid_map", QByteArray::number(0).append(' ').append(QByteArray::number(gid)).append(" 1").constData());
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 77;
+    char dir[] = "/tmp/brimwell-full-XXXXXX";
+    if (!::mkdtemp(dir))
+        return 77;
+    if (::mount("tmpfs", dir, "tmpfs", 0, "size=64k") != 0)
+        return 77;
+    TestServices services;
+    FakeCalendarWindow window;
+    const QString path = QString::fromLatin1(dir) + QStringLiteral("/full.cal");
+    if (!writeBytes(path, sampleBytes()))
+        return 2;
+    // Fill the rest of the disk.
+    {
+        QFile filler(QString::fromLatin1(dir) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return 3;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    calendarDocument().setEvents(tableOf(200));
+    MakeCurrentCalendar(window, path);
+    calendarDocument().setCalChanged(true);
+    SaveCal(window);
+    const bool shown = services.msgbox.shown.size() == 1
+        && services.msgbox.shown[0].prompt.contains(QStringLiteral(": the disk is full."));
+    const bool kept = readBytes(path) == sampleBytes() && calendarDocument().gbCalChanged();
+    ::umount2(dir, MNT_DETACH);
+    ::rmdir(dir);
+    return shown && kept ? 0 : 4;
+}
+#endif
 
 } // namespace
 
@@ -73,30 +157,30 @@ private slots:
         QCOMPARE(env.window.caption, env.tempCalendar());
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
         QCOMPARE(readBytes(env.tempCalendar()).size(), 26);
-        QCOMPARE(gtEvents.size(), size_t(1));
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("0"));
-        QCOMPARE(gtEvents[0].DateTime, fNowAsDate());
-        QVERIFY(gtWorkEvent == gtEvents[0]);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(1));
+        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("0"));
+        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, fNowAsDate());
+        QVERIFY(calendarDocument().gtWorkEvent() == calendarDocument().gtEvents()[0]);
         QVERIFY(env.services.msgbox.shown.empty());
 
         // An alarm stored, then the window active again (an editor closed): the
         // table stays as it is.
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me")), env.window, 1);
         ActivateCalendar(env.window, calOpened);
-        QCOMPARE(gtEvents.size(), size_t(2));
-        QVERIFY(gbCalChanged);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
+        QVERIFY(calendarDocument().gbCalChanged());
 
         // The next start reads back what New listed, once.
         FakeCalendarWindow next;
-        gtEvents.clear();
+        calendarDocument().setEvents({});
         bool nextOpened = false;
         ActivateCalendar(next, nextOpened);
         QVERIFY(nextOpened);
         QCOMPARE(next.caption, QStringLiteral("Tollbrook 2000 - ") + env.tempCalendar());
-        QCOMPARE(gtEvents.size(), size_t(1));
-        gtEvents.clear();
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(1));
+        calendarDocument().setEvents({});
         ActivateCalendar(next, nextOpened);
-        QVERIFY(gtEvents.empty());
+        QVERIFY(calendarDocument().gtEvents().empty());
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
@@ -115,11 +199,11 @@ private slots:
         QFETCH(int, answer);
         Env env;
         const QString path = env.file(QStringLiteral("mine.cal"));
-        gtEvents = tableOf(1);
+        calendarDocument().setEvents(tableOf(1));
         QVERIFY(fSaveEventFile(path));
         env.makeCurrent(path);
-        gtEvents = tableOf(2);
-        gbCalChanged = true;
+        calendarDocument().setEvents(tableOf(2));
+        calendarDocument().setCalChanged(true);
         const QString other = env.file(QStringLiteral("other.cal"));
         QVERIFY(writeBytes(other, sampleBytes()));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
@@ -129,9 +213,9 @@ private slots:
         else
             NewCal(env.window);
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
-        QVERIFY(!gbCalChanged);
+        QVERIFY(!calendarDocument().gbCalChanged());
         QCOMPARE(calcodec::fReadCalendar(readBytes(path)).rows.size(), size_t(answer == platform::vbYes ? 3 : 2));
-        QVERIFY(gtEvents == (open ? sampleTable() : std::vector<EventRecord>{gtWorkEvent}));
+        QVERIFY(calendarDocument().gtEvents() == (open ? sampleTable() : std::vector<EventRecord>{calendarDocument().gtWorkEvent()}));
 
         // Nothing changed: no question.
         env.services.msgbox.shown.clear();
@@ -146,7 +230,7 @@ private slots:
     void newKeepsTheTailOfAnOlderTemporaryCalendar()
     {
         Env env;
-        gtEvents = tableOf(4);
+        calendarDocument().setEvents(tableOf(4));
         QVERIFY(fSaveEventFile(env.tempCalendar()));
         const QByteArray before = readBytes(env.tempCalendar());
         NewCal(env.window);
@@ -160,7 +244,7 @@ private slots:
     {
         Env env;
         const QString path = env.file(QStringLiteral("a.cal"));
-        gtEvents = tableOf(2);
+        calendarDocument().setEvents(tableOf(2));
         QVERIFY(fSaveEventFile(path));
         env.makeCurrent(path);
         env.window.caption = QStringLiteral("before");
@@ -168,7 +252,7 @@ private slots:
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("No file selected")});
         QCOMPARE(env.services.msgbox.shown[0].style, 48);
         QCOMPARE(env.services.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
-        QVERIFY(gtEvents == tableOf(2));
+        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
         QCOMPARE(env.window.caption, QStringLiteral("before"));
         QCOMPARE(env.window.recentFileCaption(1), path);
 
@@ -184,17 +268,117 @@ private slots:
         QVERIFY(req.initialFolder.isEmpty() && req.initialFileName.isEmpty());
     }
 
+    void openReadsTheChosenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain name") << "sample.cal";
+        QTest::newRow("name beginning with a dot") << ".mine.cal";
+    }
     void openReadsTheChosenFile()
     {
+        QFETCH(QString, name);
         Env env;
-        const QString path = env.file(QStringLiteral("sample.cal"));
+        const QString path = env.file(name);
         QVERIFY(writeBytes(path, sampleBytes()));
+        QVERIFY(fFileExists(path));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
         OpenCal(env.window);
-        QVERIFY(gtEvents == sampleTable());
+        QVERIFY(calendarDocument().gtEvents() == sampleTable());
+        QCOMPARE(calendarDocument().currentPath(), path);
         QCOMPARE(env.window.recentFileCaption(1), path);
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
         QVERIFY(env.services.msgbox.shown.empty());
+    }
+
+    // Files larger than any calendar are refused unread; the open calendar, its
+    // file and the recent-file list stay as they were.
+    void filesLargerThanAnyCalendarAreRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("1 GB sparse file announcing 2147483647 events") << "sparse";
+        QTest::newRow("10001 empty records") << "rows";
+    }
+    void filesLargerThanAnyCalendarAreRefused()
+    {
+        QFETCH(QString, how);
+        Env env;
+        const QString current = env.file(QStringLiteral("current.cal"));
+        calendarDocument().setEvents(tableOf(2));
+        QVERIFY(fSaveEventFile(current));
+        env.makeCurrent(current);
+        const QString big = env.file(QStringLiteral("big.cal"));
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const int count = how == QLatin1String("sparse") ? 2147483647 : calcodec::kMaxCalendarEvents + 1;
+            QVERIFY(f.write(calcodec::fEncodeCalendar({makeHeader(count)}).bytes) > 0);
+            if (how == QLatin1String("sparse"))
+                QVERIFY(f.resize(qint64(1) << 30)); // zeros, taking no disk space
+            else
+                QVERIFY(f.write(QByteArray(16 * (calcodec::kMaxCalendarEvents + 1), '\0')) > 0);
+        }
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(big));
+        OpenCal(env.window);
+        QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
+        QVERIFY2(env.prompts()[0].contains(QStringLiteral("is larger than any calendar this program reads")),
+                 qPrintable(env.prompts()[0]));
+        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
+        QCOMPARE(calendarDocument().currentPath(), current);
+        QCOMPARE(env.window.recentFileCaption(1), current);
+
+        // Listed as the most recent file at start-up: a new calendar instead.
+        calendarDocument().reset();
+        env.makeCurrent(big);
+        env.services.msgbox.shown.clear();
+        FakeCalendarWindow next;
+        bool opened = false;
+        ActivateCalendar(next, opened);
+        QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
+        QCOMPARE(calendarDocument().currentPath(), env.tempCalendar());
+        QCOMPARE(next.recentFileCaption(2), big);
+        QCOMPARE(fEventUpperBound(), 0);
+    }
+
+    // New on the temporary calendar: "Save changes?" Yes must not save to the
+    // file New is about to reset.
+    void newOnTheTemporaryCalendarKeepsWhatTheUserSaves_data()
+    {
+        QTest::addColumn<bool>("nameGiven");
+        QTest::newRow("a name given") << true;
+        QTest::newRow("Save As cancelled") << false;
+    }
+    void newOnTheTemporaryCalendarKeepsWhatTheUserSaves()
+    {
+        QFETCH(bool, nameGiven);
+        Env env;
+        bool opened = false;
+        ActivateCalendar(env.window, opened); // first run: the temporary calendar
+        const QByteArray emptyTemp = readBytes(env.tempCalendar());
+        const EventRecord alarm = makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me"));
+        SaveEvent(alarm, env.window, 1);
+        const QString kept = env.file(QStringLiteral("kept.cal"));
+        if (nameGiven)
+            env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(kept));
+        env.services.msgbox.answers = {platform::vbYes};
+        NewCal(env.window);
+        QCOMPARE(env.prompts().at(0), QStringLiteral("Save changes to ") + env.tempCalendar() + QStringLiteral("?"));
+        QCOMPARE(env.dialogs.requests.size(), size_t(1));
+        QCOMPARE(env.dialogs.requests[0].title, QStringLiteral("Save As"));
+        if (nameGiven) {
+            const auto saved = calcodec::fReadCalendar(readBytes(kept));
+            QCOMPARE(saved.rows.size(), size_t(2));
+            QVERIFY(saved.rows[1] == alarm);
+            QCOMPARE(fEventUpperBound(), 0); // New went ahead
+            QVERIFY(!calendarDocument().gbCalChanged());
+            QCOMPARE(env.window.recentFileCaption(2), kept);
+        } else {
+            QCOMPARE(env.prompts().at(1), QStringLiteral("No file selected"));
+            QCOMPARE(fEventUpperBound(), 1); // New did nothing: the alarm is still there
+            QVERIFY(calendarDocument().gtEvents()[1] == alarm);
+            QVERIFY(calendarDocument().gbCalChanged());
+            QCOMPARE(readBytes(env.tempCalendar()), emptyTemp);
+        }
+        QCOMPARE(calendarDocument().currentPath(), env.tempCalendar());
     }
 
     void missingFileStartsANewCalendar()
@@ -226,7 +410,9 @@ private slots:
         QTest::newRow("header not a number") << calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "GIF89a", 0)}).bytes
                                              << "Invalid calendar file format" << 0;
         QTest::newRow("count too large") << tooMany << "damaged" << 3;
-        QTest::newRow("count 4294967295") << huge << "damaged" << 3;
+        QTest::newRow("count 4294967295") << huge << "It announces 4294967295 events; 3 could be read." << 3;
+        QByteArray vast = calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "1e308", 0)}).bytes + three.mid(26);
+        QTest::newRow("count 1e308") << vast << "It announces more events than any calendar can hold; 3 could be read." << 3;
     }
     void damagedFilesGiveAMessageAndAConsistentTable()
     {
@@ -255,22 +441,22 @@ private slots:
     {
         Env env;
         const QString path = env.file(QStringLiteral("ten.cal"));
-        gtEvents = tableOf(10);
+        calendarDocument().setEvents(tableOf(10));
         QVERIFY(fSaveEventFile(path));
         const QByteArray ten = readBytes(path);
         env.makeCurrent(path);
-        gtEvents = tableOf(3);
-        gbCalChanged = true;
+        calendarDocument().setEvents(tableOf(3));
+        calendarDocument().setCalChanged(true);
         SaveCal(env.window);
-        QVERIFY(!gbCalChanged);
+        QVERIFY(!calendarDocument().gbCalChanged());
         const QByteArray saved = readBytes(path);
         QCOMPARE(saved.size(), ten.size());
         const QByteArray three = calcodec::fEncodeCalendar(tableOf(3)).bytes;
         QCOMPARE(saved.left(three.size()), three);
         QCOMPARE(saved.mid(three.size()), ten.mid(three.size()));
-        gtEvents.clear();
+        calendarDocument().setEvents({});
         ReadEventFile(path, env.window);
-        QVERIFY(gtEvents == tableOf(3));
+        QVERIFY(calendarDocument().gtEvents() == tableOf(3));
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
     }
 
@@ -279,7 +465,7 @@ private slots:
         Env env;
         const QString path = env.file(QStringLiteral("empty.cal"));
         env.makeCurrent(path);
-        gtEvents = {makeHeader(0, 1.0)};
+        calendarDocument().setEvents({makeHeader(0, 1.0)});
         SaveCal(env.window);
         const auto r = calcodec::fReadCalendar(readBytes(path));
         QCOMPARE(r.rows.size(), size_t(1));
@@ -292,11 +478,11 @@ private slots:
         Env env;
         const QString path = env.file(QStringLiteral("new.cal"));
         env.makeCurrent(env.file(QStringLiteral("old.cal")));
-        gtEvents = tableOf(2);
-        gbCalChanged = true;
+        calendarDocument().setEvents(tableOf(2));
+        calendarDocument().setCalChanged(true);
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
         SaveCalAs(env.window);
-        QVERIFY(!gbCalChanged);
+        QVERIFY(!calendarDocument().gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
         QCOMPARE(env.window.recentFileCaption(1), path);
         QCOMPARE(env.window.recentFileCaption(2), env.file(QStringLiteral("old.cal")));
@@ -305,49 +491,156 @@ private slots:
         QCOMPARE(env.dialogs.requests.at(0).title, QStringLiteral("Save As"));
 
         // Cancelled: the current file stays.
-        gbCalChanged = true;
+        calendarDocument().setCalChanged(true);
         SaveCalAs(env.window);
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("No file selected")});
         QCOMPARE(env.window.recentFileCaption(1), path);
-        QVERIFY(gbCalChanged);
+        QVERIFY(calendarDocument().gbCalChanged());
     }
 
-    void saveKeepsTheFilePermissions()
-    {
-        Env env;
-        const QString path = env.file(QStringLiteral("perm.cal"));
-        QVERIFY(writeBytes(path, sampleBytes()));
-        const auto perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-        QVERIFY(QFile::setPermissions(path, perms));
-        env.makeCurrent(path);
-        gtEvents = tableOf(5);
-        SaveCal(env.window);
-        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), perms);
-    }
-
-    void failedSaveKeepsTheOldFileAndTheChangedFlag_data()
+#ifdef Q_OS_UNIX
+    // Saving keeps the file what it was: owner, group, mode, hard links, the
+    // symlink; it works where only an in-place write can; it clears up after a
+    // save that was killed. Permission cases run as an ordinary user.
+    void savingKeepsTheFileWhatItWas_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("folder gone") << "folder";
-        QTest::newRow("text too long") << "long";
-#ifdef Q_OS_UNIX
-        QTest::newRow("no room") << "room";
-#endif
+        for (const char *how : {"mode", "owner", "hard link", "read-only folder", "dangling symlink",
+                                "symlink to a file", "leftover", "dot file"})
+            QTest::newRow(how) << QString::fromLatin1(how);
     }
-    void failedSaveKeepsTheOldFileAndTheChangedFlag()
+    void savingKeepsTheFileWhatItWas()
     {
         QFETCH(QString, how);
         Env env;
+        QString path = env.file(QStringLiteral("cal.cal"));
+        QString file = path; // the file that must end up holding the table
+        QVERIFY(writeBytes(path, calcodec::fEncodeCalendar(tableOf(9)).bytes));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        const QString leftover = path + QStringLiteral(".Xy3kQ9");
+        const QString notOurs = path + QStringLiteral(".backup");
+        const QString secondLink = env.file(QStringLiteral("link.cal"));
+        bool asOrdinaryUser = false;
+        if (how == QLatin1String("owner")) {
+            if (!runningAsRoot())
+                QSKIP("only root can save a file that belongs to another user");
+            QVERIFY(::chown(QFile::encodeName(path).constData(), ordinaryUid(), ordinaryGid()) == 0);
+        } else if (how == QLatin1String("hard link")) {
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(secondLink).constData()) == 0);
+        } else if (how == QLatin1String("read-only folder")) {
+            // A shared folder the user may not create files in, with a calendar
+            // the user may write.
+            const QString folder = env.file(QStringLiteral("shared"));
+            QVERIFY(QDir().mkdir(folder));
+            file = path = folder + QStringLiteral("/cal.cal");
+            QVERIFY(writeBytes(path, calcodec::fEncodeCalendar(tableOf(9)).bytes));
+            giveToOrdinaryUser(env.services.appDir.path());
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+            asOrdinaryUser = true;
+        } else if (how == QLatin1String("dangling symlink")) {
+            QVERIFY(QDir().mkdir(env.file(QStringLiteral("target"))));
+            file = env.file(QStringLiteral("target/real.cal"));
+            path = env.file(QStringLiteral("via-link.cal"));
+            QVERIFY(QFile::link(QStringLiteral("target/real.cal"), path));
+        } else if (how == QLatin1String("symlink to a file")) {
+            file = path;
+            path = env.file(QStringLiteral("via-link.cal"));
+            QVERIFY(QFile::link(QStringLiteral("cal.cal"), path));
+        } else if (how == QLatin1String("leftover")) {
+            // What a save killed before its rename leaves: our temporary file.
+            QVERIFY(writeBytes(leftover, calcodec::fEncodeCalendar(tableOf(9)).bytes));
+            QVERIFY(::chmod(QFile::encodeName(leftover).constData(), 0600) == 0);
+            QVERIFY(writeBytes(notOurs, calcodec::fEncodeCalendar(tableOf(2)).bytes));
+        } else if (how == QLatin1String("dot file")) {
+            file = path = env.file(QStringLiteral(".mine.cal"));
+            QVERIFY(writeBytes(path, calcodec::fEncodeCalendar(tableOf(9)).bytes));
+        }
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0 || how == QLatin1String("dangling symlink"));
+
+        env.makeCurrent(path);
+        calendarDocument().setEvents(tableOf(3));
+        calendarDocument().setCalChanged(true);
+        {
+            std::optional<AsOrdinaryUser> as;
+            if (asOrdinaryUser)
+                as.emplace();
+            SaveCal(env.window);
+        }
+        QVERIFY2(env.services.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('\n'))));
+        QVERIFY(!calendarDocument().gbCalChanged());
+        const auto r = calcodec::fReadCalendar(readBytes(file));
+        QCOMPARE(r.status, calcodec::ReadStatus::Ok);
+        QVERIFY(r.rows == tableOf(3));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &after) == 0);
+        if (how == QLatin1String("dangling symlink")) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(after.st_mode & 07777, mode_t(0666 & ~currentUmask()));
+            return;
+        }
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (how.contains(QLatin1String("symlink")))
+            QVERIFY(QFileInfo(path).isSymLink());
+        if (how == QLatin1String("hard link")) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(readBytes(secondLink), readBytes(path));
+        }
+        if (how == QLatin1String("leftover")) {
+            QVERIFY(!QFile::exists(leftover));
+            QVERIFY(QFile::exists(notOurs));
+        }
+        // No temporary file stays behind.
+        const QStringList names = QFileInfo(file).absoluteDir().entryList(QDir::Files | QDir::Hidden);
+        for (const QString &n : names)
+            QVERIFY2(n == QFileInfo(notOurs).fileName() || !QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")).match(n).hasMatch(), qPrintable(n));
+    }
+
+    // A failed Save, Save As or save at shutdown is always shown, in plain words,
+    // also after the run's four error reports; the old file stays as it was, the
+    // current file stays the current one, and the changes stay marked.
+    void failedSavesAreSeenAndChangeNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("folder gone") << "folder" << "the folder does not exist";
+        QTest::newRow("text too long") << "long" << "at most 65535 characters";
+        QTest::newRow("file size limit") << "room" << "larger than the system allows";
+        QTest::newRow("read-only file") << "read-only file" << "permission denied";
+        QTest::newRow("read-only file in a read-only folder") << "read-only folder" << "permission denied";
+    }
+    void failedSavesAreSeenAndChangeNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, words);
+        Env env;
+        const QString good = env.file(QStringLiteral("current.cal"));
+        QVERIFY(writeBytes(good, sampleBytes()));
         QString path = env.file(QStringLiteral("keep.cal"));
         QVERIFY(writeBytes(path, sampleBytes()));
-        gtEvents = tableOf(20);
         if (how == QLatin1String("folder"))
             path = env.file(QStringLiteral("no such folder/keep.cal"));
+        if (how == QLatin1String("read-only folder")) {
+            QVERIFY(QDir().mkdir(env.file(QStringLiteral("ro"))));
+            path = env.file(QStringLiteral("ro/keep.cal"));
+            QVERIFY(writeBytes(path, sampleBytes()));
+        }
+        giveToOrdinaryUser(env.services.appDir.path());
+        if (how.startsWith(QLatin1String("read-only")))
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        if (how == QLatin1String("read-only folder"))
+            QVERIFY(::chmod(QFile::encodeName(env.file(QStringLiteral("ro"))).constData(), 0555) == 0);
+        calendarDocument().setEvents(tableOf(20));
         if (how == QLatin1String("long"))
-            gtEvents[7].Message = QString(70000, QLatin1Char('m'));
-        env.makeCurrent(path);
-        gbCalChanged = true;
-#ifdef Q_OS_UNIX
+            setMessage(7, QString(70000, QLatin1Char('m')));
+        // The run has used up its error reports already.
+        for (int i = 0; i < 4; ++i)
+            ReportError(QStringLiteral("elsewhere"), 5, QStringLiteral("Invalid procedure call or argument"));
+        env.services.msgbox.shown.clear();
+
+        AsOrdinaryUser as;
         // A file size limit stands in for a full disk.
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -357,44 +650,83 @@ private slots:
             small.rlim_cur = 100;
             setrlimit(RLIMIT_FSIZE, &small);
         }
-#endif
+        auto expectOneFailure = [&](const char *what) {
+            QVERIFY2(env.services.msgbox.shown.size() == 1, what);
+            const QString prompt = env.prompts()[0];
+            QVERIFY2(prompt.contains(words), qPrintable(prompt));
+            if (how != QLatin1String("long")) {
+                QVERIFY2(prompt.startsWith(QStringLiteral("The calendar could not be saved to ") + path + QStringLiteral(": ")),
+                         qPrintable(prompt));
+                QVERIFY(prompt.contains(QStringLiteral("   Number:     \t")));
+            }
+            QCOMPARE(env.services.msgbox.shown[0].style, 48);
+            env.services.msgbox.shown.clear();
+        };
+
+        // Save.
+        env.makeCurrent(path);
+        calendarDocument().setCalChanged(true);
         SaveCal(env.window);
-#ifdef Q_OS_UNIX
+        expectOneFailure("Save");
+        QVERIFY(calendarDocument().gbCalChanged());
+        if (how != QLatin1String("folder"))
+            QCOMPARE(readBytes(path), sampleBytes());
+
+        // Save As to the failing path: the current file stays.
+        env.makeCurrent(good);
+        env.window.caption = QStringLiteral("Tollbrook 2000 - ") + good;
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
+        SaveCalAs(env.window);
+        expectOneFailure("Save As");
+        QCOMPARE(calendarDocument().currentPath(), good);
+        QCOMPARE(env.window.recentFileCaption(1), good);
+        QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + good);
+        QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), good);
+        QCOMPARE(readBytes(good), sampleBytes());
+        QVERIFY(calendarDocument().gbCalChanged());
+
+        // At shutdown: Yes, the failure, and No to another name.
+        env.makeCurrent(path);
+        env.services.msgbox.answers = {platform::vbYes, platform::vbOK, platform::vbNo};
+        VerifySave(env.window, calendarDocument().currentPath());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
-#endif
-        QVERIFY(gbCalChanged);
-        QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
-        QCOMPARE(readBytes(env.file(QStringLiteral("keep.cal"))), sampleBytes());
-        QCOMPARE(QDir(env.services.appDir.path()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("keep.cal")});
-        if (how == QLatin1String("long"))
-            QVERIFY(env.prompts()[0].contains(QStringLiteral("65535")));
-
-        // At shutdown the change is offered again. Where the cause is gone (room
-        // again, text shortened) Yes saves; where the folder is still gone, Yes
-        // fails again and the user is offered another name and takes it.
-        const QString other = env.file(QStringLiteral("other.cal"));
-        const bool folderGone = how == QLatin1String("folder");
-        env.services.msgbox.shown.clear();
-        // Yes to the question, OK to the error report, Yes to another name.
-        env.services.msgbox.answers = {platform::vbYes, platform::vbOK, platform::vbYes};
-        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
-        if (how == QLatin1String("long"))
-            gtEvents[7].Message = QStringLiteral("shorter");
-        VerifySave(env.window, env.window.recentFileCaption(1));
-        QVERIFY(!gbCalChanged);
-        QCOMPARE(env.prompts().size(), folderGone ? 3 : 1);
-        if (folderGone)
-            QVERIFY(env.prompts().last().startsWith(QStringLiteral("The calendar could not be saved to ")));
-        QVERIFY(calcodec::fReadCalendar(readBytes(folderGone ? other : path)).rows == gtEvents);
+        QCOMPARE(env.prompts().size(), 3);
+        QVERIFY(env.prompts()[1].contains(words));
+        QVERIFY(env.prompts()[2].endsWith(QStringLiteral("Save it under another name?")));
+        if (how != QLatin1String("folder"))
+            QCOMPARE(readBytes(path), sampleBytes());
+        // No temporary file stays behind anywhere.
+        QDirIterator it(env.services.appDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString n = it.next();
+            QVERIFY2(n.endsWith(QLatin1String(".cal")), qPrintable(n));
+        }
+        if (how == QLatin1String("read-only folder"))
+            ::chmod(QFile::encodeName(env.file(QStringLiteral("ro"))).constData(), 0755);
     }
 
+    // A really full disk: a small file system of its own, where the system
+    // allows one (a user and mount namespace in a child process).
+    void fullDiskIsReportedAsSuch()
+    {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0)
+            ::_exit(saveOnAFullDisk());
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            QSKIP("no small file system can be mounted here");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+#endif
     void shutdownQuestion()
     {
         Env env;
         const QString path = env.file(QStringLiteral("cal.cal"));
-        gtEvents = tableOf(1);
+        calendarDocument().setEvents(tableOf(1));
         QVERIFY(fSaveEventFile(path));
         const QByteArray saved = readBytes(path);
         env.makeCurrent(path);
@@ -402,19 +734,19 @@ private slots:
         VerifySave(env.window, path); // unchanged: no question
         QVERIFY(env.services.msgbox.shown.empty());
 
-        gtEvents = tableOf(2);
-        gbCalChanged = true;
+        calendarDocument().setEvents(tableOf(2));
+        calendarDocument().setCalChanged(true);
         env.services.msgbox.answers = {platform::vbNo};
         VerifySave(env.window, path);
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QCOMPARE(env.services.msgbox.shown[0].style, 4);
-        QVERIFY(!gbCalChanged);
+        QVERIFY(!calendarDocument().gbCalChanged());
         QCOMPARE(readBytes(path), saved);
 
-        gbCalChanged = true;
+        calendarDocument().setCalChanged(true);
         env.services.msgbox.answers = {platform::vbYes};
         VerifySave(env.window, path);
-        QVERIFY(!gbCalChanged);
+        QVERIFY(!calendarDocument().gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
     }

@@ -13,14 +13,15 @@ namespace {
 QString kinds()
 {
     QString s;
-    for (size_t i = 1; i < gtEvents.size(); ++i)
-        s += gtEvents[i].Kind.left(2);
+    for (size_t i = 1; i < calendarDocument().gtEvents().size(); ++i)
+        s += calendarDocument().gtEvents()[i].Kind.left(2);
     return s;
 }
 
 bool headerMatchesRows()
 {
-    return !gtEvents.empty() && gtEvents[0].Message == QString::number(gtEvents.size() - 1);
+    const auto &rows = calendarDocument().gtEvents();
+    return !rows.empty() && rows[0].Message == QString::number(rows.size() - 1);
 }
 
 } // namespace
@@ -39,16 +40,12 @@ class TestEventTable : public QObject {
             services.services.fileDialogs = &dialogs;
             services.install();
             path = QDir(services.appDir.path()).filePath(QStringLiteral("current.cal"));
-            gtEvents = std::move(table);
-            gbCalChanged = false;
+            calendarDocument().reset();
+            calendarDocument().setEvents(std::move(table));
             QVERIFY(fSaveEventFile(path));
-            window.setRecentFileCaption(1, path);
+            calendarDocument().setCurrentPath(path);
         }
-        ~Env()
-        {
-            gtEvents.clear();
-            gbCalChanged = false;
-        }
+        ~Env() { calendarDocument().reset(); }
     };
 
 private slots:
@@ -58,30 +55,30 @@ private slots:
         const double appendTime = fNowAsDate();
         for (int slot = 1; slot <= 10; ++slot)
             SaveEvent(makeEvent(QStringLiteral("Alarm"), slot / 48.0, QStringLiteral("A%1").arg(slot)), env.window, slot);
-        QCOMPARE(gtEvents.size(), size_t(11));
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("10"));
-        QCOMPARE(gtEvents[0].DateTime, appendTime);
-        QCOMPARE(gtEvents[0].Kind, QStringLiteral("NumEvents"));
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(11));
+        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("10"));
+        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, appendTime);
+        QCOMPARE(calendarDocument().gtEvents()[0].Kind, QStringLiteral("NumEvents"));
         for (int slot = 1; slot <= 10; ++slot)
             SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000 + slot, QStringLiteral("P%1").arg(slot)),
                       env.window, slot);
-        QCOMPARE(gtEvents.size(), size_t(21));
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("20"));
-        QCOMPARE(gtEvents[3].Message, QStringLiteral("A3"));
-        QCOMPARE(gtEvents[13].Message, QStringLiteral("P3"));
-        QVERIFY(gbCalChanged);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(21));
+        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("20"));
+        QCOMPARE(calendarDocument().gtEvents()[3].Message, QStringLiteral("A3"));
+        QCOMPARE(calendarDocument().gtEvents()[13].Message, QStringLiteral("P3"));
+        QVERIFY(calendarDocument().gbCalChanged());
         QVERIFY(env.services.msgbox.shown.empty());
         QCOMPARE(env.window.saveAsCalls, 0);
 
         // OK again with alarm 3 changed: overwritten in place, header untouched.
-        const EventRecord header = gtEvents[0];
-        gbCalChanged = false;
+        const EventRecord header = calendarDocument().gtEvents()[0];
+        calendarDocument().setCalChanged(false);
         env.services.clock.advance(60'000);
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("changed")), env.window, 3);
-        QCOMPARE(gtEvents.size(), size_t(21));
-        QCOMPARE(gtEvents[3].Message, QStringLiteral("changed"));
-        QVERIFY(gtEvents[0] == header);
-        QVERIFY(gbCalChanged);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(21));
+        QCOMPARE(calendarDocument().gtEvents()[3].Message, QStringLiteral("changed"));
+        QVERIFY(calendarDocument().gtEvents()[0] == header);
+        QVERIFY(calendarDocument().gbCalChanged());
     }
 
     void slotsCountRowsOfTheirKind_data()
@@ -109,8 +106,8 @@ private slots:
             table.push_back(makeEvent(k, 0.25, QStringLiteral("old")));
         Env env(table);
         SaveEvent(makeEvent(kind, 0.75, QStringLiteral("new")), env.window, slot);
-        QCOMPARE(gtEvents.at(size_t(expectedRow)).Message, QStringLiteral("new"));
-        QCOMPARE(gtEvents.at(size_t(expectedRow)).Kind, kind);
+        QCOMPARE(calendarDocument().gtEvents().at(size_t(expectedRow)).Message, QStringLiteral("new"));
+        QCOMPARE(calendarDocument().gtEvents().at(size_t(expectedRow)).Kind, kind);
         QVERIFY(headerMatchesRows());
     }
 
@@ -122,41 +119,41 @@ private slots:
         // An appointment on the memo's date leaves the memo alone.
         SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000.25, QStringLiteral("moved")), env.window, 1);
         QCOMPARE(kinds(), QStringLiteral("MeApMe"));
-        QCOMPARE(gtEvents[1].Message, QStringLiteral("memo"));
-        QCOMPARE(gtEvents[2].Message, QStringLiteral("moved"));
+        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("memo"));
+        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("moved"));
         // A memo of the same date at another time replaces it.
         SaveEvent(makeEvent(QStringLiteral("Memo"), 46000.9, QStringLiteral("memo 2")), env.window, 1);
-        QCOMPARE(gtEvents[1].Message, QStringLiteral("memo 2"));
+        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("memo 2"));
         // An empty memo deletes the memo of its date ...
         SaveEvent(makeEvent(QStringLiteral("Memo"), 46001.3, QString()), env.window, 1);
         QCOMPARE(kinds(), QStringLiteral("MeAp"));
         QVERIFY(headerMatchesRows());
         // ... and with none there changes nothing but the changed flag.
-        gbCalChanged = false;
-        const auto before = gtEvents;
+        calendarDocument().setCalChanged(false);
+        const auto before = calendarDocument().gtEvents();
         SaveEvent(makeEvent(QStringLiteral("Memo"), 47000.0, QString()), env.window, 1);
-        QVERIFY(gtEvents == before);
-        QVERIFY(gbCalChanged);
+        QVERIFY(calendarDocument().gtEvents() == before);
+        QVERIFY(calendarDocument().gbCalChanged());
     }
 
     void deleteMovesLaterRowsUp()
     {
         Env env(tableOf(3));
-        const EventRecord header = gtEvents[0];
+        const EventRecord header = calendarDocument().gtEvents()[0];
         DeleteEventFromArray(3);
-        QCOMPARE(gtEvents.size(), size_t(3));
-        QCOMPARE(gtEvents[2].Message, QStringLiteral("Event 2"));
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("2"));
-        QCOMPARE(gtEvents[0].DateTime, header.DateTime);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(3));
+        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("Event 2"));
+        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("2"));
+        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, header.DateTime);
         DeleteEventFromArray(1);
-        QCOMPARE(gtEvents.size(), size_t(2));
-        QCOMPARE(gtEvents[1].Message, QStringLiteral("Event 2"));
-        QVERIFY(!gbCalChanged);
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
+        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("Event 2"));
+        QVERIFY(!calendarDocument().gbCalChanged());
         // Out of range: reported, nothing changes.
-        const auto before = gtEvents;
+        const auto before = calendarDocument().gtEvents();
         DeleteEventFromArray(5);
         DeleteEventFromArray(0);
-        QVERIFY(gtEvents == before);
+        QVERIFY(calendarDocument().gtEvents() == before);
         QCOMPARE(fErrorReportCount(), 2);
     }
 
@@ -176,8 +173,8 @@ private slots:
         header.Message = message;
         Env env({header});
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("x")), env.window, 1);
-        QCOMPARE(gtEvents.size(), size_t(2));
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("1"));
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
+        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("1"));
         QCOMPARE(fErrorReportCount(), reports);
     }
 
@@ -191,15 +188,16 @@ private slots:
             SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new %1").arg(slot)), env.window, slot);
         QCOMPARE(env.window.saveAsCalls, 1);
         QCOMPARE(env.window.recentFileCaption(1), chosen);
+        QCOMPARE(calendarDocument().currentPath(), chosen);
         // The file holds the table as it was before this OK; memory has all of it.
         const auto onDisk = calcodec::fReadCalendar(readBytes(chosen));
         QCOMPARE(onDisk.rows.size(), size_t(3));
         QCOMPARE(onDisk.rows[2].Message, QStringLiteral("Event 2"));
         QCOMPARE(kinds(), QStringLiteral("AlApAlAl"));
-        QCOMPARE(gtEvents[1].Message, QStringLiteral("new 1"));
-        QCOMPARE(gtEvents[2].Message, QStringLiteral("Event 2"));
+        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("new 1"));
+        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("Event 2"));
         QVERIFY(headerMatchesRows());
-        QVERIFY(gbCalChanged);
+        QVERIFY(calendarDocument().gbCalChanged());
     }
 
     void missingFileWithSaveAsCancelledRecreatesIt()
@@ -210,27 +208,27 @@ private slots:
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new 2")), env.window, 2);
         QCOMPARE(env.window.saveAsCalls, 1);
         QCOMPARE(env.services.msgbox.shown.at(0).prompt, QStringLiteral("No file selected"));
-        QCOMPARE(env.window.recentFileCaption(1), env.path);
+        QCOMPARE(calendarDocument().currentPath(), env.path);
         const auto onDisk = calcodec::fReadCalendar(readBytes(env.path));
         QCOMPARE(onDisk.status, calcodec::ReadStatus::Ok);
         QCOMPARE(onDisk.rows.size(), size_t(3));
-        QCOMPARE(gtEvents.size(), size_t(4));
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(4));
     }
 
     void noCalendarAtAllFallsBackToCalendar1()
     {
         Env env;
-        env.window.setRecentFileCaption(1, QString());
-        gtEvents.clear();
+        calendarDocument().reset();
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("first")), env.window, 1);
         const QString expected = gsAppPath + gsPathSep + QStringLiteral("Calendar 1");
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
         QCOMPARE(env.services.msgbox.shown[1].prompt, QStringLiteral("No name entered.  Default Name is Calendar 1"));
         QCOMPARE(env.services.msgbox.shown[1].style, 64);
         QCOMPARE(env.window.recentFileCaption(1), expected);
+        QCOMPARE(calendarDocument().currentPath(), expected);
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), expected);
         QVERIFY(QFile::exists(expected));
-        QCOMPARE(gtEvents.size(), size_t(2));
+        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
         QVERIFY(headerMatchesRows());
     }
 };

@@ -78,13 +78,60 @@ private slots:
         UpdateRecentFileList(w, QString());
         // A missing entry reads as "0".
         QCOMPARE(shownItems(w), (QStringList{"/a.cal", "0"}));
+    }
 
+    // A bad count never loses the files that are listed, and is not a run-time error.
+    void badCountKeepsTheListedFiles_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("shown");  // after a refresh
+        QTest::addColumn<QStringList>("afterNew"); // after /new.cal is listed
+        QTest::addColumn<QString>("storedAfter");
+        const QStringList abc{"/a.cal", "/b.cal", "/c.cal"};
+        QTest::newRow("not a number") << "lots" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
+        QTest::newRow("empty") << "" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
+        QTest::newRow("above 4: nearest") << "9" << abc + QStringList{"0"}
+                                          << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
+        QTest::newRow("negative: nearest") << "-3" << QStringList{QString()} << QStringList{"/new.cal"} << "1";
+        QTest::newRow("fraction: nearest") << "1.6" << QStringList{"/a.cal", "/b.cal"}
+                                           << QStringList{"/new.cal", "/a.cal", "/b.cal"} << "3";
+    }
+    void badCountKeepsTheListedFiles()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, afterNew);
+        QFETCH(QString, storedAfter);
+        TestServices env;
+        env.setSetting("RecentFiles", "Number", number);
+        for (int i = 0; i < 3; ++i)
+            env.setSetting("RecentFiles", QString::number(i + 1), QStringLiteral("/%1.cal").arg(QChar('a' + i)));
+        FakeCalendarWindow w;
+        UpdateRecentFileList(w, QString());
+        QCOMPARE(shownItems(w), shown);
+        const RecentFileCount count = fRecentFileCount();
+        QCOMPARE(count.usable, false);
+        QCOMPARE(count.stored, number);
         FakeCalendarWindow w2;
-        env.setSetting("RecentFiles", "Number", "lots");
-        UpdateRecentFileList(w2, QStringLiteral("/b.cal"));
-        QCOMPARE(fErrorReportCount(), 1);
-        QCOMPARE(w2.recentFileCaption(1), QStringLiteral("/b.cal"));
-        QCOMPARE(env.setting("RecentFiles", "Number"), QStringLiteral("1"));
+        UpdateRecentFileList(w2, QStringLiteral("/new.cal"));
+        QCOMPARE(shownItems(w2), afterNew);
+        QCOMPARE(env.setting("RecentFiles", "Number"), storedAfter);
+        QCOMPARE(fErrorReportCount(), 0);
+    }
+
+    // A store that keeps no writes: the menu still shows the file just listed,
+    // and the failure is passed on once.
+    void failingWritesAreReportedOnce()
+    {
+        TestServices env;
+        QStringList reasons;
+        env.settings.setWriteFailureHandler([&](const QString &why) { reasons << why; });
+        env.settings.failWrites = true;
+        FakeCalendarWindow w;
+        UpdateRecentFileList(w, QStringLiteral("/a.cal"));
+        UpdateRecentFileList(w, QStringLiteral("/b.cal"));
+        QCOMPARE(w.recentFileCaption(1), QStringLiteral("/b.cal"));
+        QCOMPARE(reasons.size(), 1);
     }
 };
 

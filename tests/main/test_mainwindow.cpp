@@ -72,34 +72,85 @@ private slots:
         QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
     }
 
+    // Bad settings reset only themselves, and all of them are named in one box.
     void storedSettingsAreReadAndBadOnesDoNotStopStartUp_data()
     {
         QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("fore");
         QTest::addColumn<QString>("ctdn");
+        QTest::addColumn<QString>("number");
         QTest::addColumn<int>("expectedBack");
+        QTest::addColumn<int>("expectedFore");
         QTest::addColumn<QString>("expectedCtdn");
-        QTest::addColumn<int>("boxes");
-        QTest::newRow("valid") << "255" << "1:02:03" << 255 << "01:02:03" << 0;
-        QTest::newRow("colour not a number") << "blue" << "00:10:00" << 0 << "00:10:00" << 1;
-        QTest::newRow("hours above 23") << "0" << "25:00:00" << 0 << "00:00:01" << 1;
-        QTest::newRow("countdown not a time") << "0" << "soon" << 0 << "00:00:01" << 1;
+        QTest::addColumn<QStringList>("named"); // in the one box; empty: no box
+        QTest::newRow("valid") << "255" << "65280" << "1:02:03" << "1" << 255 << 65280 << "01:02:03" << QStringList{};
+        QTest::newRow("background not a number") << "blue" << "65280" << "00:10:00" << "1" << 0 << 65280 << "00:10:00"
+                                                 << QStringList{"background colour \"blue\": black"};
+        QTest::newRow("digits not a number") << "255" << "green" << "00:10:00" << "1" << 255 << 0 << "00:10:00"
+                                             << QStringList{"digit colour \"green\": black"};
+        QTest::newRow("colour too large") << "99999999999" << "65280" << "00:10:00" << "1" << 0 << 65280 << "00:10:00"
+                                          << QStringList{"background colour \"99999999999\": black"};
+        QTest::newRow("hours above 23") << "0" << "65280" << "25:00:00" << "1" << 0 << 65280 << "00:00:01"
+                                        << QStringList{"countdown time \"25:00:00\""};
+        QTest::newRow("countdown not a time") << "0" << "65280" << "soon" << "1" << 0 << 65280 << "00:00:01"
+                                              << QStringList{"countdown time \"soon\""};
+        QTest::newRow("recent-file count not a number") << "0" << "65280" << "00:10:00" << "x" << 0 << 65280 << "00:10:00"
+                                                        << QStringList{"recent files \"x\": 1 (the files listed)"};
+        QTest::newRow("everything bad") << "red" << "" << "later" << "7" << 0 << 0 << "00:00:01"
+                                        << QStringList{"background colour \"red\"", "digit colour \"\"",
+                                                       "countdown time \"later\"", "recent files \"7\": 4"};
     }
     void storedSettingsAreReadAndBadOnesDoNotStopStartUp()
     {
         QFETCH(QString, back);
+        QFETCH(QString, fore);
         QFETCH(QString, ctdn);
+        QFETCH(QString, number);
         QFETCH(int, expectedBack);
+        QFETCH(int, expectedFore);
         QFETCH(QString, expectedCtdn);
-        QFETCH(int, boxes);
+        QFETCH(QStringList, named);
+        const QString listed = QDir::temp().filePath(QStringLiteral("listed.cal"));
         start([&](TestServices &e) {
             e.setSetting(QStringLiteral("BackColor"), QStringLiteral("1"), back);
+            e.setSetting(QStringLiteral("ForeColor"), QStringLiteral("1"), fore);
             e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), ctdn);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), number);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
+            QFile f(listed);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromHex("0900" "4E756D4576656E7473" "0000000030AAE140" "0100" "30" "0000" "0000"));
         });
+        QFile::remove(listed);
         QCOMPARE(w->display(2).backColor(), expectedBack);
+        QCOMPARE(w->display(0).foreColor(), expectedFore);
         QCOMPARE(w->displayCaption(1), expectedCtdn);
         QCOMPARE(w->displayCaption(2), expectedCtdn);
         QCOMPARE(w->CtDnARH->duration(), QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
-        QCOMPARE(int(env->msgbox.shown.size()), boxes);
+        // The listed file was read: a bad count lost nothing.
+        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(w->recentFileCaption(1), listed);
+        QCOMPARE(int(env->msgbox.shown.size()), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty()) {
+            const QString box = env->msgbox.shown[0].prompt;
+            QVERIFY2(box.startsWith(QStringLiteral("Some settings could not be used as stored and were reset:")), qPrintable(box));
+            for (const QString &n : named)
+                QVERIFY2(box.contains(n), qPrintable(box));
+            QCOMPARE(box.count(QStringLiteral("\r\n")), named.size());
+        }
+        QCOMPARE(fErrorReportCount(), 0);
+    }
+
+    // A settings store that keeps nothing: said once, not at every write.
+    void failingSettingsWritesAreReportedOnce()
+    {
+        start();
+        env->settings.failWrites = true;
+        const auto before = env->msgbox.shown.size();
+        w->mnuNew_Click();
+        w->mnuNew_Click();
+        QCOMPARE(env->msgbox.shown.size(), before + 1);
+        QVERIFY(env->msgbox.shown.back().prompt.startsWith(QStringLiteral("Settings could not be saved: ")));
     }
 
     void popUpOptionFromSettings_data()
@@ -144,8 +195,9 @@ private slots:
         // The window becomes active again (an editor closed): the alarm stays.
         w->Form_Activate();
         QCOMPARE(fEventUpperBound(), 1);
-        QCOMPARE(gtEvents.at(1).Message, QStringLiteral("Wake up"));
-        gbCalChanged = false;
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Wake up"));
+        QCOMPARE(calendarDocument().currentPath(), temp);
+        calendarDocument().setCalChanged(false);
     }
 
     void tickWhileMinimisedKeepsTheCaption()
@@ -271,7 +323,7 @@ private slots:
     void shutdownRemovesTheIconAndEndsOnce()
     {
         start();
-        gbCalChanged = true;
+        calendarDocument().setCalChanged(true);
         env->msgbox.answers = {7}; // No, do not save
         const auto before = env->msgbox.shown.size();
         w->close();

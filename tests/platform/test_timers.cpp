@@ -1,16 +1,74 @@
 // The timer component under the fake clock: periodic ticks, the countdown's exact
-// pause/continue, a single final Tick with 0, nothing while disabled.
+// pause/continue, a single final Tick with 0, nothing while disabled. And the
+// fake against the real Qt timers: ticks go on while a handler waits in a modal
+// box, and a raw timer is not delivered again while its own callback runs.
 #include "platform/FakeClock.h"
 #include "platform/Timers.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QtTest>
+#include <memory>
 #include <vector>
 
 using namespace platform;
 
+namespace {
+
+// One clock and timer source, fake or real, and a "modal box" on it: on the
+// fake, time moves on inside the call; on the real one, a real QMessageBox runs
+// its event loop until a single-shot timer closes it.
+struct Source {
+    bool real = false;
+    FakeClock fake;
+    SystemClock system;
+    QtTimerSource qt;
+
+    ITimerSource &timers() { return real ? static_cast<ITimerSource &>(qt) : fake; }
+    const IClock &clock() const { return real ? static_cast<const IClock &>(system) : fake; }
+
+    void modalBox(int ms)
+    {
+        if (!real) {
+            fake.advance(ms);
+            return;
+        }
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("box"));
+        QPointer<QMessageBox> guard(&box);
+        QTimer::singleShot(ms, &box, [guard] {
+            if (guard)
+                guard->done(0);
+        });
+        box.exec();
+    }
+    // Lets time pass at the top level (no box open).
+    void run(int ms)
+    {
+        if (!real) {
+            fake.advance(ms);
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+} // namespace
+
 class TestTimers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The first box of a run loads fonts and styles for a good while, in
+        // which no event loop runs; get that done before anything is timed.
+        QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("warm-up"));
+        warmUp.show();
+        QCoreApplication::processEvents();
+    }
+
     void periodicTicksOnlyWhileEnabled()
     {
         FakeClock clock;
@@ -100,6 +158,110 @@ private slots:
         QCOMPARE(after, 0);
     }
 
+    void sources_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::newRow("fake clock") << false;
+        QTest::newRow("real Qt timers") << true;
+    }
+
+    // The raw timer, as Qt delivers it: not again while its callback waits in a
+    // box, but at once when started anew inside the callback.
+    void rawTimerIsNotReenteredUnlessStartedAnew_data() { sources_data(); }
+    void rawTimerIsNotReenteredUnlessStartedAnew()
+    {
+        QFETCH(bool, real);
+        Source src;
+        src.real = real;
+        auto raw = src.timers().createRawTimer();
+        int calls = 0, nested = 0, depth = 0;
+        raw->setCallback([&] {
+            ++calls;
+            if (depth > 0)
+                ++nested;
+            if (calls == 1) {
+                ++depth;
+                src.modalBox(200); // ten intervals
+                --depth;
+            } else {
+                raw->stop();
+            }
+        });
+        raw->start(20, false);
+        src.run(1000);
+        QCOMPARE(nested, 0);
+        QCOMPARE(calls, 2); // once more after the box, then stopped
+
+        // Started anew inside its callback: it fires inside the box.
+        calls = nested = 0;
+        raw->setCallback([&] {
+            ++calls;
+            if (depth > 0) {
+                ++nested;
+                return;
+            }
+            raw->start(20, true);
+            ++depth;
+            src.modalBox(200);
+            --depth;
+            raw->stop();
+        });
+        raw->start(20, true);
+        src.run(1000);
+        QCOMPARE(calls, 2);
+        QCOMPARE(nested, 1);
+    }
+
+    // The periodic timer and the countdown keep ticking while a handler waits in
+    // a modal box, on the fake as on the real timers.
+    void ticksComeWhileAHandlerWaitsInABox_data() { sources_data(); }
+    void ticksComeWhileAHandlerWaitsInABox()
+    {
+        QFETCH(bool, real);
+        Source src;
+        src.real = real;
+        PeriodicTimer t(src.timers(), src.clock());
+        int ticks = 0, inBox = 0, depth = 0;
+        connect(&t, &PeriodicTimer::Timer, [&] {
+            ++ticks;
+            if (depth > 0) {
+                ++inBox;
+                return;
+            }
+            if (ticks == 1) {
+                ++depth;
+                src.modalBox(300);
+                --depth;
+            }
+        });
+        t.setInterval(20);
+        t.setEnabled(true);
+        src.run(1000);
+        t.setEnabled(false);
+        const int afterStop = ticks;
+        src.run(100);
+        QCOMPARE(ticks, afterStop); // none while disabled
+        // 15 intervals in the box; a busy machine may delay the real ones.
+        QVERIFY2(real ? inBox >= 3 : inBox == 15, qPrintable(QString::number(inBox)));
+
+        CountdownTimer c(src.timers(), src.clock());
+        std::vector<std::int32_t> left;
+        int boxes = 0;
+        connect(&c, &CountdownTimer::Tick, [&](std::int32_t ms) {
+            left.push_back(ms);
+            if (boxes++ == 0)
+                src.modalBox(400); // past the end
+        });
+        c.setInterval(20);
+        c.setDuration(200);
+        c.setEnabled(true);
+        src.run(1000);
+        QVERIFY2(left.size() >= 5, qPrintable(QString::number(left.size())));
+        QCOMPARE(std::count(left.begin(), left.end(), 0), 1);
+        QCOMPARE(left.back(), 0); // the end came inside the box, and nothing after it
+        QVERIFY(!c.enabled());
+    }
+
     void zeroDurationEndsAtOnce()
     {
         FakeClock clock;
@@ -114,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimers)
+QTEST_MAIN(TestTimers)
 #include "test_timers.moc"

@@ -34,11 +34,11 @@ struct TimekeepingFixture {
         env.install();
         ResetSchedulerForTests();
         gsCurrentChime.clear();
-        gtEvents.clear();
+        calendarDocument().reset();
     }
     ~TimekeepingFixture()
     {
-        gtEvents.clear();
+        calendarDocument().reset();
         ResetSchedulerForTests();
         gsCurrentChime.clear();
     }
@@ -68,9 +68,9 @@ struct TimekeepingFixture {
     // Replaces the table with a fresh header and these rows.
     static void setTable(const std::vector<EventRecord> &rows)
     {
-        gtEvents.clear();
-        gtEvents.push_back(fFreshHeader(int(rows.size())));
-        gtEvents.insert(gtEvents.end(), rows.begin(), rows.end());
+        std::vector<EventRecord> table{fFreshHeader(int(rows.size()))};
+        table.insert(table.end(), rows.begin(), rows.end());
+        calendarDocument().setEvents(std::move(table));
     }
 
     // The "Play ..." commands sent so far.

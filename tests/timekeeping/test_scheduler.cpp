@@ -70,17 +70,30 @@ private slots:
         QCOMPARE(gbAlarmSounded[1], sounds || soundedBefore);
     }
 
-    void midnightAlarmIsNotReArmed()
+    // No time of day lies before 12:00 AM; the date changing re-arms it.
+    void midnightAlarmSoundsEveryNight()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(0, 0, 5)));
-        Fx::setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid"))});
-        ScanEventTable(fx.window);
-        fx.scanAt(fx.at(12, 0));
-        fx.scanAt(fx.at(0, 0, 5, 1));
-        QCOMPARE(fx.plays().size(), 1); // no time of day lies before 12:00 AM
-        gbAlarmSounded[1] = false;       // the editor changed its time
-        fx.scanAt(fx.at(0, 0, 30, 1));
-        QCOMPARE(fx.plays().size(), 2);
+        Fx::setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid")), Fx::alarm(23, 59, "Late", fx.chime("b.mid"))});
+        for (int night = 0; night < 3; ++night) {
+            fx.scanAt(fx.at(0, 0, 5, night));
+            fx.scanAt(fx.at(0, 0, 40, night)); // the same minute: not again
+            fx.scanAt(fx.at(12, 0, 0, night));
+            fx.scanAt(fx.at(23, 59, 30, night));
+            QCOMPARE(int(fx.plays().size()), 2 * (night + 1));
+        }
+        QCOMPARE(fx.plays().count(fx.chime("a.mid")), 3);
+        // A pop-up of the 11:59 PM alarm left open past midnight: both still sound.
+        fx.window.visible = false;
+        gbPopUpMessages = true;
+        fx.env.msgbox.onShow = [&](const auto &s) {
+            if (s.prompt.contains("Late"))
+                fx.env.clock.advance(60 * 1000);
+            ScanEventTable(fx.window);
+        };
+        fx.scanAt(fx.at(23, 59, 50, 3));
+        QCOMPARE(int(fx.plays().size()), 8);
+        QCOMPARE(fx.plays().last(), fx.chime("a.mid"));
     }
 
     void appointments_data()
@@ -150,8 +163,33 @@ private slots:
         QCOMPARE(fx.env.msgbox.shown[0].style, 64);
         QCOMPARE(fx.env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
         QCOMPARE(fx.env.desktop.beeps, 0); // the scan ended at the eleventh row
+        // Once for this table, not in every tick.
+        fx.scanAt(fx.at(7, 30, 30));
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
+        // Again after the table changed, and after a file is read (even the same one).
+        EventRecord changed = calendarDocument().gtEvents()[1];
+        changed.Message = QStringLiteral("changed");
+        calendarDocument().setRow(1, changed);
         ScanEventTable(fx.window);
-        QCOMPARE(fx.env.msgbox.shown.size(), size_t(2)); // again in every tick
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(2));
+        calendarDocument().setEvents(std::vector<EventRecord>(calendarDocument().gtEvents()));
+        ScanEventTable(fx.window);
+        ScanEventTable(fx.window);
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(3));
+    }
+
+    // Alarms before the eleventh go on sounding while the limit is not repeated.
+    void alarmsBeforeTheLimitKeepSounding()
+    {
+        Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
+        std::vector<EventRecord> rows;
+        for (int i = 0; i < 11; ++i)
+            rows.push_back(Fx::alarm(7, 10 * (i % 6), QStringLiteral("alarm %1").arg(i + 1), fx.chime(QStringLiteral("%1.mid").arg(i))));
+        Fx::setTable(rows);
+        for (int m = 0; m <= 50; m += 10)
+            fx.scanAt(fx.at(7, m, 10));
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
+        QCOMPARE(fx.plays().size(), 10);
     }
 
     void popUps_data()
@@ -215,9 +253,11 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         Fx::setTable({Fx::alarm(7, 30, "x")});
-        gtEvents[0].Message = QStringLiteral("0");
+        EventRecord header = calendarDocument().gtEvents()[0];
+        header.Message = QStringLiteral("0");
+        calendarDocument().setRow(0, header);
         ScanEventTable(fx.window);
-        gtEvents.clear(); // no table yet
+        calendarDocument().setEvents({}); // no table yet
         ScanEventTable(fx.window);
         QCOMPARE(fx.env.desktop.beeps, 0);
         QVERIFY(fx.window.message.isEmpty());
@@ -283,8 +323,8 @@ private slots:
         };
         fx.env.clock.advance(300);
         QCOMPARE(shownWhileOpen, size_t(1));
-        fx.env.clock.advance(300); // the next tick after it closed shows it again
-        QCOMPARE(fx.env.msgbox.shown.size(), size_t(2));
+        fx.env.clock.advance(60 * 1000); // and not again once it is closed
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
     }
 
     void clearMessageStopsTheChime()

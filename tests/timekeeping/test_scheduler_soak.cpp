@@ -43,9 +43,9 @@ private slots:
         Fx fx(QDateTime(firstDay, QTime(0, 0, 0, 100)));
         struct Ev { bool alarm; QDate date; QTime time; bool on; QString chime; };
         std::vector<Ev> evs;
-        // Alarms: one in the hour that repeats or is skipped, one just after
-        // midnight, one just before it, one off.
-        const QTime alarmTimes[10] = {QTime(0, 1), QTime(2, 30), QTime(6, 45), QTime(7, 30), QTime(8, 0),
+        // Alarms: one in the hour that repeats or is skipped, one at 12:00 AM,
+        // one just after midnight, one just before it, one off.
+        const QTime alarmTimes[10] = {QTime(0, 1), QTime(2, 30), QTime(0, 0), QTime(7, 30), QTime(8, 0),
                                       QTime(12, 0), QTime(13, 15), QTime(18, 59), QTime(23, 59), QTime(2, 5)};
         for (int i = 0; i < 10; ++i)
             evs.push_back({true, QDate(), alarmTimes[i], i != 4, fx.chime(QStringLiteral("alarm%1.mid").arg(i + 1))});
@@ -75,6 +75,8 @@ private slots:
         while (fx.env.clock.nowLocal() < end) {
             const QTime t = fx.env.clock.nowLocal().time();
             fx.env.clock.advance(busyMinutes.count(t.hour() * 60 + t.minute()) ? 300 : 20000);
+            if (fx.env.clock.nowLocal() >= end)
+                break;
             ScanEventTable(fx.window);
             for (; seen < fx.sound.commands.size(); ++seen)
                 if (fx.sound.commands[seen].startsWith("Play "))

@@ -1,0 +1,69 @@
+#include "CalendarDocument.h"
+
+#include "common/RuntimeError.h"
+
+CalendarDocument::CalendarDocument(QObject *parent) : QObject(parent) {}
+
+void CalendarDocument::touched()
+{
+    ++mVersion;
+    emit eventsChanged();
+}
+
+void CalendarDocument::setEvents(std::vector<EventRecord> rows)
+{
+    mEvents = std::move(rows);
+    touched();
+}
+
+void CalendarDocument::setRow(int index, const EventRecord &row)
+{
+    if (index < 0 || index >= int(mEvents.size()))
+        raiseError(ErrorCode::Subscript);
+    mEvents[size_t(index)] = row;
+    touched();
+}
+
+void CalendarDocument::appendRow(const EventRecord &row)
+{
+    mEvents.push_back(row);
+    touched();
+}
+
+void CalendarDocument::removeRow(int index)
+{
+    if (index < 0 || index >= int(mEvents.size()))
+        raiseError(ErrorCode::Subscript);
+    mEvents.erase(mEvents.begin() + index);
+    touched();
+}
+
+void CalendarDocument::setCalChanged(bool changed)
+{
+    if (changed == mChanged)
+        return;
+    mChanged = changed;
+    emit calChangedChanged(changed);
+}
+
+void CalendarDocument::setCurrentPath(const QString &path)
+{
+    if (path == mPath)
+        return;
+    mPath = path;
+    emit currentPathChanged(path);
+}
+
+void CalendarDocument::reset()
+{
+    mWorkEvent = EventRecord();
+    setCalChanged(false);
+    setCurrentPath(QString());
+    setEvents({});
+}
+
+CalendarDocument &calendarDocument()
+{
+    static CalendarDocument document;
+    return document;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The open calendar: the event table, whether it has unsaved changes, and the
+// path of the file it belongs to. One document lives for the whole run; the File
+// commands replace its contents, the editors change single rows through
+// SaveEvent, and the scheduler reads the rows. Windows listen to its signals
+// (the recent-file menu shows the current path, it never stores it).
+//
+// gtEvents: row 0 the header (Kind "NumEvents", Message = the number of events,
+// DateTime = when it was built), rows 1..n the events in the order in which they
+// were first stored. Until the first calendar is created or read it has no rows.
+
+#include "EventRecord.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class CalendarDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit CalendarDocument(QObject *parent = nullptr);
+
+    // ---- The event table ----
+    const std::vector<EventRecord> &gtEvents() const { return mEvents; }
+    // The table's upper bound n (0 when it has no rows).
+    int upperBound() const { return mEvents.empty() ? 0 : int(mEvents.size() - 1); }
+    void setEvents(std::vector<EventRecord> rows);
+    void setRow(int index, const EventRecord &row);
+    void appendRow(const EventRecord &row);
+    void removeRow(int index);
+    // Counts every change of the rows, so a reader can tell "the same table"
+    // from "a table changed or opened since" without keeping a copy.
+    std::uint64_t tableVersion() const { return mVersion; }
+
+    // ---- Unsaved changes ----
+    bool gbCalChanged() const { return mChanged; }
+    void setCalChanged(bool changed);
+
+    // ---- The working record of NewCal and the editors' OK handlers ----
+    EventRecord &gtWorkEvent() { return mWorkEvent; }
+
+    // ---- The current calendar file ----
+    const QString &currentPath() const { return mPath; }
+    void setCurrentPath(const QString &path);
+
+    // Back to the state before the first calendar: no rows, no changes, no path.
+    void reset();
+
+signals:
+    void eventsChanged();
+    void calChangedChanged(bool changed);
+    void currentPathChanged(const QString &path);
+
+private:
+    void touched();
+
+    std::vector<EventRecord> mEvents;
+    EventRecord mWorkEvent;
+    QString mPath;
+    bool mChanged = false;
+    std::uint64_t mVersion = 0;
+};
+
+// The program's one calendar document.
+CalendarDocument &calendarDocument();
