@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace platform {
@@ -25,6 +26,17 @@ void QtSettingsStore::saveSetting(const QString &appName, const QString &section
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brimwell"), appName);
     s.setValue(settingsKey(section, key), value);
     s.sync();
+}
+
+QString QtSettingsStore::folder(const QString &appName) const
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(appName);
+    return {}; // the registry
+#else
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brimwell"), appName);
+    return QFileInfo(s.fileName()).absolutePath();
+#endif
 }
 
 QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,

@@ -14,6 +14,13 @@ public:
                                const QString &defaultValue) const = 0;
     virtual void saveSetting(const QString &appName, const QString &section, const QString &key,
                              const QString &value) = 0;
+    // The folder of the file that holds the settings of `appName`; empty where
+    // they are not kept in a file (or the store cannot tell).
+    virtual QString folder(const QString &appName) const
+    {
+        Q_UNUSED(appName);
+        return {};
+    }
 };
 
 // QSettings in the user's native format (an INI file under ~/.config on Linux),
@@ -25,6 +32,7 @@ public:
                        const QString &defaultValue) const override;
     void saveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override;
+    QString folder(const QString &appName) const override;
 };
 
 // In-memory store for tests.
@@ -34,8 +42,10 @@ public:
                        const QString &defaultValue) const override;
     void saveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override;
+    QString folder(const QString &) const override { return folderPath; }
     bool contains(const QString &appName, const QString &section, const QString &key) const;
     int writes = 0;
+    QString folderPath;
 
 private:
     std::map<std::tuple<QString, QString, QString>, QString> mValues;
