@@ -7,7 +7,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPixmap>
+#include <QIcon>
 #include <QPushButton>
 #include <memory>
 
@@ -68,7 +68,6 @@ stdFSysInfo::stdFSysInfo(QWidget *owner)
         lblData = new QLabel(this);
         lblData->setObjectName(QStringLiteral("lblData"));
         lblData->move(fTwipsToPixelsX(1845), fTwipsToPixelsY(120));
-        lblData->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
         cmdOk = new QPushButton(QStringLiteral("&Close"), this);
         cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -89,13 +88,8 @@ stdFSysInfo::~stdFSysInfo()
 void stdFSysInfo::Form_Load()
 {
     const char *loc = "stdFSysInfo.Form_Load";
-    Step(loc, [this] {
-        // No icon in the title bar: an empty picture, since a null icon would
-        // fall back to the program's.
-        QPixmap none(16, 16);
-        none.fill(Qt::transparent);
-        setWindowIcon(QIcon(none));
-    });
+    // No icon of its own (not even the owner's, which a window without one shows).
+    Step(loc, [this] { setWindowIcon(QIcon()); });
     Step(loc, [this] { lblTitles->setText(fTitles()); });
     Step(loc, [this] { lblData->setText(ShowSys()); });
     Step(loc, [this] {
@@ -149,10 +143,15 @@ void stdFSysInfo::FitToColumns()
     const QRect button = fTwipsToPixels(3555, 2835, 1035, 375);
     const int rightMargin = designed.width() - button.right();
     const int bottomMargin = designed.height() - button.bottom();
+    // The line break after the last line adds an empty line to each label,
+    // which the button may cover.
+    auto textBottom = [](const QLabel *l) {
+        return l->geometry().bottom() - (l->text().endsWith(QLatin1Char('\n')) ? l->fontMetrics().lineSpacing() : 0);
+    };
     const int columnsRight = std::max(lblTitles->geometry().right(), lblData->geometry().right());
-    const int columnsBottom = std::max(lblTitles->geometry().bottom(), lblData->geometry().bottom());
+    const int columnsBottom = std::max(textBottom(lblTitles), textBottom(lblData));
     const int width = std::max(designed.width(), columnsRight + fTwipsToPixelsX(285));
-    const int buttonTop = std::max(button.top(), columnsBottom + fTwipsToPixelsY(120));
+    const int buttonTop = std::max(button.top(), columnsBottom + fTwipsToPixelsY(60));
     const int height = std::max(designed.height(), buttonTop + button.height() + bottomMargin - 1);
     setFixedSize(width, height);
     cmdOk->move(width - rightMargin - button.width() + 1, height - bottomMargin - button.height() + 1);

@@ -276,8 +276,10 @@ private slots:
         stdFSysInfo w;
         const QRect data = w.lblData->geometry();
         QVERIFY(data.right() < w.width());
-        QVERIFY(w.lblTitles->geometry().bottom() < w.cmdOk->geometry().top());
-        QVERIFY(data.bottom() < w.cmdOk->geometry().top());
+        // The last line of each column (before its closing line break) stays clear of the button.
+        const int lastLineBottom = data.bottom() - w.lblData->fontMetrics().lineSpacing();
+        QVERIFY(lastLineBottom < w.cmdOk->geometry().top());
+        QVERIFY(w.lblTitles->geometry().bottom() - w.lblTitles->fontMetrics().lineSpacing() < w.cmdOk->geometry().top());
         QVERIFY(w.cmdOk->geometry().right() < w.width());
         QVERIFY(w.cmdOk->geometry().bottom() < w.height());
         // The Close button keeps its place at the lower right.
