@@ -102,28 +102,29 @@ stdCSystem::stdCSystem()
     Step(loc, [&] { mProcessor = fProcessorName(systemInfo().processorType()); });
 }
 
-std::int64_t stdCSystem::TotalMemory() const
+namespace {
+// One figure of the memory record, read afresh, in whole kilobytes.
+std::int64_t memoryKb(const char *location, std::uint64_t platform::MemoryStatus::*figure)
 {
     std::int64_t kb = 0;
-    Step("StdCSystem.TotalMemory", [&] {
+    Step(location, [&] {
         platform::MemoryStatus m;
         if (!systemInfo().memoryStatus(m))
             vbRaise(vbErrInvalidCall);
-        kb = std::int64_t(m.totalPhysical / 1024u);
+        kb = std::int64_t(m.*figure / 1024u);
     });
     return kb;
+}
+} // namespace
+
+std::int64_t stdCSystem::TotalMemory() const
+{
+    return memoryKb("StdCSystem.TotalMemory", &platform::MemoryStatus::totalPhysical);
 }
 
 std::int64_t stdCSystem::FreeMemory() const
 {
-    std::int64_t kb = 0;
-    Step("StdCSystem.FreeMemory", [&] {
-        platform::MemoryStatus m;
-        if (!systemInfo().memoryStatus(m))
-            vbRaise(vbErrInvalidCall);
-        kb = std::int64_t(m.availablePhysical / 1024u);
-    });
-    return kb;
+    return memoryKb("StdCSystem.FreeMemory", &platform::MemoryStatus::availablePhysical);
 }
 
 QString stdCSystem::WindowsDir() const

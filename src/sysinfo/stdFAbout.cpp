@@ -134,21 +134,22 @@ void stdFAbout::buildControls()
                        Qt::AlignLeft | Qt::AlignTop);
     lblWarning->setWordWrap(true);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setGeometry(fTwipsToPixels(1635, 5190, 1605, 315));
-    cmdSysInfo->setFont(arial(8.25, false));
-    cmdSysInfo->setToolTip(QStringLiteral("Get system information"));
+    auto button = [this](const char *name, const QString &caption, int left, const QString &tip,
+                         void (stdFAbout::*onClick)()) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(fTwipsToPixels(left, 5190, 1605, 315));
+        b->setFont(arial(8.25, false));
+        b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, this, [this, onClick] { (this->*onClick)(); });
+        return b;
+    };
+    cmdSysInfo = button("cmdSysInfo", QStringLiteral("&System Info..."), 1635,
+                        QStringLiteral("Get system information"), &stdFAbout::cmdSysInfo_Click);
     cmdSysInfo->setAutoDefault(false);
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
-
-    cmdOK = new QPushButton(QStringLiteral("O&K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(fTwipsToPixels(3720, 5190, 1605, 315));
-    cmdOK->setFont(arial(8.25, false));
-    cmdOK->setToolTip(QStringLiteral("Return to main application"));
+    cmdOK = button("cmdOK", QStringLiteral("O&K"), 3720, QStringLiteral("Return to main application"),
+                   &stdFAbout::cmdOK_Click);
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }
 
 void stdFAbout::Form_Load()
