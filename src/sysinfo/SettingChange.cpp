@@ -17,7 +17,7 @@ void sysInfo_SettingChanged()
             return;
         IAppointmentDates *dates = editor();
         if (!dates)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         dates->RefreshAppDates();
     });
 }

@@ -12,7 +12,7 @@ platform::ISystemInfo &systemInfo()
 {
     auto *s = platform::services().systemInfo;
     if (!s)
-        vbRaise(vbErrObjectNotSet);
+        raiseError(ErrorCode::ObjectNotSet);
     return *s;
 }
 
@@ -110,7 +110,7 @@ std::int64_t memoryKb(const char *location, std::uint64_t platform::MemoryStatus
     Step(location, [&] {
         platform::MemoryStatus m;
         if (!systemInfo().memoryStatus(m))
-            vbRaise(vbErrInvalidCall);
+            raiseError(ErrorCode::InvalidCall);
         kb = std::int64_t(m.*figure / 1024u);
     });
     return kb;
@@ -140,7 +140,7 @@ QString stdCSystem::SystemDir() const
     Step("StdCSystem.SystemDir", [&] {
         auto *store = platform::services().settings;
         if (!store)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         dir = folderWithSeparator(fStripTerminator(store->folder(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)));
     });
     return dir;

@@ -158,7 +158,7 @@ void stdFAbout::Form_Load()
     Step(loc, [this] {
         QWidget *owner = parentWidget();
         if (!owner)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         const QPixmap icon = owner->windowIcon().pixmap(imgLeftIcon->size());
         imgLeftIcon->setPixmap(icon);
         imgRightIcon->setPixmap(icon);

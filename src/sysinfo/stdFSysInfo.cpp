@@ -28,7 +28,7 @@ QString yesNo(bool b)
 QString withoutLastCharacter(const QString &folder)
 {
     if (folder.isEmpty())
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     return folder.left(folder.size() - 1);
 }
 
