@@ -334,7 +334,7 @@ bool fFileExists(const QString &path)
 
 QString fHelpFilePath()
 {
-    return gsAppPath + gsPathSep + QStringLiteral("Brimwell.hlp");
+    return gsAppPath + gsPathSep + QStringLiteral("Brimwell.html");
 }
 
 // ---- Timing ----

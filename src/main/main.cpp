@@ -11,10 +11,12 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
+#include "platform/SystemInfo.h"
 #include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
 #include "stdFAlarm.h"
+#include "sysinfo/SettingChange.h"
 
 #include <QApplication>
 
@@ -35,6 +37,7 @@ int main(int argc, char *argv[])
     platform::QtRegionalSettings regional;
     platform::QtFileDialogs fileDialogs;
     platform::QtColorDialog colorDialog;
+    platform::QtSystemInfo systemInfo;
     // The soundfont is loaded here, before the first tick, so a chime starts at once.
     std::unique_ptr<platform::ISoundDevice> sound = platform::sound::CreateAudioSoundDevice();
 
@@ -50,7 +53,10 @@ int main(int argc, char *argv[])
     s.fileDialogs = &fileDialogs;
     s.colorDialog = &colorDialog;
     s.sound = sound.get();
+    s.systemInfo = &systemInfo;
     platform::ServicesScope scope(s);
+    // A changed locale or date format reaches the appointment editor.
+    SettingChangeRelay settingChange(&systemInfo);
 
     // The main window lives until the process ends; ExitApp ends it.
     auto *mainWindow = new stdFAlarm;

@@ -14,6 +14,7 @@
 #include "platform/WindowShell.h"
 #include "stdBGenlCommon.h"
 #include "stdFSysTray.h"
+#include "sysinfo/stdFAbout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -632,10 +633,9 @@ void stdFAlarm::cmdSetupCTDN_Click()
 
 void stdFAlarm::mnuAbout_Click()
 {
-    Step("stdFAlarm.mnuAbout_Click", [] {
-        if (auto &f = laterWindows().about)
-            if (QWidget *w = f())
-                modalShower()(w);
+    Step("stdFAlarm.mnuAbout_Click", [this] {
+        const auto showModal = [](QWidget *w) { modalShower()(w); };
+        modalShower()(fAboutWindow(this, showModal));
     });
 }
 

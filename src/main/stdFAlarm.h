@@ -42,7 +42,6 @@ struct LaterWindows {
     std::function<QWidget *()> alarmEditor;       // stdFSetAlarms
     std::function<QWidget *()> appointmentEditor; // stdFSetAppts
     std::function<QWidget *()> setCountdown;      // stdFSetCtDn
-    std::function<QWidget *()> about;             // stdFAbout
 };
 LaterWindows &laterWindows();
 

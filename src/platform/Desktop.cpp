@@ -1,12 +1,11 @@
 #include "Desktop.h"
 
+#include "HelpViewer.h"
+
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-#include <QUrl>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,14 +49,13 @@ void QtDesktop::beep()
 
 void QtDesktop::helpShowContents(const QString &helpFile)
 {
-    // The help file is opened by name with the desktop's viewer for its type.
-    if (QFileInfo::exists(helpFile))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+    // The help is HTML, shown in the program's own help window.
+    showHelpContents(helpFile);
 }
 
 void QtDesktop::helpQuit(const QString &)
 {
-    // An external viewer is its own process; there is nothing to close here.
+    closeHelp();
 }
 
 void QtDesktop::endProcess(int code)

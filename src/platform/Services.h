@@ -16,6 +16,7 @@ class IRegionalSettings;   // Regional.h
 class IFileDialogs;        // FileDialogs.h
 class IColorDialog;        // ColorDialog.h
 class ISoundDevice;        // Sound.h
+class ISystemInfo;         // SystemInfo.h
 
 struct Services {
     IClock *clock = nullptr;
@@ -29,6 +30,7 @@ struct Services {
     IFileDialogs *fileDialogs = nullptr;
     IColorDialog *colorDialog = nullptr;
     ISoundDevice *sound = nullptr;
+    ISystemInfo *systemInfo = nullptr;
 };
 
 Services &services();

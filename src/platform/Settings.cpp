@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace platform {
@@ -28,6 +29,17 @@ void QtSettingsStore::saveSetting(const QString &appName, const QString &section
     if (s.status() != QSettings::NoError)
         writeFailed(QStringLiteral("the settings file %1 could not be written (its folder or the file is read-only, "
                                    "or the disk is full)").arg(s.fileName()));
+}
+
+QString QtSettingsStore::folder(const QString &appName) const
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(appName);
+    return {}; // the registry
+#else
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brimwell"), appName);
+    return QFileInfo(s.fileName()).absolutePath();
+#endif
 }
 
 QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,

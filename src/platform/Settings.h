@@ -15,6 +15,13 @@ public:
                                const QString &defaultValue) const = 0;
     virtual void saveSetting(const QString &appName, const QString &section, const QString &key,
                              const QString &value) = 0;
+    // The folder of the file that holds the settings of `appName`; empty where
+    // they are not kept in a file (or the store cannot tell).
+    virtual QString folder(const QString &appName) const
+    {
+        Q_UNUSED(appName);
+        return {};
+    }
 
     // A write that does not reach the store (a read-only settings folder, say) is
     // passed on to this handler, once per run, with the reason in plain words;
@@ -48,6 +55,7 @@ public:
                        const QString &defaultValue) const override;
     void saveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override;
+    QString folder(const QString &appName) const override;
 };
 
 // In-memory store for tests.
@@ -57,8 +65,10 @@ public:
                        const QString &defaultValue) const override;
     void saveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override;
+    QString folder(const QString &) const override { return folderPath; }
     bool contains(const QString &appName, const QString &section, const QString &key) const;
     int writes = 0;
+    QString folderPath;
     bool failWrites = false; // writes are lost, as on a read-only settings folder
 
 private:

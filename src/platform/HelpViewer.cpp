@@ -1,0 +1,102 @@
+#include "HelpViewer.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+class HelpWindow final : public QWidget {
+public:
+    HelpWindow()
+    {
+        setObjectName(QStringLiteral("HelpViewer"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Help"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *bar = new QToolBar(this);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(bar);
+        mBrowser = new QTextBrowser(this);
+        mBrowser->setObjectName(QStringLiteral("helpText"));
+        mBrowser->setOpenExternalLinks(true);
+        layout->addWidget(mBrowser);
+
+        QAction *contents = bar->addAction(QStringLiteral("&Contents"));
+        QAction *back = bar->addAction(QStringLiteral("&Back"));
+        QAction *forward = bar->addAction(QStringLiteral("&Forward"));
+        back->setShortcut(QKeySequence::Back);
+        forward->setShortcut(QKeySequence::Forward);
+        back->setEnabled(false);
+        forward->setEnabled(false);
+        connect(contents, &QAction::triggered, mBrowser, &QTextBrowser::home);
+        connect(back, &QAction::triggered, mBrowser, &QTextBrowser::backward);
+        connect(forward, &QAction::triggered, mBrowser, &QTextBrowser::forward);
+        connect(mBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+        connect(mBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        connect(mBrowser, &QTextBrowser::sourceChanged, this, [this] {
+            const QString t = mBrowser->documentTitle();
+            setWindowTitle(t.isEmpty() ? QStringLiteral("Help") : t);
+        });
+        // About 60 characters a line at the default font: easy to read beside the clock.
+        resize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * 36);
+    }
+
+    void showFile(const QString &file)
+    {
+        if (QFileInfo(file).isFile()) {
+            if (mBrowser->source() == QUrl::fromLocalFile(file))
+                mBrowser->home();
+            else
+                mBrowser->setSource(QUrl::fromLocalFile(file));
+            return;
+        }
+        mBrowser->clearHistory();
+        mBrowser->setSource(QUrl());
+        mBrowser->setHtml(QStringLiteral("<h2>Help is missing</h2><p>The help file <b>%1</b> could not "
+                                         "be found. It belongs in the program's folder, beside the "
+                                         "program; building or installing the program again puts "
+                                         "it back.</p>")
+                              .arg(file.toHtmlEscaped()));
+        setWindowTitle(QStringLiteral("Help"));
+    }
+
+private:
+    QTextBrowser *mBrowser = nullptr;
+};
+
+QPointer<HelpWindow> sWindow;
+
+} // namespace
+
+void showHelpContents(const QString &helpFile)
+{
+    if (!sWindow)
+        sWindow = new HelpWindow;
+    sWindow->showFile(helpFile);
+    sWindow->show();
+    sWindow->raise();
+    sWindow->activateWindow();
+}
+
+void closeHelp()
+{
+    if (sWindow)
+        sWindow->close();
+}
+
+QWidget *helpWindow()
+{
+    return sWindow.data();
+}
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The program's help viewer: one window that shows an HTML help file, with
+// Contents, Back and Forward. It is not modal; the program goes on beside it.
+// Links inside the help are followed in the window, links to the web open in
+// the desktop's browser.
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Shows the help file from its beginning, opening the window or bringing it to
+// the front. A missing file is said so in the window itself.
+void showHelpContents(const QString &helpFile);
+// Closes the help window if it is open.
+void closeHelp();
+// The open help window, or null.
+QWidget *helpWindow();
+
+} // namespace platform

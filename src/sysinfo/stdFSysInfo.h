@@ -1,0 +1,41 @@
+#pragma once
+// The "System Information" window: the machine's facts as two columns of
+// labels, titles on the left and values on the right. Shown modally from the
+// About window; "&Close" unloads it.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class stdCSystem;
+
+class stdFSysInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit stdFSysInfo(QWidget *owner = nullptr);
+    ~stdFSysInfo() override;
+
+    void cmdOk_Click();
+
+    // The titles column, each line followed by CRLF.
+    static QString fTitles();
+
+    QLabel *lblTitles = nullptr;
+    QLabel *lblData = nullptr;
+    QPushButton *cmdOk = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    QString ShowSys();
+    void FitToColumns();
+};
+
+// The loaded System Information window, or a new one owned by `owner`.
+stdFSysInfo *fSysInfoWindow(QWidget *owner);
+// The system information object of the last showing (null before the first);
+// ExitApp releases it.
+stdCSystem *fSystemInfoObject();

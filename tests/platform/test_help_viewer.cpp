@@ -1,0 +1,129 @@
+// The help window and the help that ships beside the program: the help is
+// found in the program's folder, its internal links all lead somewhere, the
+// window follows them and comes back to the contents, one window serves every
+// request, a missing file is said so, and closing the help closes the window.
+#include "platform/HelpViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QtTest>
+#include <set>
+
+using namespace platform;
+
+namespace {
+
+QString shippedHelp()
+{
+    // Tests are built into the program's folder, so the help lies beside them.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Brimwell.html");
+}
+
+QTextBrowser *browser()
+{
+    QWidget *w = helpWindow();
+    return w ? w->findChild<QTextBrowser *>(QStringLiteral("helpText")) : nullptr;
+}
+
+QAction *toolbarAction(const QString &text)
+{
+    for (QAction *a : helpWindow()->findChild<QToolBar *>()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestHelpViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        closeHelp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!helpWindow());
+    }
+
+    void theHelpShipsBesideTheProgramAndEveryLinkLeadsSomewhere()
+    {
+        QFile f(shippedHelp());
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(shippedHelp()));
+        const QString html = QString::fromUtf8(f.readAll());
+        std::set<QString> ids;
+        static const QRegularExpression idRe(QStringLiteral("\\bid=\"([^\"]+)\""));
+        for (auto it = idRe.globalMatch(html); it.hasNext();)
+            ids.insert(it.next().captured(1));
+        static const QRegularExpression hrefRe(QStringLiteral("href=\"#([^\"]+)\""));
+        int links = 0;
+        for (auto it = hrefRe.globalMatch(html); it.hasNext(); ++links) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(ids.count(target), qPrintable(QStringLiteral("no section for link #") + target));
+        }
+        QVERIFY(links > 10);
+        // Every section is listed in the contents.
+        for (const QString &id : ids)
+            if (id != QLatin1String("top"))
+                QVERIFY2(html.contains(QStringLiteral("<li><a href=\"#") + id + QLatin1Char('"')),
+                         qPrintable(QStringLiteral("section not in the contents: ") + id));
+    }
+
+    void showsTheHelpFollowsLinksAndGoesBackToTheContents()
+    {
+        showHelpContents(shippedHelp());
+        QWidget *w = helpWindow();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 Help"));
+        QTextBrowser *b = browser();
+        QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
+        QVERIFY(b->toPlainText().contains(QStringLiteral("Setting alarms")));
+
+        QAction *back = toolbarAction(QStringLiteral("&Back"));
+        QVERIFY(back && !back->isEnabled());
+        QUrl section = QUrl::fromLocalFile(shippedHelp());
+        section.setFragment(QStringLiteral("countdown"));
+        b->setSource(section);
+        QVERIFY(back->isEnabled());
+        back->trigger();
+        QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
+
+        // Asking again brings the one window back to the contents.
+        b->setSource(section);
+        showHelpContents(shippedHelp());
+        QCOMPARE(helpWindow(), w);
+        QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
+        QCOMPARE(QApplication::topLevelWidgets().count(w), 1);
+    }
+
+    void aMissingHelpFileIsSaidSoInTheWindow()
+    {
+        const QString missing = QStringLiteral("/nonexistent/folder/Brimwell.html");
+        showHelpContents(missing);
+        QVERIFY(helpWindow() && helpWindow()->isVisible());
+        const QString text = browser()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("could not be found")));
+        QVERIFY(text.contains(missing));
+        // The real help, once there, replaces the message.
+        showHelpContents(shippedHelp());
+        QVERIFY(!browser()->toPlainText().contains(QStringLiteral("could not be found")));
+    }
+
+    void closingTheHelpClosesTheWindowAndIsHarmlessWhenNoneIsOpen()
+    {
+        closeHelp(); // nothing open
+        showHelpContents(shippedHelp());
+        QPointer<QWidget> w = helpWindow();
+        closeHelp();
+        QVERIFY(!w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(!helpWindow());
+    }
+};
+
+QTEST_MAIN(TestHelpViewer)
+#include "test_help_viewer.moc"

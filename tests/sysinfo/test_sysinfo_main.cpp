@@ -1,0 +1,99 @@
+// The main window's Help menu: Contents asks the help viewer for the help that
+// ships beside the program, About opens the About window (and through it
+// System Information) modally over the main window, the icon's Clock command
+// takes both away again, and ExitApp closes the help.
+#include "TestServices.h"
+#include "platform/SystemInfo.h"
+#include "stdFAbout.h"
+#include "stdFAlarm.h"
+#include "stdFSysInfo.h"
+#include "stdFSysTray.h"
+#include "timekeeping/stdBAlarm.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestSysInfoFromMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestServices> env;
+    platform::FakeSystemInfo sys;
+    QPointer<stdFAlarm> w;
+    std::vector<QPointer<QWidget>> modalShows;
+
+    void start()
+    {
+        env = std::make_unique<TestServices>();
+        env->services.systemInfo = &sys;
+        env->install();
+        for (int i = 0; i < 4; ++i) {
+            QFile chime(fStandardChimePath(i));
+            QVERIFY(chime.open(QIODevice::WriteOnly));
+        }
+        modalShows.clear();
+        modalShower() = [this](QWidget *f) {
+            modalShows.emplace_back(f);
+            f->show();
+        };
+        w = new stdFAlarm;
+        w->Form_Load();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (w) {
+            ForgetLoadedForm(w);
+            delete w.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env.reset();
+    }
+
+    void contentsShowsTheHelpThatShipsBesideTheProgram()
+    {
+        start();
+        w->mnuMainHelp->trigger();
+        QCOMPARE(env->desktop.helpCalls.size(), size_t(1));
+        QCOMPARE(env->desktop.helpCalls[0], QStringLiteral("contents:") + fHelpFilePath());
+        QVERIFY(fHelpFilePath().startsWith(gsAppPath));
+        // The build puts the help file into the program's folder, where the
+        // tests are built too.
+        const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/')
+            + QFileInfo(fHelpFilePath()).fileName();
+        QVERIFY2(QFileInfo(shipped).isFile(), qPrintable(shipped));
+        ExitApp();
+        QCOMPARE(env->desktop.helpCalls.back(), QStringLiteral("quit:") + fHelpFilePath());
+    }
+
+    void aboutAndSystemInformationOpenOverTheMainWindowAndTheIconTakesThemAway()
+    {
+        start();
+        w->mnuAbout->trigger();
+        QCOMPARE(modalShows.size(), size_t(1));
+        auto *about = qobject_cast<stdFAbout *>(modalShows[0].data());
+        QVERIFY(about);
+        QCOMPARE(about->parentWidget(), static_cast<QWidget *>(w.data()));
+        QCOMPARE(about->lblTitle->text(), QStringLiteral("Tollbrook 2000"));
+        QVERIFY(!about->imgLeftIcon->pixmap().isNull());
+
+        about->cmdSysInfo->click();
+        QCOMPARE(modalShows.size(), size_t(2));
+        auto *info = qobject_cast<stdFSysInfo *>(modalShows[1].data());
+        QVERIFY(info && info->isVisible());
+
+        // Clock from the icon's menu hides both before the main window comes back.
+        fSysTrayWindow()->mnuViewClock_Click();
+        QVERIFY(!info->isVisible());
+        QVERIFY(!about->isVisible());
+        // Shown again, About is the window already loaded.
+        w->mnuAbout->trigger();
+        QCOMPARE(modalShows.back().data(), static_cast<QWidget *>(about));
+    }
+};
+
+QTEST_MAIN(TestSysInfoFromMain)
+#include "test_sysinfo_main.moc"
