@@ -4,7 +4,7 @@
 #include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "platform/Fakes.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>

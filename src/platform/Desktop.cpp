@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,6 +59,16 @@ void QtDesktop::helpShowContents(const QString &helpFile)
 void QtDesktop::helpQuit(const QString &)
 {
     // An external viewer is its own process; there is nothing to close here.
+}
+
+QString QtDesktop::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString QtDesktop::tempFolder() const
+{
+    return QDir::tempPath();
 }
 
 void QtDesktop::endProcess(int code)

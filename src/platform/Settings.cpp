@@ -27,24 +27,4 @@ void QtSettingsStore::saveSetting(const QString &appName, const QString &section
     s.sync();
 }
 
-QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,
-                                        const QString &key, const QString &defaultValue) const
-{
-    auto it = mValues.find({appName, section, key});
-    return it == mValues.end() ? defaultValue : it->second;
-}
-
-void MemorySettingsStore::saveSetting(const QString &appName, const QString &section,
-                                      const QString &key, const QString &value)
-{
-    ++writes;
-    mValues[{appName, section, key}] = value;
-}
-
-bool MemorySettingsStore::contains(const QString &appName, const QString &section,
-                                   const QString &key) const
-{
-    return mValues.count({appName, section, key}) != 0;
-}
-
 } // namespace platform

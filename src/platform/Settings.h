@@ -27,18 +27,4 @@ public:
                      const QString &value) override;
 };
 
-// In-memory store for tests.
-class MemorySettingsStore final : public ISettingsStore {
-public:
-    QString getSetting(const QString &appName, const QString &section, const QString &key,
-                       const QString &defaultValue) const override;
-    void saveSetting(const QString &appName, const QString &section, const QString &key,
-                     const QString &value) override;
-    bool contains(const QString &appName, const QString &section, const QString &key) const;
-    int writes = 0;
-
-private:
-    std::map<std::tuple<QString, QString, QString>, QString> mValues;
-};
-
 } // namespace platform

@@ -12,10 +12,11 @@
 #include <QDateTime>
 #include <cmath>
 
-std::array<bool, 11> gbAlarmSounded{};
-std::array<bool, 11> gbApptSounded{};
-bool gbPopUpMessages = false;
-QString gsAlarmMessage;
+TimekeepingState &timekeeping()
+{
+    static TimekeepingState state;
+    return state;
+}
 
 // Re-entrancy. A pop-up or a limit message is a modal box whose event loop keeps
 // the clock ticking, so a scan can start while an earlier one still waits in a
@@ -45,11 +46,6 @@ QString gsAlarmMessage;
 
 namespace {
 
-struct SoundedAt {
-    qint64 day = 0;     // local date (Julian day) of the sounding
-    int utcOffset = 0;  // seconds
-};
-std::array<SoundedAt, 11> sAlarmSoundedAt{};
 bool sAlarmLimitShowing = false;
 bool sApptLimitShowing = false;
 
@@ -68,8 +64,7 @@ struct Now {
 
     void read()
     {
-        auto *c = platform::services().clock;
-        local = c ? c->nowLocal() : QDateTime::currentDateTime();
+        local = platform::services().clock->nowLocal();
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -102,17 +97,17 @@ void limitMessage(bool &showing, const QString &text)
     if (showing)
         return;
     showing = true;
-    fMsgBoxSafe(text, 64, QStringLiteral("NoTitle"));
+    fMsgBoxSafe(text, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
     showing = false;
 }
 
 void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
 {
-    Step(kWhere, [&] { gsAlarmMessage = row.Message; });
-    Step(kWhere, [&] { window.setMessageCaption(row.Message); });
+    timekeeping().gsAlarmMessage = row.Message;
+    window.setMessageCaption(row.Message);
     Step(kWhere, [&] {
-        if (!window.isMainWindowVisible() && gbPopUpMessages)
-            gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
+        if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
+            timekeeping().gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
                                    : fApptPopUpText(row.Message, row.DateTime);
     });
     SoundAlarm(window, row.Chime);
@@ -135,6 +130,7 @@ QString fApptPopUpText(const QString &message, double dateTime)
 
 void ScanEventTable(ITimekeepingWindow &window)
 {
+    TimekeepingState &tk = timekeeping();
     int n = 0;
     Step(kWhere, [&] { n = fEventUpperBound(); });
     if (n <= 0 || gtEvents.empty())
@@ -166,22 +162,22 @@ void ScanEventTable(ITimekeepingWindow &window)
             Step(kWhere, [&] {
                 const double t = now.timeOfDay;
                 const bool sameMinute = minuteOf(row.DateTime) == now.minute;
-                const bool threeHold = sameMinute && !gbAlarmSounded[size_t(a)] && t >= row.DateTime;
+                const bool threeHold = sameMinute && !tk.gbAlarmSounded[size_t(a)] && t >= row.DateTime;
                 if (!threeHold) {
                     if (t < row.DateTime) {
-                        const SoundedAt &s = sAlarmSoundedAt[size_t(a)];
-                        const bool fellBack = gbAlarmSounded[size_t(a)] && s.day == now.julianDay
+                        const AlarmSounding &s = tk.alarmSoundedAt[size_t(a)];
+                        const bool fellBack = tk.gbAlarmSounded[size_t(a)] && s.day == now.julianDay
                             && s.utcOffset != now.utcOffset;
                         if (!fellBack)
-                            gbAlarmSounded[size_t(a)] = false;
+                            tk.gbAlarmSounded[size_t(a)] = false;
                     }
                     return;
                 }
                 if (minuteBoundaries(row.DateTime, now) > 1)
                     return;
                 due = true;
-                gbAlarmSounded[size_t(a)] = true;
-                sAlarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
+                tk.gbAlarmSounded[size_t(a)] = true;
+                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
             });
             if (due) {
                 makeKnown(window, EventRecord(row), true);
@@ -197,7 +193,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 continue;
             bool due = false;
             Step(kWhere, [&] {
-                if (gbApptSounded[size_t(p)])
+                if (tk.gbApptSounded[size_t(p)])
                     return;
                 if (std::abs(row.DateTime - now.date) > 2) // another day: the usual case
                     return;
@@ -212,7 +208,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 if (now.date < row.DateTime)
                     return;
                 due = true;
-                gbApptSounded[size_t(p)] = true;
+                tk.gbApptSounded[size_t(p)] = true;
             });
             if (due) {
                 makeKnown(window, EventRecord(row), false);
@@ -224,18 +220,7 @@ void ScanEventTable(ITimekeepingWindow &window)
 
 void ClearMessage(ITimekeepingWindow &window)
 {
-    Step("stdFAlarm.cmdClearMsg_Click", [] { gsAlarmMessage.clear(); });
-    Step("stdFAlarm.cmdClearMsg_Click", [&] { window.setMessageCaption(QString()); });
+    timekeeping().gsAlarmMessage.clear();
+    window.setMessageCaption(QString());
     StopCurrentChime();
-}
-
-void ResetSchedulerForTests()
-{
-    gbAlarmSounded.fill(false);
-    gbApptSounded.fill(false);
-    sAlarmSoundedAt.fill(SoundedAt{});
-    sAlarmLimitShowing = false;
-    sApptLimitShowing = false;
-    gbPopUpMessages = false;
-    gsAlarmMessage.clear();
 }

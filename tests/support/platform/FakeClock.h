@@ -3,9 +3,9 @@
 // every timer due on the way fires in time order, so days of ticks run in
 // milliseconds of real time.
 
-#include "Clock.h"
-#include "Timers.h"
-#include "Waiter.h"
+#include "platform/Clock.h"
+#include "platform/Timers.h"
+#include "platform/Waiter.h"
 
 #include <QDateTime>
 #include <cstdint>

@@ -1,0 +1,28 @@
+#pragma once
+// The values the timekeeping code (scheduler, chimes, countdown) keeps between
+// ticks, in one owner. The program has one set for its run, timekeeping();
+// TimekeepingState{} is the set at start-up.
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+// When an alarm position last sounded: its local date (Julian day) and UTC
+// offset in seconds, so a clock falling back does not re-arm it.
+struct AlarmSounding {
+    qint64 day = 0;
+    int utcOffset = 0;
+};
+
+struct TimekeepingState {
+    // Positions 1 to 10 (index 0 unused): the alarm / appointment at that
+    // position among the rows of its kind has sounded.
+    std::array<bool, 11> gbAlarmSounded{};
+    std::array<bool, 11> gbApptSounded{};
+    std::array<AlarmSounding, 11> alarmSoundedAt{};
+    bool gbPopUpMessages = false; // the "Pop Up Messages" option
+    QString gsAlarmMessage;       // text of the last due event, as the pop-up shows it
+    QString gsCurrentChime;       // device name (short path) of the chime last started; kept after it ends
+};
+
+TimekeepingState &timekeeping();
