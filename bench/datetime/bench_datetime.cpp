@@ -5,7 +5,7 @@
 #include "datetime/VbDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/FakeClock.h"
-#include "platform/MessageBox.h"
+#include "platform/Fakes.h"
 #include "platform/Regional.h"
 #include "platform/Services.h"
 

@@ -8,7 +8,7 @@
 #include "events/CalendarWindow.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "platform/Fakes.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>

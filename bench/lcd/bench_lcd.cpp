@@ -5,12 +5,12 @@
 //   bench_lcd [--render out.png]   also writes the four displays, as the main
 //                                  window sizes them, into one picture.
 
-#include "PictureBox.h"
 #include "common/stdBGenlCommon.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
+#include "platform/Fakes.h"
 #include "platform/Services.h"
-#include "stdCLCD.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

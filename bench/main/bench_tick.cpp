@@ -1,8 +1,8 @@
 // Cost of one clock tick of the main window: the early-end path (a tick within
 // the same second as the last full one) and the full path (a new second: scan
 // and display), in ns per tick. Runs on the offscreen platform with fake time.
+#include "main/stdFAlarm.h"
 #include "TestServices.h"
-#include "stdFAlarm.h"
 
 #include <QApplication>
 #include <chrono>

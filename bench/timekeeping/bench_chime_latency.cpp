@@ -4,14 +4,10 @@
 // SoundAlarm and the command text, the MIDI file opened on the loaded synth, and
 // the synthesis up to the first audible sample.
 #include "NullWindow.h"
-#include "stdBAlarm.h"
-#include "TimekeepingWindow.h"
+#include "timekeeping/stdBAlarm.h"
+#include "timekeeping/TimekeepingWindow.h"
 
-#include "common/stdBGenlCommon.h"
-#include "platform/Desktop.h"
-#include "platform/FakeClock.h"
-#include "platform/MessageBox.h"
-#include "platform/Services.h"
+#include "TestServices.h"
 #include "platform/Sound.h"
 #include "platform/sound/PcmSource.h"
 
@@ -76,19 +72,14 @@ int main(int argc, char **argv)
     }
     std::printf("soundfont %s loaded in %.1f ms\n", qPrintable(engine.soundfontPath()), loadMs);
 
-    platform::FakeClock clock;
-    platform::FakeDesktop desktop;
-    platform::RecordingMessageBoxPresenter msgbox;
+    // The chimes are the standard ones beside the benchmark; the regional
+    // settings are the system's.
     OfflineDevice dev(engine);
-    platform::Services s;
-    s.clock = &clock;
-    s.timers = &clock;
-    s.waiter = &clock;
-    s.desktop = &desktop;
-    s.msgbox = &msgbox;
-    s.sound = &dev;
-    platform::ServicesScope scope(s);
-    SetAppPathForTests(QCoreApplication::applicationDirPath());
+    TestServices env;
+    env.desktop.programDir = QCoreApplication::applicationDirPath();
+    env.services.sound = &dev;
+    env.services.regional = nullptr;
+    env.install();
     NullWindow w;
 
     for (int i = 0; i < 4; ++i) {

@@ -2,17 +2,12 @@
 // in the table, none of them due (the common case), and with one due minute in
 // which the scan finds only already-sounded positions.
 #include "NullWindow.h"
-#include "Scheduler.h"
-#include "TimekeepingWindow.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/TimekeepingWindow.h"
 
-#include "common/stdBGenlCommon.h"
+#include "TestServices.h"
 #include "datetime/VbDate.h"
 #include "events/stdBAlarmOrCal.h"
-#include "platform/Desktop.h"
-#include "platform/FakeClock.h"
-#include "platform/MessageBox.h"
-#include "platform/Services.h"
-#include "platform/Sound.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -34,18 +29,11 @@ double nsPerScan(platform::FakeClock &clock, ITimekeepingWindow &w, int scans)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    platform::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 0)));
-    platform::FakeDesktop desktop;
-    platform::RecordingMessageBoxPresenter msgbox;
-    platform::RecordingSoundDevice sound;
-    platform::Services s;
-    s.clock = &clock;
-    s.timers = &clock;
-    s.waiter = &clock;
-    s.desktop = &desktop;
-    s.msgbox = &msgbox;
-    s.sound = &sound;
-    platform::ServicesScope scope(s);
+    TestServices env(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 0)));
+    // The regional settings are the system's, as in the program.
+    env.services.regional = nullptr;
+    env.install();
+    platform::FakeClock &clock = env.clock;
 
     std::vector<EventRecord> rows{fFreshHeader(20)};
     for (int i = 0; i < 10; ++i)
@@ -70,7 +58,7 @@ int main(int argc, char **argv)
     // An alarm in the current minute that has sounded already.
     rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
     calendarDocument().setEvents(rows);
-    gbAlarmSounded[2] = true;
+    timekeeping().gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);
     std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly, sink < 0 ? "!" : "");
     std::printf("scan of 20 events (10 alarms, 10 appointments), nothing due: %.0f ns\n", idle);

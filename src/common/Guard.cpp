@@ -6,7 +6,7 @@ namespace guard_detail {
 
 void reportCurrentException(const char *location) noexcept
 {
-    int number = ErrorCode::InvalidCall;
+    int number = int(ErrorCode::InvalidCall);
     QString description;
     try {
         throw;
@@ -14,10 +14,10 @@ void reportCurrentException(const char *location) noexcept
         number = e.number;
         description = e.description;
     } catch (const std::bad_alloc &) {
-        number = ErrorCode::OutOfMemory;
+        number = int(ErrorCode::OutOfMemory);
         description = fErrorDescription(number);
     } catch (const std::out_of_range &) {
-        number = ErrorCode::Subscript;
+        number = int(ErrorCode::Subscript);
         description = fErrorDescription(number);
     } catch (...) {
         description = fErrorDescription(number);

@@ -1,9 +1,12 @@
 #pragma once
-// The program's failure convention in one place: a procedure runs each of its
-// steps through Step(); a step that fails is reported through ReportError with
-// the procedure's location ("module.procedure"), number and description, and the
+// The program's failure convention in one place: a procedure runs the work that
+// can fail (conversions, date arithmetic, files, calls through a service) as
+// steps through Step(), one Step for each run of statements that belong
+// together. A step that fails is reported through ReportError with the
+// procedure's location ("module.procedure"), number and description, and the
 // procedure goes on with its next step. Targets of a failed step keep their
-// previous value.
+// previous value. Statements that cannot fail (setting a caption, enabling a
+// button) are not wrapped.
 //
 //   Step("stdFAlarm.Form_Load", [&] { colour = CLng(text); });
 

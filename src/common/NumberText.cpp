@@ -91,4 +91,3 @@ std::int32_t CLng(double v) { return toWhole<std::int32_t>(v); }
 std::int32_t CLng(const QString &text) { return CLng(numberOrMismatch(text)); }
 std::int16_t CInt(double v) { return toWhole<std::int16_t>(v); }
 std::int16_t CInt(const QString &text) { return CInt(numberOrMismatch(text)); }
-double CDbl(const QString &text) { return numberOrMismatch(text); }

@@ -16,10 +16,10 @@ bool fIsNumeric(const QString &text);
 // Rounds to the nearest whole number, halves to the even neighbour.
 double fRoundHalfEven(double v);
 
-// Text or number to a 32-bit Long / 16-bit Integer / Double; throw RuntimeError 13 on
-// a text that is not a number, 6 when the rounded value does not fit.
+// Text or number to a 32-bit Long / 16-bit Integer; throw RuntimeError
+// TypeMismatch on a text that is not a number, Overflow when the rounded value
+// does not fit.
 std::int32_t CLng(const QString &text);
 std::int32_t CLng(double v);
 std::int16_t CInt(const QString &text);
 std::int16_t CInt(double v);
-double CDbl(const QString &text);

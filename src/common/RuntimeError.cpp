@@ -57,19 +57,19 @@ QString fErrorDescription(int number)
                          : QString::fromLatin1(it->second);
 }
 
-RuntimeError::RuntimeError(int n, QString d)
-    : number(n), description(std::move(d)), mWhat(description.toStdString())
+RuntimeError::RuntimeError(ErrorCode code, QString d)
+    : number(int(code)), description(std::move(d)), mWhat(description.toStdString())
 {
 }
 
-RuntimeError::RuntimeError(int n) : RuntimeError(n, fErrorDescription(n)) {}
+RuntimeError::RuntimeError(ErrorCode code) : RuntimeError(code, fErrorDescription(code)) {}
 
-void raiseError(int number)
+void raiseError(ErrorCode code)
 {
-    throw RuntimeError(number);
+    throw RuntimeError(code);
 }
 
-void raiseError(int number, const QString &description)
+void raiseError(ErrorCode code, const QString &description)
 {
-    throw RuntimeError(number, description);
+    throw RuntimeError(code, description);
 }

@@ -7,28 +7,8 @@
 #include <exception>
 #include <string>
 
-struct RuntimeError : std::exception {
-    RuntimeError(int n, QString d);
-    explicit RuntimeError(int n);
-    const char *what() const noexcept override { return mWhat.c_str(); }
-
-    int number;
-    QString description;
-
-private:
-    std::string mWhat;
-};
-
-// The standard description of a run-time error number ("Application-defined or
-// object-defined error" for numbers without one).
-QString fErrorDescription(int number);
-
-// Throws the run-time error `number` with its standard description.
-[[noreturn]] void raiseError(int number);
-[[noreturn]] void raiseError(int number, const QString &description);
-
-// Common numbers.
-enum ErrorCode {
+// The run-time error codes the program raises, with the numbers its reports show.
+enum class ErrorCode : int {
     InvalidCall = 5,
     Overflow = 6,
     OutOfMemory = 7,
@@ -47,4 +27,28 @@ enum ErrorCode {
     ObjectNotSet = 91,
     InvalidPropertyValue = 380,
     ObjectRequired = 424,
+    InvalidPicture = 481,
 };
+
+struct RuntimeError : std::exception {
+    RuntimeError(ErrorCode code, QString d);
+    explicit RuntimeError(ErrorCode code);
+    const char *what() const noexcept override { return mWhat.c_str(); }
+    ErrorCode code() const { return ErrorCode(number); }
+
+    int number; // the code's number, as reports show it
+    QString description;
+
+private:
+    std::string mWhat;
+};
+
+// The standard description of a run-time error number ("Application-defined or
+// object-defined error" for numbers without one).
+QString fErrorDescription(int number);
+inline QString fErrorDescription(ErrorCode code) { return fErrorDescription(int(code)); }
+
+// Throws the run-time error `code` with its standard description, or with
+// `description`.
+[[noreturn]] void raiseError(ErrorCode code);
+[[noreturn]] void raiseError(ErrorCode code, const QString &description);

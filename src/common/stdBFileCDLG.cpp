@@ -35,8 +35,6 @@ bool runFileDialog(const char *location, bool save, QString &fileName, QString *
     std::int32_t outFlags = 0;
     Step(location, [&] {
         auto *dialogs = platform::services().fileDialogs;
-        if (!dialogs)
-            raiseError(ErrorCode::ObjectNotSet);
         const std::int32_t inFlags = (flags ? *flags : 0) & cdlPassMask;
         platform::FileDialogRequest request;
         request.save = save;

@@ -7,7 +7,6 @@
 #include "platform/Services.h"
 #include "platform/Waiter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +23,6 @@ bool gbMsgBoxShowing = false;
 std::function<void()> gfnReleaseSystemInfo;
 
 namespace {
-bool sbCommonInit = false;
-QString sAppPathOverride;
 int slReportCount = 0;
 std::vector<QPointer<QWidget>> sLoadedForms;
 bool sbExiting = false;
@@ -38,23 +35,16 @@ std::int64_t slLastBaseTick = 0;
 
 void InitCommon()
 {
-    if (sbCommonInit)
-        return;
-    sbCommonInit = true;
-    Step("stdBGenlCommon.InitCommon", [] {
-        gsAppPath = !sAppPathOverride.isEmpty() ? sAppPathOverride
-                                                 : QCoreApplication::applicationDirPath();
-    });
+    gsAppPath = platform::services().desktop->programFolder();
     gsAppTitle = kAppTitle;
     GetRootSlash();
-}
-
-void SetAppPathForTests(const QString &path)
-{
-    sAppPathOverride = path;
-    gsAppPath = path;
-    gsAppTitle = kAppTitle;
-    GetRootSlash();
+    gbMsgBoxShowing = false;
+    slReportCount = 0;
+    sbExiting = false;
+    sbProcessEnded = false;
+    sLoadedForms.clear();
+    sdClockBase = 0;
+    slLastBaseTick = 0;
 }
 
 void RegisterLoadedForm(QWidget *form)
@@ -99,8 +89,7 @@ void ExitApp()
     sbExiting = true;
     if (!reentered) {
         Step("stdBGenlCommon.ExitApp", [] {
-            if (auto *d = platform::services().desktop)
-                d->helpQuit(fHelpFilePath());
+            platform::services().desktop->helpQuit(fHelpFilePath());
         });
     }
     UnloadAllForms();
@@ -110,16 +99,8 @@ void ExitApp()
     });
     if (!sbProcessEnded) {
         sbProcessEnded = true;
-        if (auto *d = platform::services().desktop)
-            d->endProcess(0);
+        platform::services().desktop->endProcess(0);
     }
-}
-
-void ResetExitStateForTests()
-{
-    sbExiting = false;
-    sbProcessEnded = false;
-    sLoadedForms.clear();
 }
 
 // ---- Error reporting and message boxes ----
@@ -136,10 +117,15 @@ void ReportError(const QString &location, int number, const QString &description
             + QStringLiteral("   Description:\t") + description + crlf
             + QStringLiteral("   Number:     \t") + QString::number(number) + crlf
             + QStringLiteral("   Count:      \t") + QString::number(slReportCount);
-        fMsgBoxSafe(msg, 48, gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
+        fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation, gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
     } catch (...) {
-        fMsgBoxSafe(QStringLiteral("Error in error handler."), 16, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(QStringLiteral("Error in error handler."), platform::MsgBoxStyle::Critical, QStringLiteral("NoTitle"));
     }
+}
+
+std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title)
+{
+    return fMsgBoxSafe(prompt, std::int32_t(style), title);
 }
 
 std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title)
@@ -151,8 +137,6 @@ std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QStr
     std::int32_t result = 0;
     Step("stdBGenlCommon.fMsgBoxSafe", [&] {
         auto *presenter = platform::services().msgbox;
-        if (!presenter)
-            raiseError(ErrorCode::ObjectNotSet);
         const QString shownTitle = title == QLatin1String("NoTitle")
             ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
             : title;
@@ -167,23 +151,16 @@ int fErrorReportCount()
     return slReportCount;
 }
 
-void ResetErrorReportCountForTests()
-{
-    slReportCount = 0;
-}
-
 // ---- Windows ----
 
 int fTwipsPerPixelX()
 {
-    auto *d = platform::services().desktop;
-    return d ? d->twipsPerPixelX() : 15;
+    return platform::services().desktop->twipsPerPixelX();
 }
 
 int fTwipsPerPixelY()
 {
-    auto *d = platform::services().desktop;
-    return d ? d->twipsPerPixelY() : 15;
+    return platform::services().desktop->twipsPerPixelY();
 }
 
 void CenterForm(QWidget *form)
@@ -193,7 +170,7 @@ void CenterForm(QWidget *form)
             raiseError(ErrorCode::ObjectNotSet);
         auto *d = platform::services().desktop;
         QRect wa;
-        if (!d || !d->workAreaPixels(wa))
+        if (!d->workAreaPixels(wa))
             return;
         const int tx = d->twipsPerPixelX(), ty = d->twipsPerPixelY();
         const int left = wa.left() * tx, right = (wa.right() + 1) * tx;
@@ -342,8 +319,7 @@ QString fHelpFilePath()
 void WaitTicks(std::int32_t milliseconds)
 {
     Step("stdBGenlCommon.WaitTicks", [milliseconds] {
-        if (auto *w = platform::services().waiter)
-            w->wait(std::max<std::int32_t>(0, milliseconds));
+        platform::services().waiter->wait(std::max<std::int32_t>(0, milliseconds));
     });
 }
 
@@ -360,8 +336,6 @@ double fBetterNow()
     double result = 0;
     Step("stdBGenlCommon.fBetterNow", [&] {
         auto *clock = platform::services().clock;
-        if (!clock)
-            raiseError(ErrorCode::ObjectNotSet);
         // A 64-bit monotonic count does not wrap, so the base is set once.
         const std::int64_t m = clock->monotonicMs();
         if (sdClockBase == 0 || m < slLastBaseTick) {
@@ -373,14 +347,4 @@ double fBetterNow()
     return result;
 }
 
-void ResetBetterNowForTests()
-{
-    sdClockBase = 0;
-    slLastBaseTick = 0;
-}
 
-bool IsWindowsNT()
-{
-    // There is no Windows platform family here.
-    return false;
-}

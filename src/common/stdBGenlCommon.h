@@ -3,6 +3,8 @@
 // reporter and message boxes, the loaded-window list and shutdown, window
 // placement and fonts, path and file helpers, waits and a millisecond clock.
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -20,10 +22,11 @@ extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
 inline const QString kAppTitle = QStringLiteral("Tollbrook 2000");
 
 // ---- Start-up and shutdown ----
-// Sets gsAppPath, gsAppTitle and gsPathSep, once per process.
+// Starts the general services for a run: gsAppPath (the program folder, as the
+// desktop service reports it), gsAppTitle and gsPathSep are set; the error-report
+// count, the exit state, the loaded-window list and the clock base of fBetterNow
+// start afresh. The main window's load calls it first thing.
 void InitCommon();
-// The program folder is normally the executable's; tests point it elsewhere.
-void SetAppPathForTests(const QString &path);
 
 // Loaded windows, in load order. A window is "loaded" from RegisterLoadedForm
 // until it is unloaded.
@@ -39,13 +42,16 @@ void UnloadAllForms();
 void ExitApp();
 // What ExitApp does for steps that belong to later windows.
 extern std::function<void()> gfnReleaseSystemInfo;
-void ResetExitStateForTests();
 
 // ---- Error reporting and message boxes ----
 void ReportError(const QString &location, int number, const QString &description);
-std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title);
+// Shows a message box through the installed presenter and returns the result
+// code of the button pressed. The title "NoTitle" stands for the program's title.
+std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title);
+// The same with the style as its classic number (buttons + icon + default button).
+std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t style, const QString &title);
+// Reports made since InitCommon (the reporter shows at most four).
 int fErrorReportCount();
-void ResetErrorReportCountForTests();
 
 // ---- Windows ----
 void CenterForm(QWidget *form);
@@ -73,8 +79,6 @@ void WaitTicks(std::int32_t milliseconds);
 // Now as a Date (days since 30 December 1899), in millisecond steps of the
 // monotonic clock.
 double fBetterNow();
-void ResetBetterNowForTests();
-bool IsWindowsNT();
 
 // Twips <-> pixels on the primary screen.
 int fTwipsPerPixelX();

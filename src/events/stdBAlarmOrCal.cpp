@@ -68,14 +68,14 @@ QString temporaryCalendarPath()
 // A failed save in plain words: what, where and why, then the run-time error
 // it stands for. Shown whatever the number of error reports so far, because a
 // user who does not see it believes the calendar was saved.
-void showSaveFailure(const QString &path, int number, const QString &why)
+void showSaveFailure(const QString &path, ErrorCode code, const QString &why)
 {
     fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + path + QStringLiteral(": ") + why
                     + QStringLiteral(".") + kCrLf + kCrLf
                     + QStringLiteral("   Location:   \tstdBAlarmOrCal.SaveEventFile") + kCrLf
-                    + QStringLiteral("   Description:\t") + fErrorDescription(number) + kCrLf
-                    + QStringLiteral("   Number:     \t") + QString::number(number),
-                48, kNoTitle);
+                    + QStringLiteral("   Description:\t") + fErrorDescription(code) + kCrLf
+                    + QStringLiteral("   Number:     \t") + QString::number(int(code)),
+                platform::MsgBoxStyle::Exclamation, kNoTitle);
 }
 
 void showSaveFailure(const QString &path, const platform::FileError &e)

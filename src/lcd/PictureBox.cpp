@@ -86,11 +86,6 @@ int PictureBox::ScaleWidth() const
     return mnScaleMode == vbPixels ? innerWidthPixels() : innerWidthPixels() * fTwipsPerPixelX();
 }
 
-int PictureBox::ScaleHeight() const
-{
-    return mnScaleMode == vbPixels ? innerHeightPixels() : innerHeightPixels() * fTwipsPerPixelY();
-}
-
 int PictureBox::scaleModeOf(const QWidget *w)
 {
     if (!w)

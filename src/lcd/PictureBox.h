@@ -24,9 +24,8 @@ public:
     void setScaleMode(int mode) { mnScaleMode = mode; }
     int scaleMode() const { return mnScaleMode; }
 
-    // Inner width and height (inside the border), in the box's own units.
+    // Inner width (inside the border), in the box's own units.
     int ScaleWidth() const;
-    int ScaleHeight() const;
     int innerWidthPixels() const;
     int innerHeightPixels() const;
 

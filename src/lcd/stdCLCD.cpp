@@ -115,7 +115,7 @@ stdCLCD::~stdCLCD()
 void stdCLCD::setCaption(const QString &rsDisplayValue)
 {
     if (!moContainer) {
-        fMsgBoxSafe(QStringLiteral("The Container property has not been set!"), 48, kAppTitle);
+        fMsgBoxSafe(QStringLiteral("The Container property has not been set!"), platform::MsgBoxStyle::Exclamation, kAppTitle);
         return;
     }
     const int height = moContainer->Height();
@@ -272,7 +272,7 @@ void stdCLCD::setContainerObject(QObject *roContainer)
 {
     auto *box = qobject_cast<PictureBox *>(roContainer);
     if (!box) {
-        fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"), 16, kAppTitle);
+        fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"), platform::MsgBoxStyle::Critical, kAppTitle);
         return;
     }
     moContainer = box;
@@ -409,7 +409,7 @@ void stdCLCD::ColorDigits()
     moContainer->setBackColor(mlBackColor);
     const QImage &strip = originalStrip();
     if (strip.isNull())
-        raiseError(481); // Invalid picture: the stored strip is missing or damaged
+        raiseError(ErrorCode::InvalidPicture); // the stored strip is missing or damaged
     if (mSource.size() != strip.size())
         mSource = QImage(strip.size(), QImage::Format_RGB32);
     const QRgb bg = vbColorToRgb(mlBackColor);

@@ -1,25 +1,27 @@
 #include "stdFAlarm.h"
 
 #include "ButtonPictures.h"
-#include "Guard.h"
-#include "NumberText.h"
-#include "datetime/VbDate.h"
+#include "common/Guard.h"
+#include "common/NumberText.h"
+#include "common/stdBGenlCommon.h"
 #include "datetime/stdBAlarmTime.h"
 #include "datetime/stdBDateOps.h"
+#include "datetime/VbDate.h"
 #include "events/RecentFiles.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Timers.h"
+#include "platform/Waiter.h"
 #include "platform/WindowShell.h"
-#include "stdBGenlCommon.h"
 #include "stdFSysTray.h"
 #include "sysinfo/stdFAbout.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLayout>
@@ -42,8 +44,6 @@ LaterWindows &laterWindows()
 }
 
 namespace {
-QPointer<stdFAlarm> sMainWindow;
-
 const QString kCaption = QStringLiteral("Tollbrook");
 
 // Now in whole seconds: the clock shows the second that has begun, never the
@@ -55,8 +55,7 @@ double fNowWholeSeconds()
 
 QString setting(const QString &section, const QString &def)
 {
-    auto *s = platform::services().settings;
-    return s ? s->getSetting(gsAppTitle, section, QStringLiteral("1"), def) : def;
+    return platform::services().settings->getSetting(gsAppTitle, section, QStringLiteral("1"), def);
 }
 
 // Shows a window modally and returns when it is hidden or unloaded.
@@ -67,25 +66,15 @@ void showModal(QWidget *form)
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     QPointer<QWidget> guard(form);
-    QEventLoop loop;
-    while (guard && guard->isVisible())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    platform::services().waiter->waitUntil([&guard] { return !guard || !guard->isVisible(); });
 }
 } // namespace
 
-stdFAlarm *stdFAlarm::instance()
-{
-    return sMainWindow.data();
-}
-
 stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
 {
-    sMainWindow = this;
     setObjectName(QStringLiteral("stdFAlarm"));
-    if (auto *d = platform::services().desktop) {
-        mnTwipsX = std::max(1, d->twipsPerPixelX());
-        mnTwipsY = std::max(1, d->twipsPerPixelY());
-    }
+    mnTwipsX = std::max(1, platform::services().desktop->twipsPerPixelX());
+    mnTwipsY = std::max(1, platform::services().desktop->twipsPerPixelY());
     // Fixed single border, minimise but no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -278,7 +267,7 @@ void stdFAlarm::buildMenus()
     mnuAbout = item(mnuHelp, "About", &stdFAlarm::mnuAbout_Click);
 }
 
-// ---- A. Start-up ----
+// ---- Start-up ----
 
 void stdFAlarm::Form_Load()
 {
@@ -290,15 +279,19 @@ void stdFAlarm::Form_Load()
     goMainForm = this;
     // The spin steps ask whether the main window is the active one.
     gfnActiveFormIsMain = [] { return goActiveForm && goActiveForm == goMainForm; };
-    Step(where, [this] {
-        mnuViewMo->setVisible(false);
-        mnuViewYr->setVisible(false);
-        mnusepViewOpts->setVisible(false);
-    });
+    mnuViewMo->setVisible(false);
+    mnuViewYr->setVisible(false);
+    mnusepViewOpts->setVisible(false);
     Step(where, [this] {
         auto *tray = new stdFSysTray(this);
         tray->setWindowFlags(Qt::Window); // a window of its own, never shown
         tray->Form_Load();
+        connect(tray, &stdFSysTray::clockRequested, this,
+                [this] { Step("stdFSysTray.mnuViewClock_Click", [this] { RestoreFromTray(); }); });
+        connect(tray, &stdFSysTray::exitRequested, this, [this] {
+            if (tmrTollbrook)
+                tmrTollbrook->setEnabled(false);
+        });
         AddSystrayIcon(tray, 0, 7, windowIcon(), kCaption, 512);
     });
     CenterForm(this);
@@ -378,27 +371,23 @@ void stdFAlarm::Form_Load()
                 [this](std::int32_t ms) { tmrTollbrook_Timer(ms); });
         tmrTollbrook->setEnabled(true);
     });
-    Step(where, [&] { setDisplayCaption(1, T); });
-    Step(where, [&] { setDisplayCaption(2, T); });
-    Step(where, [&] { setDisplayCaption(3, QStringLiteral("00:00:00:00")); });
+    setDisplayCaption(3, QStringLiteral("00:00:00:00"));
     InitTimekeeping();
-    Step(where, [this] {
-        cmdStartCtDn->setEnabled(true);
-        cmdQuitCtDn->setEnabled(false);
-        cmdPauseCtDn->setEnabled(false);
-    });
+    if (mCountdown)
+        Step(where, [&] { mCountdown->setTimeToCount(fHMSToMs(T)); });
+    cmdStartCtDn->setEnabled(true);
+    cmdQuitCtDn->setEnabled(false);
+    cmdPauseCtDn->setEnabled(false);
     SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                  QStringLiteral("Arial Narrow"), false);
-    Step(where, [this] {
-        show();
-        if (isVisible())
-            activateWindow();
-    });
+    show();
+    if (isVisible())
+        activateWindow();
     Step(where, [this] {
         if (setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")) == QLatin1String("1"))
             SetPopUpOption(true);
     });
-    Step(where, [this] { mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("...")); });
+    mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("..."));
     Step(where, [&] {
         // The recent-file list is read when the window first becomes active;
         // a damaged count is named here with the rest.
@@ -410,12 +399,12 @@ void stdFAlarm::Form_Load()
     if (!resetSettings.isEmpty()) {
         fMsgBoxSafe(QStringLiteral("Some settings could not be used as stored and were reset:") + QStringLiteral("\r\n")
                         + QStringLiteral("   ") + resetSettings.join(QStringLiteral("\r\n   ")),
-                    48, QStringLiteral("NoTitle"));
+                    platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
     }
     gbLoading = false;
 }
 
-// ---- B. Becoming active ----
+// ---- Becoming active ----
 
 void stdFAlarm::Form_Activate()
 {
@@ -438,7 +427,7 @@ bool stdFAlarm::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
-// ---- C. The clock tick ----
+// ---- The clock tick ----
 
 void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
@@ -449,8 +438,8 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
     // only the first tick of a second does the work. The test is one read of
     // the clock, with no date or text work, because the clock spends most of
     // its life waiting here.
-    if (auto *clock = platform::services().clock) {
-        const std::int64_t ms = clock->epochMs();
+    {
+        const std::int64_t ms = platform::services().clock->epochMs();
         const std::int64_t second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
         if (second == mlLastFullTickSecond)
             return;
@@ -487,7 +476,7 @@ void stdFAlarm::SetCaptionTime()
     });
 }
 
-// ---- D. Minimise and restore ----
+// ---- Minimise and restore ----
 
 void stdFAlarm::changeEvent(QEvent *e)
 {
@@ -498,7 +487,6 @@ void stdFAlarm::changeEvent(QEvent *e)
 
 void stdFAlarm::Form_Resize()
 {
-    const char *where = "stdFAlarm.Form_Resize";
     if (QMainWindow::isMinimized()) {
         mbMinimised = true;
         // Without a notification area the icon could not bring the window back,
@@ -516,16 +504,14 @@ void stdFAlarm::Form_Resize()
     }
     mbMinimised = false;
     mlLastFullTickSecond = -1; // the next tick draws display 0 again at once
-    Step(where, [this] { setWindowTitle(kCaption); });
+    setWindowTitle(kCaption);
     if (gbLoading)
         return;
-    Step(where, [this] {
-        show();
-        if (isVisible()) {
-            raise();
-            activateWindow();
-        }
-    });
+    show();
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void stdFAlarm::RestoreFromTray()
@@ -537,7 +523,7 @@ void stdFAlarm::RestoreFromTray()
     Form_Resize();
 }
 
-// ---- E. Display box resized ----
+// ---- Display box resized ----
 
 void stdFAlarm::pbxLCDDisp_Resize(int index)
 {
@@ -552,7 +538,7 @@ void stdFAlarm::pbxLCDDisp_Resize(int index)
     });
 }
 
-// ---- F. Deferred modal show ----
+// ---- Deferred modal show ----
 
 void stdFAlarm::ShowOtherForm(QWidget *caller, QWidget *form)
 {
@@ -582,7 +568,7 @@ void stdFAlarm::tmrShowOtherForm_Timer()
         auto *d = platform::services().desktop;
         const int tx = mnTwipsX, ty = mnTwipsY;
         QRect wa;
-        const bool haveArea = d && d->workAreaPixels(wa);
+        const bool haveArea = d->workAreaPixels(wa);
         const int areaW = haveArea ? wa.width() * tx : 0;
         const int areaH = haveArea ? wa.height() * ty : 0;
         const QRect cg = C ? C->frameGeometry() : QRect();
@@ -604,7 +590,7 @@ void stdFAlarm::tmrShowOtherForm_Timer()
     Step(where, [&] { modalShower()(S); });
 }
 
-// ---- G. Commands that open windows or end the program ----
+// ---- Commands that open windows or end the program ----
 
 void stdFAlarm::cmdSetupAlarms_Click()
 {
@@ -642,8 +628,7 @@ void stdFAlarm::mnuAbout_Click()
 void stdFAlarm::mnuMainHelp_Click()
 {
     Step("stdFAlarm.mnuMainHelp_Click", [] {
-        if (auto *d = platform::services().desktop)
-            d->helpShowContents(fHelpFilePath());
+        platform::services().desktop->helpShowContents(fHelpFilePath());
     });
 }
 
@@ -652,7 +637,7 @@ void stdFAlarm::mnuExitAlarm_Click()
     ExitApp();
 }
 
-// ---- H. Shutdown ----
+// ---- Shutdown ----
 
 void stdFAlarm::closeEvent(QCloseEvent *e)
 {
@@ -667,14 +652,10 @@ void stdFAlarm::Form_Unload()
 {
     mbUnloading = true;
     AskToSaveCalendar();
-    Step("stdFAlarm.Form_Unload", [this] {
-        for (auto &lcd : mLCD)
-            lcd.reset();
-    });
-    Step("stdFAlarm.Form_Unload", [] {
-        if (auto *tray = fSysTrayWindow())
-            DeleteSystrayIcon(tray, 0);
-    });
+    for (auto &lcd : mLCD)
+        lcd.reset();
+    if (auto *tray = fSysTrayWindow())
+        DeleteSystrayIcon(tray, 0);
     ExitApp();
 }
 
@@ -750,7 +731,7 @@ QString stdFAlarm::messageCaption() const
 
 void stdFAlarm::focusControl(Control c)
 {
-    QWidget *w = controlButton(c);
+    QWidget *w = c == CmdPauseCtDn ? cmdPauseCtDn : cmdStopSWatch;
     if (w && w->isVisible() && w->isEnabled())
         w->setFocus();
 }
@@ -772,48 +753,48 @@ QString stdFAlarm::displayCaption(int index) const
     return mLCD[size_t(index)]->caption();
 }
 
-QAction *stdFAlarm::controlAction(Control c) const
+void stdFAlarm::showCountdownState(CountdownState s)
 {
-    switch (c) {
-    case MnuStartCtDn: return mnuStartCtDn;
-    case MnuPauseCtDn: return mnuPauseCtDn;
-    case MnuContinueCtDn: return mnuContinueCtDn;
-    case MnuQuitCtDn: return mnuQuitCtDn;
-    case MnuStartSWatch: return mnuStartSWatch;
-    case MnuStopSWatch: return mnuStopSWatch;
-    case MnuClearSWatch: return mnuClearSWatch;
-    default: return nullptr;
+    // Each countdown control in each state: 1 on, 0 off, -1 left as it is.
+    // Columns: Cleared, Running, Paused, Finished.
+    struct Row {
+        QObject *control;
+        int on[4];
+    };
+    const Row rows[] = {
+        {cmdStartCtDn, {1, 0, 1, 1}},    {cmdPauseCtDn, {0, 1, 0, 0}},
+        {cmdQuitCtDn, {0, 1, 1, -1}},    {mnuStartCtDn, {1, 0, -1, 1}},
+        {mnuPauseCtDn, {0, 1, 0, 0}},    {mnuContinueCtDn, {0, 0, 1, 0}},
+        {mnuQuitCtDn, {0, 1, 1, -1}},
+    };
+    for (const Row &r : rows) {
+        const int on = r.on[int(s)];
+        if (on < 0)
+            continue;
+        if (auto *a = qobject_cast<QAction *>(r.control))
+            a->setEnabled(on == 1);
+        else if (auto *w = qobject_cast<QWidget *>(r.control))
+            w->setEnabled(on == 1);
     }
 }
 
-QToolButton *stdFAlarm::controlButton(Control c) const
+void stdFAlarm::showStopwatchState(StopwatchState s)
 {
-    switch (c) {
-    case CmdStartCtDn: return cmdStartCtDn;
-    case CmdPauseCtDn: return cmdPauseCtDn;
-    case CmdQuitCtDn: return cmdQuitCtDn;
-    case CmdStartSWatch: return cmdStartSWatch;
-    case CmdStopSWatch: return cmdStopSWatch;
-    case CmdClearSWatch: return cmdClearSWatch;
-    default: return nullptr;
+    // The stopwatch's menu items stay on; its buttons follow the state.
+    switch (s) {
+    case StopwatchState::Cleared:
+        cmdStartSWatch->setEnabled(true);
+        cmdStopSWatch->setEnabled(false);
+        cmdClearSWatch->setEnabled(false);
+        break;
+    case StopwatchState::Running:
+        cmdStopSWatch->setEnabled(true);
+        cmdClearSWatch->setEnabled(true);
+        break;
+    case StopwatchState::Stopped:
+        cmdStopSWatch->setEnabled(false);
+        break;
     }
-}
-
-void stdFAlarm::setControlEnabled(Control c, bool enabled)
-{
-    if (auto *a = controlAction(c))
-        a->setEnabled(enabled);
-    else if (auto *b = controlButton(c))
-        b->setEnabled(enabled);
-}
-
-bool stdFAlarm::controlEnabled(Control c) const
-{
-    if (auto *a = controlAction(c))
-        return a->isEnabled();
-    if (auto *b = controlButton(c))
-        return b->isEnabled();
-    return false;
 }
 
 // ---- Window services for the options window ----

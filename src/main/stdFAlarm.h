@@ -36,8 +36,9 @@ extern QPointer<QWidget> goActiveForm;
 extern QPointer<QWidget> goCallerForm;
 extern QPointer<QWidget> goFormToShow;
 
-// Windows that later parts of the program provide; a command whose window does
-// not exist yet does nothing. Each returns the (loaded, hidden) window to show.
+// Windows built in their own folders and registered here at start-up; a command
+// whose window is not registered does nothing. Each returns the (loaded, hidden)
+// window to show.
 struct LaterWindows {
     std::function<QWidget *()> alarmEditor;       // stdFSetAlarms
     std::function<QWidget *()> appointmentEditor; // stdFSetAppts
@@ -56,8 +57,6 @@ class stdFAlarm : public QMainWindow,
 public:
     explicit stdFAlarm(QWidget *parent = nullptr);
     ~stdFAlarm() override;
-
-    static stdFAlarm *instance();
 
     // ---- Start-up, activation, tick, resize, deferred show, shutdown ----
     void Form_Load();
@@ -111,14 +110,14 @@ public:
     // Minimised: hidden in the notification area, or minimised where there is none.
     bool isMinimized() const override { return mbMinimised; }
     void setMessageCaption(const QString &text) override;
-    QString messageCaption() const override;
+    QString messageCaption() const;
     QString windowCaption() const override { return windowTitle(); }
     void setCaptionTime() override { SetCaptionTime(); }
     void focusControl(Control c) override;
     void setDisplayCaption(int index, const QString &text) override;
-    QString displayCaption(int index) const override;
-    void setControlEnabled(Control c, bool enabled) override;
-    bool controlEnabled(Control c) const override;
+    QString displayCaption(int index) const;
+    void showCountdownState(CountdownState s) override;
+    void showStopwatchState(StopwatchState s) override;
 
     // ---- IDisplayHost ----
     stdCLCD &display(int index) override;
@@ -165,11 +164,11 @@ public:
     stdFAlarmOpts *fOptionsWindow();
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
-    void InitTimekeeping();         // start-up step 13: the chime check
-    void SetPopUpOption(bool on);   // start-up step 17
-    void ActivateCalendarFiles();   // activation steps 3 to 5
-    void ScanEvents();              // tick step 3 (with step 1)
-    void AskToSaveCalendar();       // unload step 1
+    void InitTimekeeping();         // at load: countdown, stopwatch, the chime check
+    void SetPopUpOption(bool on);   // at load: the saved pop-up option
+    void ActivateCalendarFiles();   // at activation: the current calendar and recent files
+    void ScanEvents();              // each tick: the alarm and appointment scan
+    void AskToSaveCalendar();       // at unload: save a changed calendar?
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -182,9 +181,6 @@ private:
     QToolButton *pictureButton(QWidget *parent, int x, int y, int w, int h, int picture,
                                const QString &tip);
     QRect twipsRect(int x, int y, int w, int h) const;
-    QAction *controlAction(Control c) const;
-    QToolButton *controlButton(Control c) const;
-    void settleMinimisedState();
 
     bool mbMinimised = false;
     std::int64_t mlLastFullTickSecond = -1; // wall-clock second of the last full tick

@@ -7,17 +7,14 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WindowShell.h"
+#include "stdFAlarm.h"
+#include "timekeeping/TimekeepingState.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
-
-// Program-wide values this window reads and sets. gbLoading belongs to the main
-// window (its load handler is running), gbPopUpMessages to the scheduler.
-extern bool gbLoading;
-extern bool gbPopUpMessages;
 
 namespace {
 
@@ -33,10 +30,7 @@ QRect twipsRect(int left, int top, int width, int height)
 
 void saveOption(const QString &section, const QString &value)
 {
-    auto *store = platform::services().settings;
-    if (!store)
-        raiseError(ErrorCode::ObjectNotSet);
-    store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section, QStringLiteral("1"), value);
+    platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section, QStringLiteral("1"), value);
 }
 
 } // namespace
@@ -106,10 +100,10 @@ void stdFAlarmOpts::ckbxPopups_Click()
         return;
     QString value;
     if (ckbxPopups->isChecked()) {
-        gbPopUpMessages = true;
+        timekeeping().gbPopUpMessages = true;
         value = QStringLiteral("1");
     } else {
-        gbPopUpMessages = false;
+        timekeeping().gbPopUpMessages = false;
         value = QStringLiteral("0");
     }
     Step("stdFAlarmOpts.ckbxPopups_Click", [&] { saveOption(QStringLiteral("PopUpAlarms"), value); });
@@ -119,11 +113,14 @@ void stdFAlarmOpts::cmdForecolor_Click()
 {
     const char *loc = "stdFAlarmOpts.cmdForecolor_Click";
     Step(loc, [&] { mHost.display(0).SelForeColor(); });
-    std::int32_t c = 0;
-    Step(loc, [&] { c = mHost.display(0).foreColor(); });
+    const std::int32_t c = mHost.display(0).foreColor();
+    // Each display on its own: one that fails to redraw does not keep the
+    // others from the new colour.
     for (int i = 1; i < kDisplayCount; ++i) {
-        Step(loc, [&] { mHost.display(i).setForeColor(c); });
-        Step(loc, [&] { mHost.display(i).Redisplay(); });
+        Step(loc, [&] {
+            mHost.display(i).setForeColor(c);
+            mHost.display(i).Redisplay();
+        });
     }
     Step(loc, [&] { saveOption(QStringLiteral("ForeColor"), QString::number(c)); });
 }
@@ -132,13 +129,14 @@ void stdFAlarmOpts::cmdBackcolor_Click()
 {
     const char *loc = "stdFAlarmOpts.cmdBackcolor_Click";
     Step(loc, [&] { mHost.display(0).SelBackColor(); });
-    std::int32_t c = 0;
-    Step(loc, [&] { c = mHost.display(0).backColor(); });
-    Step(loc, [&] { PictureBox::applyBackColor(mHost.mask(0), c); });
+    const std::int32_t c = mHost.display(0).backColor();
+    PictureBox::applyBackColor(mHost.mask(0), c);
     for (int i = 1; i < kDisplayCount; ++i) {
-        Step(loc, [&] { mHost.display(i).setBackColor(c); });
-        Step(loc, [&] { mHost.display(i).Redisplay(); });
-        Step(loc, [&] { PictureBox::applyBackColor(mHost.mask(i), c); });
+        Step(loc, [&] {
+            mHost.display(i).setBackColor(c);
+            mHost.display(i).Redisplay();
+        });
+        PictureBox::applyBackColor(mHost.mask(i), c);
     }
     Step(loc, [&] { saveOption(QStringLiteral("BackColor"), QString::number(c)); });
 }
@@ -146,7 +144,7 @@ void stdFAlarmOpts::cmdBackcolor_Click()
 void stdFAlarmOpts::cmdOK_Click()
 {
     // Hidden, not unloaded: the window keeps its state for the next showing.
-    Step("stdFAlarmOpts.cmdOK_Click", [&] { accept(); });
+    accept();
 }
 
 void stdFAlarmOpts::showEvent(QShowEvent *event)

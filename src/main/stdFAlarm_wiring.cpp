@@ -1,8 +1,8 @@
 // The main window's calls into the calendar, timekeeping and options code:
 // each handler here is a one-line hand-over, so the window stays thin.
-#include "Guard.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
 #include "events/stdBAlarmOrCal.h"
-#include "stdBGenlCommon.h"
 #include "stdFAlarm.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
@@ -67,7 +67,7 @@ stdFAlarmOpts *stdFAlarm::fOptionsWindow()
 
 void stdFAlarm::SetPopUpOption(bool on)
 {
-    gbPopUpMessages = on;
+    timekeeping().gbPopUpMessages = on;
     Step("stdFAlarm.Form_Load", [this, on] { fOptionsWindow()->ckbxPopups->setChecked(on); });
 }
 

@@ -1,11 +1,9 @@
 #include "stdFSysTray.h"
 
-#include "Guard.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
 #include "platform/NotifyIcon.h"
-#include "platform/Timers.h"
 #include "platform/Services.h"
-#include "stdBGenlCommon.h"
-#include "stdFAlarm.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -90,8 +88,8 @@ stdFSysTray::~stdFSysTray() = default;
 void stdFSysTray::Form_Load()
 {
     RegisterLoadedForm(this);
-    Step("stdFSysTray.Form_Load", [this] { mnuViewYr->setVisible(false); });
-    Step("stdFSysTray.Form_Load", [this] { mnuViewMo->setVisible(false); });
+    mnuViewYr->setVisible(false);
+    mnuViewMo->setVisible(false);
 }
 
 void stdFSysTray::Form_MouseMove(int message, QPoint globalPos)
@@ -118,20 +116,14 @@ void stdFSysTray::mnuViewClock_Click()
 {
     if (!fHideModals())
         return;
-    stdFAlarm *main = stdFAlarm::instance();
-    if (!main)
-        return;
-    Step("stdFSysTray.mnuViewClock_Click", [main] { main->RestoreFromTray(); });
+    emit clockRequested();
 }
 
 void stdFSysTray::mnuExit_Click()
 {
     if (!fHideModals())
         return;
-    Step("stdFSysTray.mnuExit_Click", [] {
-        if (auto *main = stdFAlarm::instance())
-            main->tmrTollbrook->setEnabled(false);
-    });
+    emit exitRequested();
     ExitApp();
 }
 
@@ -146,7 +138,7 @@ bool stdFSysTray::fHideModals()
                 w->hide();
         }
         if (QWidget *opts = fLoadedForm(QStringLiteral("stdFAlarmOpts")); opts && opts->isVisible()) {
-            fMsgBoxSafe(QStringLiteral("Close out options first."), 48, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("Close out options first."), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             return;
         }
         result = true;

@@ -44,6 +44,12 @@ public:
     // Pops the menu up; tests replace it to see what would be shown.
     std::function<void(QMenu *, QPoint)> popupMenu;
 
+signals:
+    // The icon's Clock command: the main window comes back.
+    void clockRequested();
+    // The icon's Exit command, just before the program ends.
+    void exitRequested();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
 };

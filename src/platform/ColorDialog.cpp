@@ -36,18 +36,4 @@ std::optional<std::int32_t> QtColorDialog::chooseColor(QWidget *owner, std::int3
     return fromQColor(dlg.selectedColor());
 }
 
-std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::int32_t initial,
-                                                         CustomColors &custom)
-{
-    opened.push_back({owner, initial, custom});
-    for (const auto &[i, c] : defineCustom)
-        if (i >= 0 && i < int(custom.size()))
-            custom[size_t(i)] = c;
-    if (answers.empty())
-        return std::nullopt;
-    auto a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-}
-
 } // namespace platform

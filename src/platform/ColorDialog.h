@@ -32,21 +32,4 @@ public:
                                             CustomColors &custom) override;
 };
 
-// For tests: answers from a queue (nothing = cancel), records each opening, and
-// may change the custom colours as a user would.
-class FakeColorDialog final : public IColorDialog {
-public:
-    struct Opened {
-        QWidget *owner;
-        std::int32_t initial;
-        CustomColors custom; // as offered
-    };
-    std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
-                                            CustomColors &custom) override;
-
-    std::vector<std::optional<std::int32_t>> answers; // taken from the front
-    std::vector<std::pair<int, std::int32_t>> defineCustom; // (index, colour) set at each opening
-    std::vector<Opened> opened;
-};
-
 } // namespace platform

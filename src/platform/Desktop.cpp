@@ -3,6 +3,9 @@
 #include "HelpViewer.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -56,6 +59,16 @@ void QtDesktop::helpShowContents(const QString &helpFile)
 void QtDesktop::helpQuit(const QString &)
 {
     closeHelp();
+}
+
+QString QtDesktop::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString QtDesktop::tempFolder() const
+{
+    return QDir::tempPath();
 }
 
 void QtDesktop::endProcess(int code)

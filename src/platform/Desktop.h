@@ -1,6 +1,7 @@
 #pragma once
 // Desktop services: the work area (the screen less panels and task bars) in
-// twips, the system beep, the help viewer and ending the process.
+// twips, the system beep, the help viewer, the program's and the temporary
+// folder, and ending the process.
 
 #include <QRect>
 #include <QString>
@@ -20,6 +21,9 @@ public:
     // The help viewer: show the contents of a help file, or close it.
     virtual void helpShowContents(const QString &helpFile) = 0;
     virtual void helpQuit(const QString &helpFile) = 0;
+    // The folder the program runs from, and the system's temporary folder.
+    virtual QString programFolder() const = 0;
+    virtual QString tempFolder() const = 0;
     // Ends the process at once with the exit code.
     virtual void endProcess(int code) = 0;
 };
@@ -32,35 +36,9 @@ public:
     void beep() override;
     void helpShowContents(const QString &helpFile) override;
     void helpQuit(const QString &helpFile) override;
+    QString programFolder() const override;
+    QString tempFolder() const override;
     void endProcess(int code) override;
-};
-
-// For tests: a fixed work area and a record of what was asked.
-class FakeDesktop final : public IDesktop {
-public:
-    bool workAreaPixels(QRect &out) const override
-    {
-        out = workArea;
-        return workAreaOk;
-    }
-    int twipsPerPixelX() const override { return tppX; }
-    int twipsPerPixelY() const override { return tppY; }
-    void beep() override { ++beeps; }
-    void helpShowContents(const QString &f) override { helpCalls.push_back("contents:" + f); }
-    void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
-    void endProcess(int code) override
-    {
-        ++endCalls;
-        exitCode = code;
-    }
-
-    QRect workArea{0, 0, 1024, 738};
-    bool workAreaOk = true;
-    int tppX = 15, tppY = 15;
-    int beeps = 0;
-    int endCalls = 0;
-    int exitCode = -1;
-    std::vector<QString> helpCalls;
 };
 
 } // namespace platform

@@ -60,14 +60,4 @@ FileDialogAnswer QtFileDialogs::run(const FileDialogRequest &request)
     return answer;
 }
 
-FileDialogAnswer FakeFileDialogs::run(const FileDialogRequest &request)
-{
-    requests.push_back(request);
-    if (answers.empty())
-        return defaultAnswer;
-    FileDialogAnswer a = answers.front();
-    answers.pop_front();
-    return a;
-}
-
 } // namespace platform

@@ -45,22 +45,4 @@ public:
     FileDialogAnswer run(const FileDialogRequest &request) override;
 };
 
-// Records every request and answers from `answers` (front first); with the
-// queue empty it answers `defaultAnswer` (cancel unless changed).
-class FakeFileDialogs final : public IFileDialogs {
-public:
-    FileDialogAnswer run(const FileDialogRequest &request) override;
-
-    // A convenient answer choosing `path`.
-    static FileDialogAnswer choose(const QString &path, bool readOnly = false)
-    {
-        return FileDialogAnswer{true, path, readOnly};
-    }
-    static FileDialogAnswer cancel() { return FileDialogAnswer{}; }
-
-    std::vector<FileDialogRequest> requests;
-    std::deque<FileDialogAnswer> answers;
-    FileDialogAnswer defaultAnswer;
-};
-
 } // namespace platform

@@ -44,17 +44,4 @@ int QtMessageBoxPresenter::show(const QString &prompt, int style, const QString 
     return (style & 0x7) == 4 ? vbNo : ((style & 0x7) == 0 ? vbOK : vbCancel);
 }
 
-int RecordingMessageBoxPresenter::show(const QString &prompt, int style, const QString &title)
-{
-    shown.push_back({prompt, style, title});
-    if (onShow)
-        onShow(shown.back());
-    if (!answers.empty()) {
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    return defaultAnswer;
-}
-
 } // namespace platform

@@ -11,6 +11,20 @@
 
 namespace platform {
 
+// A box's buttons, icon and default button; combine one of each with |.
+enum class MsgBoxStyle : int {
+    // buttons
+    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    // icons
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    // default button
+    DefaultButton2 = 256, DefaultButton3 = 512,
+};
+constexpr MsgBoxStyle operator|(MsgBoxStyle a, MsgBoxStyle b)
+{
+    return MsgBoxStyle(int(a) | int(b));
+}
+
 enum MsgResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 class IMessageBoxPresenter {
@@ -24,22 +38,6 @@ public:
 class QtMessageBoxPresenter final : public IMessageBoxPresenter {
 public:
     int show(const QString &prompt, int style, const QString &title) override;
-};
-
-// Records every box and answers from a queue (or with a fixed answer) for tests.
-class RecordingMessageBoxPresenter final : public IMessageBoxPresenter {
-public:
-    struct Shown {
-        QString prompt;
-        int style;
-        QString title;
-    };
-    int show(const QString &prompt, int style, const QString &title) override;
-
-    std::vector<Shown> shown;
-    std::vector<int> answers;       // taken from the front, one per box
-    int defaultAnswer = vbOK;
-    std::function<void(const Shown &)> onShow; // runs while the box is "open"
 };
 
 } // namespace platform

@@ -42,20 +42,4 @@ private:
     std::unique_ptr<QSystemTrayIcon> mIcon;
 };
 
-class FakeNotifyIcon final : public INotifyIcon {
-public:
-    using INotifyIcon::INotifyIcon;
-    bool available() const override { return hasArea; }
-    bool add(const QIcon &, const QString &t) override { shown = true; tip = t; ++adds; return true; }
-    bool modify(const QIcon &, const QString &t) override { tip = t; ++modifies; return shown; }
-    bool remove() override { const bool was = shown; shown = false; ++removes; return was; }
-    bool isShown() const override { return shown; }
-    void send(int message) { emit mouseMessage(message, QPoint(10, 10)); }
-
-    bool hasArea = true;
-    bool shown = false;
-    QString tip;
-    int adds = 0, modifies = 0, removes = 0;
-};
-
 } // namespace platform

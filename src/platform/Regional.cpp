@@ -193,60 +193,9 @@ RegionalFormat QtRegionalSettings::fromLocaleName(const QString &name)
     return fromLocale(QLocale(name));
 }
 
-RegionalFormat FakeRegional::us()
-{
-    RegionalFormat f;
-    f.order = DateOrder::MDY;
-    f.shortDatePattern = QStringLiteral("M/d/yyyy");
-    f.dateSeparator = QStringLiteral("/");
-    f.timeSeparator = QStringLiteral(":");
-    f.longTimePattern = QStringLiteral("h:mm:ss AP");
-    f.hour12 = true;
-    f.amDesignator = QStringLiteral("AM");
-    f.pmDesignator = QStringLiteral("PM");
-    f.monthNames = englishMonthNames();
-    f.monthAbbrevs = threeLetterForms(f.monthNames);
-    return f;
-}
-
-RegionalFormat FakeRegional::uk()
-{
-    RegionalFormat f = us();
-    f.order = DateOrder::DMY;
-    f.shortDatePattern = QStringLiteral("dd/MM/yyyy");
-    f.longTimePattern = QStringLiteral("HH:mm:ss");
-    f.hour12 = false;
-    return f;
-}
-
-RegionalFormat FakeRegional::german()
-{
-    RegionalFormat f = uk();
-    f.shortDatePattern = QStringLiteral("dd.MM.yyyy");
-    f.dateSeparator = QStringLiteral(".");
-    f.monthNames = {QStringLiteral("Januar"), QStringLiteral("Februar"), QString::fromUtf8("M\u00e4rz"),
-                    QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
-                    QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
-                    QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
-    f.monthAbbrevs = threeLetterForms(f.monthNames);
-    return f;
-}
-
-RegionalFormat FakeRegional::yearFirst()
-{
-    RegionalFormat f = uk();
-    f.order = DateOrder::YMD;
-    f.shortDatePattern = QStringLiteral("yyyy-MM-dd");
-    f.dateSeparator = QStringLiteral("-");
-    return f;
-}
-
 const IRegionalSettings &regional()
 {
-    if (const IRegionalSettings *r = services().regional)
-        return *r;
-    static const QtRegionalSettings real;
-    return real;
+    return *services().regional;
 }
 
 } // namespace platform

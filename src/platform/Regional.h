@@ -51,29 +51,11 @@ public:
     static RegionalFormat fromLocaleName(const QString &name);
 };
 
-// Fixed settings for tests; `format` may be changed between calls.
-class FakeRegional final : public IRegionalSettings {
-public:
-    explicit FakeRegional(RegionalFormat f) : format(std::move(f)) {}
-    RegionalFormat current() const override { return format; }
-
-    // United States: M/d/yyyy, "/", 12-hour "h:mm:ss AP", English month names.
-    static RegionalFormat us();
-    // United Kingdom: dd/MM/yyyy, "/", 24-hour "HH:mm:ss", English month names.
-    static RegionalFormat uk();
-    // Germany: dd.MM.yyyy, ".", 24-hour "HH:mm:ss", German month names.
-    static RegionalFormat german();
-    // A year-first order: yyyy-MM-dd, "-", 24-hour, English month names.
-    static RegionalFormat yearFirst();
-
-    RegionalFormat format;
-};
-
 // English month names, full and three-letter.
 QStringList englishMonthNames();
 QStringList threeLetterForms(const QStringList &fullNames);
 
-// The installed regional service, or the real one when none is installed.
+// The regional service in force.
 const IRegionalSettings &regional();
 
 } // namespace platform

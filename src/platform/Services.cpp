@@ -1,21 +1,114 @@
 #include "Services.h"
 
+#include "Clock.h"
+#include "ColorDialog.h"
+#include "Desktop.h"
+#include "FileDialogs.h"
+#include "MessageBox.h"
+#include "NotifyIcon.h"
+#include "Regional.h"
+#include "Settings.h"
+#include "Sound.h"
+#include "SystemInfo.h"
+#include "Timers.h"
+#include "Waiter.h"
+
 namespace platform {
 
-Services &services()
+namespace {
+
+// The real services, made on first need and kept for the whole process: they
+// may be in use until the very end, after static objects begin to go.
+struct RealServices {
+    SystemClock clock;
+    QtTimerSource timers;
+    EventLoopWaiter waiter;
+    QtSettingsStore settings;
+    QtMessageBoxPresenter msgbox;
+    QtDesktop desktop;
+    QtNotifyIcon notifyIcon;
+    QtRegionalSettings regional;
+    QtFileDialogs fileDialogs;
+    QtColorDialog colorDialog;
+    SilentSoundDevice sound;
+    QtSystemInfo systemInfo;
+};
+
+const Services &realServices()
+{
+    static const Services set = [] {
+        auto *r = new RealServices; // never deleted, see above
+        Services s;
+        s.clock = &r->clock;
+        s.timers = &r->timers;
+        s.waiter = &r->waiter;
+        s.settings = &r->settings;
+        s.msgbox = &r->msgbox;
+        s.desktop = &r->desktop;
+        s.notifyIcon = &r->notifyIcon;
+        s.regional = &r->regional;
+        s.fileDialogs = &r->fileDialogs;
+        s.colorDialog = &r->colorDialog;
+        s.sound = &r->sound;
+        s.systemInfo = &r->systemInfo;
+        return s;
+    }();
+    return set;
+}
+
+template <class T>
+void fill(T *&member, T *real)
+{
+    if (!member)
+        member = real;
+}
+
+Services completed(Services s)
+{
+    const bool empty = !s.clock || !s.timers || !s.waiter || !s.settings || !s.msgbox || !s.desktop
+        || !s.notifyIcon || !s.regional || !s.fileDialogs || !s.colorDialog || !s.sound
+        || !s.systemInfo;
+    if (!empty)
+        return s;
+    const Services &r = realServices();
+    fill(s.clock, r.clock);
+    fill(s.timers, r.timers);
+    fill(s.waiter, r.waiter);
+    fill(s.settings, r.settings);
+    fill(s.msgbox, r.msgbox);
+    fill(s.desktop, r.desktop);
+    fill(s.notifyIcon, r.notifyIcon);
+    fill(s.regional, r.regional);
+    fill(s.fileDialogs, r.fileDialogs);
+    fill(s.colorDialog, r.colorDialog);
+    fill(s.sound, r.sound);
+    fill(s.systemInfo, r.systemInfo);
+    return s;
+}
+
+// The installed set; all members null until the first install.
+Services &installed()
 {
     static Services s;
     return s;
 }
 
-ServicesScope::ServicesScope(const Services &s) : mPrevious(services())
+} // namespace
+
+const Services &services()
 {
-    services() = s;
+    const Services &s = installed();
+    return s.clock ? s : realServices();
+}
+
+ServicesScope::ServicesScope(const Services &s) : mPrevious(installed())
+{
+    installed() = completed(s);
 }
 
 ServicesScope::~ServicesScope()
 {
-    services() = mPrevious;
+    installed() = mPrevious;
 }
 
 } // namespace platform

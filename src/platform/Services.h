@@ -1,7 +1,10 @@
 #pragma once
-// The platform services the program runs on, in one place. The program installs
-// the real ones at start-up; tests install fakes with a ServicesScope. Code asks
-// platform::services() instead of calling the system itself.
+// The platform services the program runs on, in one place. Code asks
+// platform::services() instead of calling the system itself. Every member of the
+// set in force is set: the program installs its real services at start-up,
+// tests install fakes with a ServicesScope, and whatever a set leaves empty is
+// filled with the real service (silence for sound). No caller handles a
+// missing service.
 
 namespace platform {
 
@@ -33,9 +36,11 @@ struct Services {
     ISystemInfo *systemInfo = nullptr;
 };
 
-Services &services();
+// The set in force; no member is null.
+const Services &services();
 
-// Installs a set of services for its lifetime and puts the previous set back.
+// Installs a set of services for its lifetime (empty members filled with the
+// real services) and puts the previous set back.
 class ServicesScope {
 public:
     explicit ServicesScope(const Services &s);

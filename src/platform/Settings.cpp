@@ -42,28 +42,4 @@ QString QtSettingsStore::folder(const QString &appName) const
 #endif
 }
 
-QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,
-                                        const QString &key, const QString &defaultValue) const
-{
-    auto it = mValues.find({appName, section, key});
-    return it == mValues.end() ? defaultValue : it->second;
-}
-
-void MemorySettingsStore::saveSetting(const QString &appName, const QString &section,
-                                      const QString &key, const QString &value)
-{
-    ++writes;
-    if (failWrites) {
-        writeFailed(QStringLiteral("the settings store is read-only"));
-        return;
-    }
-    mValues[{appName, section, key}] = value;
-}
-
-bool MemorySettingsStore::contains(const QString &appName, const QString &section,
-                                   const QString &key) const
-{
-    return mValues.count({appName, section, key}) != 0;
-}
-
 } // namespace platform

@@ -58,21 +58,4 @@ public:
     QString folder(const QString &appName) const override;
 };
 
-// In-memory store for tests.
-class MemorySettingsStore final : public ISettingsStore {
-public:
-    QString getSetting(const QString &appName, const QString &section, const QString &key,
-                       const QString &defaultValue) const override;
-    void saveSetting(const QString &appName, const QString &section, const QString &key,
-                     const QString &value) override;
-    QString folder(const QString &) const override { return folderPath; }
-    bool contains(const QString &appName, const QString &section, const QString &key) const;
-    int writes = 0;
-    QString folderPath;
-    bool failWrites = false; // writes are lost, as on a read-only settings folder
-
-private:
-    std::map<std::tuple<QString, QString, QString>, QString> mValues;
-};
-
 } // namespace platform

@@ -23,25 +23,9 @@ SoundCommand ParseSoundCommand(const QString &text)
     return c;
 }
 
-int RecordingSoundDevice::sendCommand(const QString &command)
+int SilentSoundDevice::sendCommand(const QString &command)
 {
-    commands.push_back(command);
-    const SoundCommand c = ParseSoundCommand(command);
-    switch (c.verb) {
-    case SoundCommand::Invalid:
-        return SoundBadCommand;
-    case SoundCommand::Open:
-        return SoundOk;
-    case SoundCommand::Play:
-        playing = c.device;
-        return SoundOk;
-    case SoundCommand::Stop:
-    case SoundCommand::Close:
-        if (playing == c.device)
-            playing.clear();
-        return SoundOk;
-    }
-    return SoundBadCommand;
+    return ParseSoundCommand(command).verb == SoundCommand::Invalid ? SoundBadCommand : SoundNoOutput;
 }
 
 } // namespace platform

@@ -43,14 +43,11 @@ public:
     virtual int sendCommand(const QString &command) = 0;
 };
 
-// For tests: remembers every command, answers SoundOk to valid ones and tracks
-// which device would be sounding.
-class RecordingSoundDevice final : public ISoundDevice {
+// The device of a machine without sound output: every valid command is taken
+// and nothing sounds.
+class SilentSoundDevice final : public ISoundDevice {
 public:
     int sendCommand(const QString &command) override;
-
-    std::vector<QString> commands;
-    QString playing; // device name of the chime sounding, empty when none
 };
 
 } // namespace platform

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace platform {
 
@@ -77,33 +76,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-};
-
-// Fixed facts for tests; a query whose optional is empty fails.
-class FakeSystemInfo final : public ISystemInfo {
-public:
-    bool osVersion(OsVersion &out) const override { return take(os, out); }
-    bool memoryStatus(MemoryStatus &out) const override { return take(memory, out); }
-    std::uint32_t processorType() const override { return processor; }
-    bool computerName(QString &out) const override { return take(computer, out); }
-    bool userName(QString &out) const override { return take(user, out); }
-    void raiseSettingChanged() { emit settingChanged(); }
-
-    std::optional<OsVersion> os;
-    std::optional<MemoryStatus> memory;
-    std::uint32_t processor = cpuUnknown;
-    std::optional<QString> computer;
-    std::optional<QString> user;
-
-private:
-    template <class T>
-    static bool take(const std::optional<T> &from, T &out)
-    {
-        if (!from)
-            return false;
-        out = *from;
-        return true;
-    }
 };
 
 // ---- Readers of the system's own files, separate so that they can be tried

@@ -1,9 +1,22 @@
 #include "Waiter.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace platform {
+
+void IWaiter::processPending()
+{
+    QCoreApplication::processEvents();
+}
+
+void IWaiter::waitUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    while (!done())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void EventLoopWaiter::wait(int ms)
 {

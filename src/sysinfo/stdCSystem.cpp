@@ -10,10 +10,7 @@ namespace {
 
 platform::ISystemInfo &systemInfo()
 {
-    auto *s = platform::services().systemInfo;
-    if (!s)
-        raiseError(ErrorCode::ObjectNotSet);
-    return *s;
+    return *platform::services().systemInfo;
 }
 
 // Windows counts its version as major + minor / 100 and writes it as a
@@ -81,7 +78,8 @@ stdCSystem::stdCSystem()
     platform::OsVersion v;
     bool known = false;
     Step(loc, [&] { known = systemInfo().osVersion(v); });
-    if (IsWindowsNT()) {
+    // The NT family reports MS-DOS 5.10; every other family the nominal 7.0.
+    if (known && v.platform == platform::osWindowsNT) {
         mDosMinor = 10;
         mDosMajor = 5;
         mMode = QStringLiteral("Windows NT");

@@ -11,10 +11,18 @@
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Timers.h"
 
+#include <algorithm>
+
 namespace {
 QString hms(std::int64_t ms)
 {
     return fMsToHMSC(ms).left(8);
+}
+
+// The displays show whole seconds; a count started from a display starts there.
+std::int32_t wholeSeconds(std::int32_t ms)
+{
+    return ms / 1000 * 1000;
 }
 } // namespace
 
@@ -23,60 +31,63 @@ Countdown::Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnA
 {
 }
 
-void Countdown::setControls(State s)
+void Countdown::setState(CountdownState s)
 {
-    using W = ITimekeepingWindow;
-    // on / off; "=" (unchanged) is left out.
-    struct Row { W::Control c; int v[4]; };
-    // Columns: Running, Paused, Cleared, Finished; 1 on, 0 off, -1 unchanged.
-    static const Row rows[] = {
-        {W::CmdStartCtDn, {0, 1, 1, 1}},    {W::CmdPauseCtDn, {1, 0, 0, 0}},
-        {W::CmdQuitCtDn, {1, 1, 0, -1}},    {W::MnuStartCtDn, {0, -1, 1, 1}},
-        {W::MnuPauseCtDn, {1, 0, 0, 0}},    {W::MnuContinueCtDn, {0, 1, 0, 0}},
-        {W::MnuQuitCtDn, {1, 1, 0, -1}},
-    };
-    Step("stdFAlarm.SetCtDnControls", [&] {
-        for (const Row &r : rows)
-            if (r.v[s] >= 0)
-                mWindow.setControlEnabled(r.c, r.v[s] == 1);
+    mState = s;
+    mWindow.showCountdownState(s);
+}
+
+void Countdown::showRemaining(std::int32_t ms)
+{
+    mlCtDnShown = ms;
+    mWindow.setDisplayCaption(2, hms(ms));
+}
+
+void Countdown::setTimeToCount(std::int32_t ms)
+{
+    Step("stdFAlarm.SetCountdownTime", [&] {
+        mlCtDnTime = std::max<std::int32_t>(0, ms);
+        mWindow.setDisplayCaption(1, hms(mlCtDnTime));
+        showRemaining(mlCtDnTime);
     });
 }
 
 void Countdown::cmdStartCtDn_Click()
 {
-    constexpr const char *where = "stdFAlarm.cmdStartCtDn_Click";
-    Step(where, [&] {
-        const QString h = hms(mlCtDnPaused);
-        if (mWindow.displayCaption(2) == h) {
+    Step("stdFAlarm.cmdStartCtDn_Click", [&] {
+        // Display 2 showing what was left at the last Pause: continue exactly
+        // from there, or, after the end (nothing left), count the whole time
+        // again. Otherwise count from what display 2 shows.
+        if (hms(mlCtDnShown) == hms(mlCtDnPaused)) {
             if (mlCtDnPaused != 0) {
                 mTimer.setDuration(mlCtDnPaused);
             } else {
-                mTimer.setDuration(fHMSToMs(mWindow.displayCaption(1)));
-                gsAlarmMessage.clear();
+                mTimer.setDuration(wholeSeconds(mlCtDnTime));
+                timekeeping().gsAlarmMessage.clear();
                 mWindow.setMessageCaption(QString());
             }
         } else {
-            mTimer.setDuration(fHMSToMs(mWindow.displayCaption(2)));
+            mTimer.setDuration(wholeSeconds(mlCtDnShown));
         }
     });
-    Step(where, [&] { mTimer.setEnabled(true); });
-    setControls(Running);
-    Step(where, [&] { mWindow.focusControl(ITimekeepingWindow::CmdPauseCtDn); });
+    mTimer.setEnabled(true);
+    setState(CountdownState::Running);
+    mWindow.focusControl(ITimekeepingWindow::CmdPauseCtDn);
 }
 
 void Countdown::cmdPauseCtDn_Click()
 {
-    setControls(Paused);
-    Step("stdFAlarm.cmdPauseCtDn_Click", [&] { mTimer.setEnabled(false); });
-    Step("stdFAlarm.cmdPauseCtDn_Click", [&] { mlCtDnPaused = mTimer.timeRemaining(); });
+    setState(CountdownState::Paused);
+    mTimer.setEnabled(false);
+    mlCtDnPaused = mTimer.timeRemaining();
 }
 
 void Countdown::cmdQuitCtDn_Click()
 {
-    Step("stdFAlarm.cmdQuitCtDn_Click", [&] { mWindow.setDisplayCaption(2, mWindow.displayCaption(1)); });
+    Step("stdFAlarm.cmdQuitCtDn_Click", [&] { showRemaining(mlCtDnTime); });
     StopCurrentChime();
-    Step("stdFAlarm.cmdQuitCtDn_Click", [&] { mTimer.setEnabled(false); });
-    setControls(Cleared);
+    mTimer.setEnabled(false);
+    setState(CountdownState::Cleared);
 }
 
 void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
@@ -86,9 +97,10 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
         return;
     }
     Step("stdFAlarm.CtDnARH_Tick", [&] {
-        const QString r = hms(timeRemaining);
-        if (r == mWindow.displayCaption(2))
+        if (hms(timeRemaining) == hms(mlCtDnShown))
             return;
+        // Minimised, display 2 is left as it is; the caption's minute is kept
+        // current instead.
         if (mWindow.isMinimized()) {
             const QString caption = mWindow.windowCaption();
             double shown = 0;
@@ -96,17 +108,19 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
                 mWindow.setCaptionTime();
             return;
         }
-        mWindow.setDisplayCaption(2, r);
+        showRemaining(timeRemaining);
     });
 }
 
 void Countdown::finish()
 {
     constexpr const char *where = "stdFAlarm.CtDnARH_Tick";
+    TimekeepingState &tk = timekeeping();
     Step(where, [&] {
-        gsAlarmMessage = QStringLiteral("Countdown finished at ") + fDateToStdTimeStr(fTimeOfDay(fNowDate()), false);
+        tk.gsAlarmMessage = QStringLiteral("Countdown finished at ") + fDateToStdTimeStr(fTimeOfDay(fNowDate()), false);
     });
-    Step(where, [&] { mWindow.setMessageCaption(gsAlarmMessage); });
+    mWindow.setMessageCaption(tk.gsAlarmMessage);
+    // The chime of the first alarm, whether it is on or not.
     QString c;
     Step(where, [&] {
         const std::vector<EventRecord> &rows = calendarDocument().gtEvents();
@@ -118,9 +132,9 @@ void Countdown::finish()
             }
     });
     if (c.isEmpty())
-        fMsgBoxSafe(kNoFirstAlarmChimeMessage, 64, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(kNoFirstAlarmChimeMessage, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
     SoundAlarm(mWindow, c);
-    Step(where, [&] { mWindow.setDisplayCaption(2, hms(mTimer.timeRemaining())); });
+    Step(where, [&] { showRemaining(mTimer.timeRemaining()); });
     mlCtDnPaused = 0;
-    setControls(Finished);
+    setState(CountdownState::Finished);
 }

@@ -2,10 +2,12 @@
 // The countdown of the main window: Start (also Continue), Pause, Clear and the
 // countdown object's Tick. It counts the time to count (display 1) down on
 // display 2, and at zero puts "Countdown finished at ..." on the message line and
-// sounds the first alarm's chime.
+// sounds the first alarm's chime. The countdown holds its times; the displays
+// only show them.
 
 #include "TimekeepingWindow.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace platform {
@@ -22,18 +24,27 @@ public:
     void cmdQuitCtDn_Click();   // cmdQuitCtDn, mnuQuitCtDn, before Set Countdown
     void CtDnARH_Tick(std::int32_t timeRemaining);
 
+    // The time to count, in milliseconds: shown on display 1, and on display 2
+    // as the time remaining.
+    void setTimeToCount(std::int32_t ms);
+    std::int32_t timeToCount() const { return mlCtDnTime; }
+    // The time remaining as display 2 shows it.
+    std::int32_t timeShown() const { return mlCtDnShown; }
     // Milliseconds left at the last Pause; 0 after the end.
     std::int32_t pausedMs() const { return mlCtDnPaused; }
-
-    enum State { Running, Paused, Cleared, Finished };
-    void setControls(State s);
+    CountdownState state() const { return mState; }
 
 private:
     void finish();
+    void setState(CountdownState s);
+    void showRemaining(std::int32_t ms);
 
     ITimekeepingWindow &mWindow;
     platform::CountdownTimer &mTimer;
+    std::int32_t mlCtDnTime = 0;
+    std::int32_t mlCtDnShown = 0;
     std::int32_t mlCtDnPaused = 0;
+    CountdownState mState = CountdownState::Cleared;
 };
 
 inline const QString kNoFirstAlarmChimeMessage = QStringLiteral(

@@ -12,10 +12,11 @@
 #include <QDateTime>
 #include <cmath>
 
-std::array<bool, 11> gbAlarmSounded{};
-std::array<bool, 11> gbApptSounded{};
-bool gbPopUpMessages = false;
-QString gsAlarmMessage;
+TimekeepingState &timekeeping()
+{
+    static TimekeepingState state;
+    return state;
+}
 
 // Re-entrancy. A pop-up or a limit message is a modal box whose event loop keeps
 // the clock ticking, so a scan can start while an earlier one still waits in a
@@ -51,19 +52,6 @@ QString gsAlarmMessage;
 
 namespace {
 
-struct SoundedAt {
-    qint64 day = 0;     // local date (Julian day) of the sounding
-    int utcOffset = 0;  // seconds
-};
-std::array<SoundedAt, 11> sAlarmSoundedAt{};
-
-// The table version a limit message was shown for (none yet: no value).
-struct LimitShown {
-    bool shown = false;
-    std::uint64_t version = 0;
-};
-LimitShown sAlarmLimit;
-LimitShown sApptLimit;
 
 constexpr const char *kWhere = "stdFAlarm.tmrTollbrook_Timer";
 
@@ -80,8 +68,7 @@ struct Now {
 
     void read()
     {
-        auto *c = platform::services().clock;
-        local = c ? c->nowLocal() : QDateTime::currentDateTime();
+        local = platform::services().clock->nowLocal();
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -116,16 +103,16 @@ void limitMessage(LimitShown &shown, const QString &text)
     if (shown.shown && shown.version == version)
         return;
     shown = {true, version};
-    fMsgBoxSafe(text, 64, QStringLiteral("NoTitle"));
+    fMsgBoxSafe(text, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
 }
 
 void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
 {
-    Step(kWhere, [&] { gsAlarmMessage = row.Message; });
-    Step(kWhere, [&] { window.setMessageCaption(row.Message); });
+    timekeeping().gsAlarmMessage = row.Message;
+    window.setMessageCaption(row.Message);
     Step(kWhere, [&] {
-        if (!window.isMainWindowVisible() && gbPopUpMessages)
-            gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
+        if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
+            timekeeping().gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
                                    : fApptPopUpText(row.Message, row.DateTime);
     });
     SoundAlarm(window, row.Chime);
@@ -149,6 +136,7 @@ QString fApptPopUpText(const QString &message, double dateTime)
 void ScanEventTable(ITimekeepingWindow &window)
 {
     const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
+    TimekeepingState &tk = timekeeping();
     int n = 0;
     Step(kWhere, [&] { n = fEventUpperBound(); });
     if (n <= 0 || gtEvents.empty())
@@ -171,7 +159,7 @@ void ScanEventTable(ITimekeepingWindow &window)
         if (row.Kind == kAlarm) {
             ++a;
             if (a > kMaxEventsOfAKind) {
-                limitMessage(sAlarmLimit, QStringLiteral("Too many alarms"));
+                limitMessage(tk.alarmLimit, QStringLiteral("Too many alarms"));
                 return;
             }
             if (row.Enabled != -1)
@@ -180,26 +168,26 @@ void ScanEventTable(ITimekeepingWindow &window)
             Step(kWhere, [&] {
                 const double t = now.timeOfDay;
                 // Sounded on an earlier date: armed for today.
-                const SoundedAt &last = sAlarmSoundedAt[size_t(a)];
-                if (gbAlarmSounded[size_t(a)] && last.day != 0 && last.day < now.julianDay)
-                    gbAlarmSounded[size_t(a)] = false;
+                const AlarmSounding &last = tk.alarmSoundedAt[size_t(a)];
+                if (tk.gbAlarmSounded[size_t(a)] && last.day != 0 && last.day < now.julianDay)
+                    tk.gbAlarmSounded[size_t(a)] = false;
                 const bool sameMinute = minuteOf(row.DateTime) == now.minute;
-                const bool threeHold = sameMinute && !gbAlarmSounded[size_t(a)] && t >= row.DateTime;
+                const bool threeHold = sameMinute && !tk.gbAlarmSounded[size_t(a)] && t >= row.DateTime;
                 if (!threeHold) {
                     if (t < row.DateTime) {
-                        const SoundedAt &s = sAlarmSoundedAt[size_t(a)];
-                        const bool fellBack = gbAlarmSounded[size_t(a)] && s.day == now.julianDay
+                        const AlarmSounding &s = tk.alarmSoundedAt[size_t(a)];
+                        const bool fellBack = tk.gbAlarmSounded[size_t(a)] && s.day == now.julianDay
                             && s.utcOffset != now.utcOffset;
                         if (!fellBack)
-                            gbAlarmSounded[size_t(a)] = false;
+                            tk.gbAlarmSounded[size_t(a)] = false;
                     }
                     return;
                 }
                 if (minuteBoundaries(row.DateTime, now) > 1)
                     return;
                 due = true;
-                gbAlarmSounded[size_t(a)] = true;
-                sAlarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
+                tk.gbAlarmSounded[size_t(a)] = true;
+                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
             });
             if (due) {
                 makeKnown(window, EventRecord(row), true);
@@ -208,14 +196,14 @@ void ScanEventTable(ITimekeepingWindow &window)
         } else if (row.Kind == kAppointment) {
             ++p;
             if (p > kMaxEventsOfAKind) {
-                limitMessage(sApptLimit, QStringLiteral("Too many appointments"));
+                limitMessage(tk.apptLimit, QStringLiteral("Too many appointments"));
                 return;
             }
             if (row.Enabled != -1)
                 continue;
             bool due = false;
             Step(kWhere, [&] {
-                if (gbApptSounded[size_t(p)])
+                if (tk.gbApptSounded[size_t(p)])
                     return;
                 if (std::abs(row.DateTime - now.date) > 2) // another day: the usual case
                     return;
@@ -230,7 +218,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 if (now.date < row.DateTime)
                     return;
                 due = true;
-                gbApptSounded[size_t(p)] = true;
+                tk.gbApptSounded[size_t(p)] = true;
             });
             if (due) {
                 makeKnown(window, EventRecord(row), false);
@@ -242,18 +230,7 @@ void ScanEventTable(ITimekeepingWindow &window)
 
 void ClearMessage(ITimekeepingWindow &window)
 {
-    Step("stdFAlarm.cmdClearMsg_Click", [] { gsAlarmMessage.clear(); });
-    Step("stdFAlarm.cmdClearMsg_Click", [&] { window.setMessageCaption(QString()); });
+    timekeeping().gsAlarmMessage.clear();
+    window.setMessageCaption(QString());
     StopCurrentChime();
-}
-
-void ResetSchedulerForTests()
-{
-    gbAlarmSounded.fill(false);
-    gbApptSounded.fill(false);
-    sAlarmSoundedAt.fill(SoundedAt{});
-    sAlarmLimit = {};
-    sApptLimit = {};
-    gbPopUpMessages = false;
-    gsAlarmMessage.clear();
 }

@@ -4,18 +4,10 @@
 // chime, pop-up). Alarms repeat daily at their time of day; appointments fall due
 // once at their date and time. Also the Clear Message command.
 
+#include "TimekeepingState.h"
 #include "TimekeepingWindow.h"
 
 #include <QString>
-#include <array>
-
-// ---- Program-wide values ----
-// Positions 1 to 10 (index 0 unused): the alarm / appointment at that position
-// among the rows of its kind has sounded.
-extern std::array<bool, 11> gbAlarmSounded;
-extern std::array<bool, 11> gbApptSounded;
-extern bool gbPopUpMessages;   // the "Pop Up Messages" option
-extern QString gsAlarmMessage; // text of the last due event, as the pop-up shows it
 
 inline constexpr int kMaxEventsOfAKind = 10;
 
@@ -30,6 +22,3 @@ void ClearMessage(ITimekeepingWindow &window);
 // the appointment's, which adds its month, day and year.
 QString fAlarmPopUpText(const QString &message, double dateTime);
 QString fApptPopUpText(const QString &message, double dateTime);
-
-// Everything the scheduler keeps between ticks back to its start-up state.
-void ResetSchedulerForTests();

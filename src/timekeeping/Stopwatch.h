@@ -5,17 +5,13 @@
 
 #include "TimekeepingWindow.h"
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 
 namespace platform {
 class PeriodicTimer;
 }
-
-// Monotonic milliseconds that count as the stopwatch's zero (0: never started
-// since start-up or the last Clear) and of the last Stop (0 after Clear).
-extern std::int64_t glSWatchStart;
-extern std::int64_t glSWatchStop;
 
 class Stopwatch {
 public:
@@ -29,8 +25,21 @@ public:
     void tmrStopWatch_Timer();
 
     bool timerEnabled() const;
+    StopwatchState state() const { return mState; }
+    // Monotonic milliseconds that count as the stopwatch's zero (0: never
+    // started since start-up or the last Clear) and of the last Stop (0 after
+    // Clear).
+    std::int64_t startMs() const { return glSWatchStart; }
+    std::int64_t stopMs() const { return glSWatchStop; }
 
 private:
+    void setState(StopwatchState s);
+    void show(const QString &text);
+
     ITimekeepingWindow &mWindow;
     std::unique_ptr<platform::PeriodicTimer> mTimer;
+    std::int64_t glSWatchStart = 0;
+    std::int64_t glSWatchStop = 0;
+    StopwatchState mState = StopwatchState::Cleared;
+    QString mShown = QStringLiteral("00:00:00:00"); // what display 3 shows
 };

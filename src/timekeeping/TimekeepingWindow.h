@@ -7,6 +7,22 @@
 
 class QWidget;
 
+// Where the countdown stands. The main window maps each state to its countdown
+// buttons and menu items.
+enum class CountdownState {
+    Cleared,  // at start-up and after Clear: display 2 shows the time to count
+    Running,
+    Paused,
+    Finished, // ran down to zero
+};
+
+// Where the stopwatch stands; the main window maps it to its stopwatch controls.
+enum class StopwatchState {
+    Cleared, // at start-up and after Clear
+    Running,
+    Stopped,
+};
+
 class ITimekeepingWindow {
 public:
     virtual ~ITimekeepingWindow() = default;
@@ -17,25 +33,21 @@ public:
 
     // The "Alarm Message" line (lblMessage).
     virtual void setMessageCaption(const QString &text) = 0;
-    virtual QString messageCaption() const = 0;
 
     // The four displays: 0 current time, 1 time to count, 2 time remaining,
-    // 3 stopwatch.
+    // 3 stopwatch. They only show what their owners hold.
     virtual void setDisplayCaption(int index, const QString &text) = 0;
-    virtual QString displayCaption(int index) const = 0;
 
-    // The window caption, and the main window's SetCaptionTime.
+    // The window caption (its minute is what the minimised countdown keeps
+    // current), and the main window's SetCaptionTime.
     virtual QString windowCaption() const = 0;
     virtual void setCaptionTime() = 0;
 
-    enum Control {
-        CmdStartCtDn, CmdPauseCtDn, CmdQuitCtDn,
-        MnuStartCtDn, MnuPauseCtDn, MnuContinueCtDn, MnuQuitCtDn,
-        CmdStartSWatch, CmdStopSWatch, CmdClearSWatch,
-        MnuStartSWatch, MnuStopSWatch, MnuClearSWatch,
-    };
-    virtual void setControlEnabled(Control c, bool enabled) = 0;
-    virtual bool controlEnabled(Control c) const = 0;
+    // The countdown or the stopwatch changed its state.
+    virtual void showCountdownState(CountdownState s) = 0;
+    virtual void showStopwatchState(StopwatchState s) = 0;
+
+    enum Control { CmdPauseCtDn, CmdStopSWatch };
     // Gives the control the focus when it is visible.
     virtual void focusControl(Control c) = 0;
 };

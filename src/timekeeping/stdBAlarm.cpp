@@ -9,7 +9,6 @@
 #include "platform/Services.h"
 #include "platform/Sound.h"
 
-QString gsCurrentChime;
 
 namespace {
 
@@ -17,8 +16,7 @@ void sendSound(const QString &command)
 {
     // The device's answer is not looked at: a failed command simply has no
     // effect (no device, file gone, no sound output).
-    if (auto *dev = platform::services().sound)
-        dev->sendCommand(command);
+    platform::services().sound->sendCommand(command);
 }
 
 } // namespace
@@ -32,14 +30,17 @@ QString fStandardChimePath(int index)
 
 void StopCurrentChime()
 {
-    Step("stdBAlarm.StopCurrentChime", [] { sendSound(QStringLiteral("Stop ") + gsCurrentChime); });
+    Step("stdBAlarm.StopCurrentChime", [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
 }
 
 void StartChime(const QString &shortPath)
 {
-    Step("stdBAlarm.StartChime", [] { sendSound(QStringLiteral("Stop ") + gsCurrentChime); });
-    Step("stdBAlarm.StartChime", [&] { gsCurrentChime = shortPath; });
-    Step("stdBAlarm.StartChime", [&] { sendSound(QStringLiteral("Play ") + shortPath); });
+    Step("stdBAlarm.StartChime", [&] {
+        QString &current = timekeeping().gsCurrentChime;
+        sendSound(QStringLiteral("Stop ") + current);
+        current = shortPath;
+        sendSound(QStringLiteral("Play ") + shortPath);
+    });
 }
 
 void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath)
@@ -51,17 +52,12 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath)
         StartChime(s);
     } else {
         for (int i = 0; i < 5; ++i) {
-            Step(where, [] {
-                if (auto *d = platform::services().desktop)
-                    d->beep();
-            });
+            platform::services().desktop->beep();
             WaitTicks(100);
         }
     }
-    bool popUp = false;
-    Step(where, [&] { popUp = !window.isMainWindowVisible() && gbPopUpMessages; });
-    if (popUp)
-        fMsgBoxSafe(gsAlarmMessage, 0, QStringLiteral("NoTitle"));
+    if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
+        fMsgBoxSafe(timekeeping().gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
 }
 
 void InitChimes()
@@ -72,7 +68,7 @@ void InitChimes()
             allThere = fFileExists(fStandardChimePath(i)) && allThere;
     });
     if (!allThere)
-        fMsgBoxSafe(kChimesMissingMessage, 64, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(kChimesMissingMessage, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
 }
 
 void EstablishChime(IChimeEditorWindow &window, int index)

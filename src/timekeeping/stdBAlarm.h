@@ -3,13 +3,11 @@
 // the sound device (platform::services().sound), sounding a due event with its
 // pop-up, the start-up check of the standard files, and an editor row's chime.
 
+#include "TimekeepingState.h"
 #include "TimekeepingWindow.h"
 
 #include <QString>
 #include <array>
-
-// The device name (short path) of the chime last started; kept after it ends.
-extern QString gsCurrentChime;
 
 // The standard chime files, in option-button order.
 inline const std::array<QString, 4> kStandardChimes = {
@@ -20,10 +18,9 @@ inline const std::array<QString, 4> kStandardChimes = {
 // Full path of standard chime 0..3 in the program's folder.
 QString fStandardChimePath(int index);
 
-// "Stop " & gsCurrentChime.
+// Stops the chime last started (gsCurrentChime).
 void StopCurrentChime();
-// The three-step start: stop the current chime, remember the new short path,
-// play it.
+// Starts a chime: stops the current one, remembers the new short path, plays it.
 void StartChime(const QString &shortPath);
 
 // Plays the chime (five beeps 100 ms apart when it is missing), then, with the

@@ -4,6 +4,8 @@
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
+#include "platform/Desktop.h"
+#include "platform/Sound.h"
 
 #include <QFile>
 #include <QWidget>
@@ -70,14 +72,40 @@ private slots:
         QVERIFY(!gbMsgBoxShowing);
     }
 
-    void msgBoxWithoutPresenterReportsAndReturnsZero()
+    void msgBoxWhosePresenterFailsReportsAndReturnsZero()
     {
+        struct FailingPresenter final : platform::IMessageBoxPresenter {
+            int calls = 0;
+            int show(const QString &, int, const QString &) override
+            {
+                if (++calls == 1)
+                    raiseError(ErrorCode::DeviceIO);
+                return platform::vbOK;
+            }
+        } failing;
         TestServices env;
-        env.services.msgbox = nullptr;
+        env.services.msgbox = &failing;
         env.install();
-        QCOMPARE(fMsgBoxSafe(QStringLiteral("x"), 0, QStringLiteral("NoTitle")), 0);
+        QCOMPARE(fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle")), 0);
         QVERIFY(!gbMsgBoxShowing);
-        QVERIFY(fErrorReportCount() >= 1);
+        QCOMPARE(fErrorReportCount(), 1);
+        QCOMPARE(failing.calls, 2); // the failed box, then the report of it
+    }
+
+    // Whatever a set of services leaves empty is filled with the real service,
+    // so no caller ever meets a missing one.
+    void servicesAreCompleteWhateverIsInstalled()
+    {
+        platform::FakeClock clock;
+        platform::Services partial;
+        partial.clock = &clock;
+        platform::ServicesScope scope(partial);
+        const platform::Services &s = platform::services();
+        QCOMPARE(s.clock, static_cast<platform::IClock *>(&clock));
+        QVERIFY(s.timers && s.waiter && s.settings && s.msgbox && s.desktop && s.notifyIcon && s.regional
+                && s.fileDialogs && s.colorDialog && s.sound);
+        QVERIFY(dynamic_cast<platform::QtDesktop *>(s.desktop));
+        QCOMPARE(s.sound->sendCommand(QStringLiteral("Play /no/such.mid")), int(platform::SoundNoOutput));
     }
 
     void stepReportsAndGoesOn()
@@ -91,7 +119,7 @@ private slots:
         QCOMPARE(after, 1);
         QVERIFY(env.msgbox.shown.at(0).prompt.contains(QStringLiteral("stdFAlarm.Form_Load")));
         QVERIFY(env.msgbox.shown.at(0).prompt.contains(QStringLiteral("Type mismatch")));
-        QVERIFY(!StepQuiet([] { raiseError(53); }));
+        QVERIFY(!StepQuiet([] { raiseError(ErrorCode::FileNotFound); }));
         QCOMPARE(env.msgbox.shown.size(), size_t(1));
     }
 
@@ -137,9 +165,12 @@ private slots:
         QCOMPARE(p, QStringLiteral("/"));
 
         TestServices env;
-        SetAppPathForTests(QStringLiteral("/"));
+        env.desktop.programDir = QStringLiteral("/");
+        InitCommon();
+        QCOMPARE(gsAppPath, QStringLiteral("/"));
         QCOMPARE(gsPathSep, QString());
-        SetAppPathForTests(QStringLiteral("/opt/tools"));
+        env.desktop.programDir = QStringLiteral("/opt/tools");
+        InitCommon();
         QCOMPARE(gsPathSep, QStringLiteral("/"));
 
         QCOMPARE(fStripTerminator(QString(QChar(0)) + QStringLiteral("abc")), QString());

@@ -212,7 +212,7 @@ private slots:
             for (int i = 0; i < 4000; ++i) {
                 const QString t = g.text();
                 const double d = g.date();
-                ResetErrorReportCountForTests();
+                InitCommon();
                 escapes += !noThrow([&] {
                     const std::int64_t ms = std::int64_t(g.number()) * (g.below(2) ? 1 : 1000);
                     const QString dur = fMsToHMSC(ms);
@@ -285,7 +285,7 @@ private slots:
             const QStringList days = {"1", "28", "29", "30", "31"};
             const QStringList years = {"100", "101", "2003", "2004", "9997", "50"};
             for (int i = 0; i < 6000; ++i) {
-                ResetErrorReportCountForTests();
+                InitCommon();
                 const int step = g.below(2) ? 1 : -1;
                 const QString iv = intervals[g.below(8)];
                 escapes += !noThrow([&] {

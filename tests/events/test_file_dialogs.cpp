@@ -1,6 +1,7 @@
 // The Open and Save As wrappers over a fake dialog: filters, index, flags,
 // chosen path and title, cancel, and fStripNulls.
 #include "TestServices.h"
+#include "common/RuntimeError.h"
 #include "common/stdBFileCDLG.h"
 #include "platform/FileDialogs.h"
 
@@ -120,9 +121,17 @@ private slots:
         QCOMPARE(name, deep);
     }
 
-    void noDialogServiceIsReportedAsCancel()
+    void failingDialogServiceIsReportedAsCancel()
     {
+        struct FailingDialogs final : platform::IFileDialogs {
+            platform::FileDialogAnswer run(const platform::FileDialogRequest &) override
+            {
+                raiseError(ErrorCode::OutOfMemory);
+            }
+        } failing;
         TestServices env;
+        env.services.fileDialogs = &failing;
+        env.install();
         QString name = QStringLiteral("x");
         std::int32_t flags = 4100;
         QVERIFY(!fGetSaveFileName(name, nullptr, &flags));

@@ -1,13 +1,13 @@
 // The seven-segment display: colours, cell layout and alignment, the character
 // table, blinking and flashing, cell sizing, the container checks, the colour
 // chooser and what assistive technology reads.
-#include "LcdTestSupport.h"
-#include "PictureBox.h"
-#include "TestServices.h"
 #include "common/Guard.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
+#include "lcd/stdCSelColor.h"
+#include "LcdTestSupport.h"
 #include "platform/ColorDialog.h"
-#include "stdCLCD.h"
-#include "stdCSelColor.h"
+#include "TestServices.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -549,10 +549,16 @@ private slots:
         QCOMPARE(custom[0], 0xFFFFFF);
     }
 
-    void chooserWithoutDialogServiceReportsAndKeepsTheColour()
+    void chooserWhoseDialogFailsReportsAndKeepsTheColour()
     {
+        struct FailingDialog final : platform::IColorDialog {
+            std::optional<std::int32_t> chooseColor(QWidget *, std::int32_t, platform::CustomColors &) override
+            {
+                raiseError(ErrorCode::OutOfMemory);
+            }
+        } failing;
         Rig rig;
-        rig.env.services.colorDialog = nullptr;
+        rig.env.services.colorDialog = &failing;
         rig.env.install();
         stdCSelColor chooser;
         chooser.setCurrentColor(0x00AA00);

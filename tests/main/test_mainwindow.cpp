@@ -1,10 +1,10 @@
 // The main window and the notification-area window: start-up from the settings,
 // the clock tick and its caption while minimised, restoring, the deferred modal
 // show's placement, the icon's clicks and menu, and shutdown.
-#include "TestServices.h"
-#include "stdFAlarm.h"
-#include "stdFSysTray.h"
 #include "events/stdBAlarmOrCal.h"
+#include "main/stdFAlarm.h"
+#include "main/stdFSysTray.h"
+#include "TestServices.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
@@ -167,12 +167,12 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, on);
-        gbPopUpMessages = false;
+        timekeeping().gbPopUpMessages = false;
         start([&](TestServices &e) {
             if (!stored.isNull())
                 e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored);
         });
-        QCOMPARE(gbPopUpMessages, on);
+        QCOMPARE(timekeeping().gbPopUpMessages, on);
         QCOMPARE(w->fOptionsWindow()->ckbxPopups->isChecked(), on);
         // Ticking the box while loading wrote nothing back.
         QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
@@ -266,6 +266,67 @@ private slots:
         QCOMPARE(s.pos(), expected);
         env->clock.advance(100);
         QCOMPARE(modalShows.size(), size_t(1)); // one-shot
+    }
+
+    // The window maps the countdown's and the stopwatch's states to their
+    // controls. Countdown controls in the order Start, Pause, Clear buttons, then
+    // the Start, Pause, Continue, Clear menu items; stopwatch buttons Start, Stop,
+    // Clear; "1" on, "0" off.
+    void controlsFollowTheCountdownAndStopwatch_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("countdown");
+        QTest::addColumn<QString>("stopwatch");
+        QTest::newRow("countdown running") << QStringList{"start"} << "0110101" << "100";
+        QTest::newRow("countdown paused") << QStringList{"start", "pause"} << "1010011" << "100";
+        QTest::newRow("countdown continued") << QStringList{"start", "pause", "start"} << "0110101" << "100";
+        QTest::newRow("countdown cleared") << QStringList{"start", "clear"} << "1001000" << "100";
+        // Clear keeps the state it had while running.
+        QTest::newRow("countdown finished") << QStringList{"start", "wait"} << "1011001" << "100";
+        QTest::newRow("stopwatch running") << QStringList{"sw start"} << "1001000" << "111";
+        QTest::newRow("stopwatch stopped") << QStringList{"sw start", "sw stop"} << "1001000" << "101";
+        QTest::newRow("stopwatch cleared") << QStringList{"sw start", "sw clear"} << "1001000" << "100";
+    }
+    void controlsFollowTheCountdownAndStopwatch()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, countdown);
+        QFETCH(QString, stopwatch);
+        start();
+        // The menu items start as a cleared countdown shows them.
+        w->cmdQuitCtDn_Click();
+        for (const QString &c : clicks) {
+            if (c == "start")
+                w->cmdStartCtDn_Click();
+            else if (c == "pause")
+                w->cmdPauseCtDn_Click();
+            else if (c == "clear")
+                w->cmdQuitCtDn_Click();
+            else if (c == "wait")
+                env->clock.advance(2000);
+            else if (c == "sw start")
+                w->cmdStartSWatch_Click();
+            else if (c == "sw stop")
+                w->cmdStopSWatch_Click();
+            else if (c == "sw clear")
+                w->cmdClearSWatch_Click();
+        }
+        const auto on = [](const QObject *o) {
+            if (auto *a = qobject_cast<const QAction *>(o))
+                return a->isEnabled() ? '1' : '0';
+            return static_cast<const QWidget *>(o)->isEnabled() ? '1' : '0';
+        };
+        QString shown;
+        for (const QObject *o : {static_cast<QObject *>(w->cmdStartCtDn), static_cast<QObject *>(w->cmdPauseCtDn),
+                                 static_cast<QObject *>(w->cmdQuitCtDn), static_cast<QObject *>(w->mnuStartCtDn),
+                                 static_cast<QObject *>(w->mnuPauseCtDn), static_cast<QObject *>(w->mnuContinueCtDn),
+                                 static_cast<QObject *>(w->mnuQuitCtDn)})
+            shown += QLatin1Char(on(o));
+        QCOMPARE(shown, countdown);
+        shown.clear();
+        for (const QWidget *b : {w->cmdStartSWatch, w->cmdStopSWatch, w->cmdClearSWatch})
+            shown += QLatin1Char(b->isEnabled() ? '1' : '0');
+        QCOMPARE(shown, stopwatch);
     }
 
     void trayIconClicksAndMenu()

@@ -2,6 +2,7 @@
 // and /proc/meminfo on fixed texts, the processor type per architecture, and
 // the real layer on this machine (its facts, and the setting-change notice
 // from the toolkit's locale-change event).
+#include "platform/Fakes.h"
 #include "platform/SystemInfo.h"
 
 #include <QCoreApplication>

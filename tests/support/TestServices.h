@@ -1,19 +1,14 @@
 #pragma once
-// Fakes for every platform service, installed for the lifetime of one object.
-// Tests add the fakes of later services (regional settings, dialogs, sound) by
-// setting the matching member of `services` before calling install().
+// Fakes for every platform service, installed for the lifetime of one object,
+// and the general services started afresh on them. Tests replace a fake by
+// setting the matching member of `services` and calling install() again.
 
 #include "common/stdBGenlCommon.h"
-#include "platform/Desktop.h"
 #include "platform/FakeClock.h"
-#include "platform/MessageBox.h"
-#include "platform/NotifyIcon.h"
-#include "platform/Regional.h"
+#include "platform/Fakes.h"
 #include "platform/Services.h"
-#include "platform/Settings.h"
 
 #include <QTemporaryDir>
-#include <memory>
 #include <optional>
 
 struct TestServices {
@@ -23,13 +18,18 @@ struct TestServices {
     platform::FakeDesktop desktop;
     platform::FakeNotifyIcon notifyIcon;
     platform::FakeRegional regional{platform::FakeRegional::us()};
+    platform::FakeFileDialogs fileDialogs;
+    platform::FakeColorDialog colorDialog;
+    platform::RecordingSoundDevice sound;
     platform::Services services;
-    QTemporaryDir appDir; // the program's folder for this test
+    QTemporaryDir appDir; // the program's folder and the temporary folder of this test
     std::optional<platform::ServicesScope> scope;
 
     explicit TestServices(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
         : clock(std::move(start))
     {
+        desktop.programDir = appDir.path();
+        desktop.tempDir = appDir.path();
         services.clock = &clock;
         services.timers = &clock;
         services.waiter = &clock;
@@ -38,28 +38,21 @@ struct TestServices {
         services.desktop = &desktop;
         services.notifyIcon = &notifyIcon;
         services.regional = &regional;
+        services.fileDialogs = &fileDialogs;
+        services.colorDialog = &colorDialog;
+        services.sound = &sound;
         install();
     }
 
-    // (Re)installs `services`; call again after changing a member.
+    // (Re)installs `services` and starts the general services on them.
     void install()
     {
         scope.reset();
         scope.emplace(services);
-        ResetErrorReportCountForTests();
-        ResetBetterNowForTests();
-        ResetExitStateForTests();
-        SetAppPathForTests(appDir.path());
-        // The system's temporary folder (where the default calendar lives) is
-        // this test's own folder.
+        InitCommon();
+        // Code that still asks the system for its temporary folder finds this
+        // test's own folder too.
         qputenv("TMPDIR", appDir.path().toLocal8Bit());
-    }
-
-    ~TestServices()
-    {
-        scope.reset();
-        ResetErrorReportCountForTests();
-        ResetExitStateForTests();
     }
 
     QString setting(const QString &section, const QString &key, const QString &def = QString()) const

@@ -1,12 +1,12 @@
 // The machine's facts (stdCSystem) from a fake system, the System Information
 // window's two columns, the About window, and the hand-over of a changed
 // system setting to the appointment editor.
-#include "SettingChange.h"
+#include "sysinfo/SettingChange.h"
 #include "TestServices.h"
 #include "platform/SystemInfo.h"
-#include "stdCSystem.h"
-#include "stdFAbout.h"
-#include "stdFSysInfo.h"
+#include "sysinfo/stdCSystem.h"
+#include "sysinfo/stdFAbout.h"
+#include "sysinfo/stdFSysInfo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -174,7 +174,8 @@ private slots:
     void namesAndFoldersAndTheirFailures()
     {
         start();
-        SetAppPathForTests(QStringLiteral("/opt/brimwell/bin"));
+        env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
+        InitCommon();
         stdCSystem s;
         QCOMPARE(s.ComputerName(), QStringLiteral("deskhost"));
         QCOMPARE(s.UserID(), QStringLiteral("ann"));
@@ -193,25 +194,13 @@ private slots:
         QCOMPARE(fErrorReportCount(), 0);
     }
 
-    void withoutTheSystemLayerEachFactIsReported()
-    {
-        start();
-        env->services.systemInfo = nullptr;
-        env->install();
-        stdCSystem s;
-        QCOMPARE(s.OS(), QString());
-        QCOMPARE(s.ComputerName(), QStringLiteral("(Not Known)"));
-        QCOMPARE(env->msgbox.shown.size(), size_t(3)); // creation twice, computer name once
-        QVERIFY(env->msgbox.shown.front().prompt.contains(QStringLiteral("StdCSystem.Class_Initialize")));
-        QVERIFY(env->msgbox.shown.back().prompt.contains(QStringLiteral("StdCSystem.ComputerName")));
-    }
-
     // ---- The System Information window ----
 
     void theTwoColumnsMatchLineForLine()
     {
         start();
-        SetAppPathForTests(QStringLiteral("/opt/brimwell/bin"));
+        env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
+        InitCommon();
         stdFSysInfo w;
         QCOMPARE(w.windowTitle(), QStringLiteral("System Information"));
         const QStringList titles = crlfLines(w.lblTitles->text());
@@ -255,9 +244,10 @@ private slots:
     {
         QFETCH(bool, programFolderFails);
         start();
-        if (programFolderFails)
-            SetAppPathForTests(QString());
-        else
+        if (programFolderFails) {
+            env->desktop.programDir = QString();
+            InitCommon();
+        } else
             env->settings.folderPath.clear();
         stdFSysInfo w;
         const QStringList values = crlfLines(w.lblData->text());
@@ -272,7 +262,8 @@ private slots:
     void longValuesWidenTheWindowInsteadOfBeingCut()
     {
         start();
-        SetAppPathForTests(QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin"));
+        env->desktop.programDir = QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin");
+        InitCommon();
         stdFSysInfo w;
         const QRect data = w.lblData->geometry();
         QVERIFY(data.right() < w.width());

@@ -4,10 +4,10 @@
 // takes both away again, and ExitApp closes the help.
 #include "TestServices.h"
 #include "platform/SystemInfo.h"
-#include "stdFAbout.h"
-#include "stdFAlarm.h"
-#include "stdFSysInfo.h"
-#include "stdFSysTray.h"
+#include "sysinfo/stdFAbout.h"
+#include "main/stdFAlarm.h"
+#include "sysinfo/stdFSysInfo.h"
+#include "main/stdFSysTray.h"
 #include "timekeeping/stdBAlarm.h"
 
 #include <QFileInfo>

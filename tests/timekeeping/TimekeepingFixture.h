@@ -4,9 +4,9 @@
 // event table, and helpers to build rows and chime files.
 
 #include "FakeTimekeepingWindow.h"
-#include "Scheduler.h"
 #include "TestServices.h"
-#include "stdBAlarm.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
 
 #include "datetime/VbDate.h"
 #include "events/stdBAlarmOrCal.h"
@@ -32,15 +32,13 @@ struct TimekeepingFixture {
         env.services.regional = &regional;
         env.services.fileDialogs = &fileDialogs;
         env.install();
-        ResetSchedulerForTests();
-        gsCurrentChime.clear();
+        timekeeping() = TimekeepingState{};
         calendarDocument().reset();
     }
     ~TimekeepingFixture()
     {
         calendarDocument().reset();
-        ResetSchedulerForTests();
-        gsCurrentChime.clear();
+        timekeeping() = TimekeepingState{};
     }
 
     // A chime file in the program's folder; returns its full path.

@@ -29,7 +29,7 @@ private slots:
         const QString customShort = fGetShortPath(custom);
         QCOMPARE(fx.sound.commands,
                  (std::vector<QString>{"Stop ", "Play " + piano, "Stop " + piano, "Play " + customShort}));
-        QCOMPARE(gsCurrentChime, customShort);
+        QCOMPARE(timekeeping().gsCurrentChime, customShort);
         QCOMPARE(fx.env.desktop.beeps, 0);
         StopCurrentChime();
         QCOMPARE(fx.sound.commands.back(), "Stop " + customShort);
@@ -47,8 +47,8 @@ private slots:
         QFETCH(QString, chime);
         Fx fx;
         fx.window.visible = false;
-        gbPopUpMessages = true;
-        gsAlarmMessage = QStringLiteral("Countdown finished at  9:00 AM");
+        timekeeping().gbPopUpMessages = true;
+        timekeeping().gsAlarmMessage = QStringLiteral("Countdown finished at  9:00 AM");
         int beepsWhenBoxOpened = -1;
         fx.env.msgbox.onShow = [&](const auto &) { beepsWhenBoxOpened = fx.env.desktop.beeps; };
         const auto t0 = fx.env.clock.monotonicMs();
@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(fx.env.clock.monotonicMs() - t0, 500); // 100 ms after each beep
         QVERIFY(fx.sound.commands.empty());
         QCOMPARE(beepsWhenBoxOpened, 5); // the pop-up comes after the beeps
-        QCOMPARE(fx.env.msgbox.shown.at(0).prompt, gsAlarmMessage);
+        QCOMPARE(fx.env.msgbox.shown.at(0).prompt, timekeeping().gsAlarmMessage);
     }
 
     void initChimes_data()
@@ -88,7 +88,8 @@ private slots:
     void standardChimesShipWithTheProgram()
     {
         Fx fx;
-        SetAppPathForTests(QCoreApplication::applicationDirPath());
+        fx.env.desktop.programDir = QCoreApplication::applicationDirPath();
+        InitCommon();
         InitChimes();
         QVERIFY(fx.env.msgbox.shown.empty());
         for (int i = 0; i < 4; ++i)

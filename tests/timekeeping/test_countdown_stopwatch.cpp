@@ -1,16 +1,16 @@
 // The countdown (start, pause and exact continue, the end with its chime and
 // messages, clear) and the stopwatch (start, stop, resume, restart, clear), each
-// with its control states, on the fake clock.
-#include "Countdown.h"
-#include "Stopwatch.h"
+// with the states it reports to the window, on the fake clock.
+#include "timekeeping/Countdown.h"
+#include "timekeeping/Stopwatch.h"
 #include "TimekeepingFixture.h"
 
+#include "datetime/stdBDateOps.h"
 #include "platform/Timers.h"
 
 #include <QtTest>
 
 using Fx = TimekeepingFixture;
-using W = ITimekeepingWindow;
 
 namespace {
 // The countdown as the main window sets it up: interval 250 ms, Tick wired.
@@ -24,16 +24,12 @@ struct CountdownRig {
         timer.setInterval(250);
         QObject::connect(&timer, &platform::CountdownTimer::Tick,
                          [this](std::int32_t left) { countdown.CtDnARH_Tick(left); });
-        fx.window.displays[1] = fx.window.displays[2] = toCount;
+        countdown.setTimeToCount(fHMSToMs(toCount));
     }
-    // The seven countdown controls, "1" on and "0" off, in table order.
-    QString controls() const
+    // The state the window was told last (Cleared before any).
+    CountdownState shown() const
     {
-        QString s;
-        for (W::Control c : {W::CmdStartCtDn, W::CmdPauseCtDn, W::CmdQuitCtDn, W::MnuStartCtDn, W::MnuPauseCtDn,
-                             W::MnuContinueCtDn, W::MnuQuitCtDn})
-            s += fx.window.controlEnabled(c) ? '1' : '0';
-        return s;
+        return fx.window.countdownStates.empty() ? CountdownState::Cleared : fx.window.countdownStates.back();
     }
 };
 } // namespace
@@ -46,8 +42,10 @@ private slots:
         CountdownRig r("00:05:00");
         const QString chime = r.fx.chime("AlmPicol.mid");
         Fx::setTable({Fx::alarm(6, 0, "first", chime, false), Fx::alarm(7, 0, "second", r.fx.chime("b.mid"))});
+        QCOMPARE(r.fx.window.displays[1], QStringLiteral("00:05:00"));
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:05:00"));
         r.countdown.cmdStartCtDn_Click();
-        QCOMPARE(r.controls(), QStringLiteral("0110101"));
+        QCOMPARE(r.shown(), CountdownState::Running);
         r.fx.env.clock.advance(1000);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:04:59"));
         r.fx.env.clock.advance(298000);
@@ -59,7 +57,8 @@ private slots:
         QCOMPARE(r.fx.window.message, QStringLiteral("Countdown finished at   9:05 AM"));
         QCOMPARE(r.fx.plays(), QStringList{chime}); // the first alarm's, though it is off
         QVERIFY(r.fx.env.msgbox.shown.empty());
-        QCOMPARE(r.controls(), QStringLiteral("1011001")); // Clear keeps its state
+        QCOMPARE(r.shown(), CountdownState::Finished);
+        QCOMPARE(r.countdown.state(), CountdownState::Finished);
         QCOMPARE(r.countdown.pausedMs(), 0);
         // Start after the end: the whole time again, and the message line cleared.
         r.countdown.cmdStartCtDn_Click();
@@ -76,7 +75,7 @@ private slots:
         r.countdown.cmdPauseCtDn_Click();
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:03:12"));
         QCOMPARE(r.countdown.pausedMs(), 192400);
-        QCOMPARE(r.controls(), QStringLiteral("1010011"));
+        QCOMPARE(r.shown(), CountdownState::Paused);
         r.fx.env.clock.advance(60000);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:03:12"));
         r.countdown.cmdStartCtDn_Click(); // Continue
@@ -91,7 +90,7 @@ private slots:
     {
         CountdownRig r("00:00:10");
         r.countdown.cmdPauseCtDn_Click();
-        QCOMPARE(r.controls(), QStringLiteral("1011011")); // the Start item keeps its state
+        QCOMPARE(r.shown(), CountdownState::Paused);
         r.countdown.cmdStartCtDn_Click(); // counts what display 2 shows
         QCOMPARE(r.timer.duration(), 10000);
     }
@@ -108,14 +107,17 @@ private slots:
         QVERIFY(r.fx.sound.playing.isEmpty());
         QCOMPARE(r.fx.sound.commands.back(), "Stop " + chime);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:02"));
-        QCOMPARE(r.controls(), QStringLiteral("1001000"));
+        QCOMPARE(r.shown(), CountdownState::Cleared);
+        QCOMPARE(r.fx.window.countdownStates,
+                 (std::vector<CountdownState>{CountdownState::Running, CountdownState::Finished,
+                                              CountdownState::Cleared}));
     }
 
     void endWithoutAnAlarm()
     {
         CountdownRig r("00:00:01");
         r.fx.window.visible = false;
-        gbPopUpMessages = true;
+        timekeeping().gbPopUpMessages = true;
         Fx::setTable({Fx::appt(QDate(2026, 12, 12), 10, 0, "not an alarm", r.fx.chime("a.mid"))});
         r.countdown.cmdStartCtDn_Click();
         r.fx.env.clock.advance(1000);
@@ -150,11 +152,9 @@ private slots:
     {
         Fx fx;
         Stopwatch sw(fx.window);
-        glSWatchStart = glSWatchStop = 0;
         sw.cmdStartSWatch_Click();
         QVERIFY(sw.timerEnabled());
-        QVERIFY(fx.window.controlEnabled(W::CmdStopSWatch));
-        QVERIFY(fx.window.controlEnabled(W::CmdClearSWatch));
+        QCOMPARE(sw.state(), StopwatchState::Running);
         fx.env.clock.advance(2500);
         sw.cmdStopSWatch_Click();
         QVERIFY(!sw.timerEnabled());
@@ -163,16 +163,15 @@ private slots:
         fx.env.clock.advance(1000);
         sw.cmdStopSWatch_Click();
         QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:03:50"));
-        QVERIFY(fx.window.controlEnabled(W::CmdStartSWatch));
-        QVERIFY(!fx.window.controlEnabled(W::CmdStopSWatch));
-        QVERIFY(fx.window.controlEnabled(W::CmdClearSWatch));
+        QCOMPARE(fx.window.stopwatchStates,
+                 (std::vector<StopwatchState>{StopwatchState::Running, StopwatchState::Stopped,
+                                              StopwatchState::Running, StopwatchState::Stopped}));
     }
 
     void stopwatchStartWhileRunningRestarts()
     {
         Fx fx;
         Stopwatch sw(fx.window);
-        glSWatchStart = glSWatchStop = 0;
         sw.cmdStartSWatch_Click();
         fx.env.clock.advance(5000);
         sw.cmdStartSWatch_Click();
@@ -185,9 +184,9 @@ private slots:
     {
         Fx fx;
         Stopwatch sw(fx.window);
-        glSWatchStart = glSWatchStop = 0;
         sw.cmdStopSWatch_Click(); // before any start: nothing
-        QCOMPARE(glSWatchStop, 0);
+        QCOMPARE(sw.stopMs(), 0);
+        QVERIFY(fx.window.stopwatchStates.empty());
         sw.cmdStartSWatch_Click();
         fx.env.clock.advance(2000);
         sw.cmdStopSWatch_Click();
@@ -202,18 +201,17 @@ private slots:
     {
         Fx fx;
         Stopwatch sw(fx.window);
-        glSWatchStart = glSWatchStop = 0;
         sw.cmdStartSWatch_Click();
         fx.env.clock.advance(1234);
         sw.cmdClearSWatch_Click();
         fx.env.clock.advance(5000);
         QCOMPARE(fx.window.displays[3], QStringLiteral("00:00:00:00"));
         QVERIFY(!sw.timerEnabled());
-        QVERIFY(!fx.window.controlEnabled(W::CmdStopSWatch));
-        QVERIFY(!fx.window.controlEnabled(W::CmdClearSWatch));
-        QCOMPARE(glSWatchStart, 0);
+        QCOMPARE(sw.state(), StopwatchState::Cleared);
+        QCOMPARE(sw.startMs(), 0);
         sw.cmdStopSWatch_Click(); // after Clear: nothing
-        QCOMPARE(glSWatchStop, 0);
+        QCOMPARE(sw.stopMs(), 0);
+        QCOMPARE(sw.state(), StopwatchState::Cleared);
     }
 
     // Across the points where a 32-bit tick count turns negative or wraps.
@@ -234,7 +232,6 @@ private slots:
         env.install();
         FakeTimekeepingWindow w;
         Stopwatch sw(w);
-        glSWatchStart = glSWatchStop = 0;
         sw.cmdStartSWatch_Click();
         clock.advance(3500);
         sw.cmdStopSWatch_Click();

@@ -62,12 +62,12 @@ private slots:
         QFETCH(bool, soundedBefore);
         QFETCH(bool, sounds);
         Fx fx(QDateTime(QDate(2026, 12, 12), now));
-        gbAlarmSounded[1] = soundedBefore;
+        timekeeping().gbAlarmSounded[1] = soundedBefore;
         Fx::setTable({EventRecord{"Alarm", dateTime, "Up", -1, QString()}});
         ScanEventTable(fx.window);
         QCOMPARE(fx.env.desktop.beeps, sounds ? 5 : 0); // no chime: five beeps
         QCOMPARE(fx.window.message, sounds ? QStringLiteral("Up") : QString());
-        QCOMPARE(gbAlarmSounded[1], sounds || soundedBefore);
+        QCOMPARE(timekeeping().gbAlarmSounded[1], sounds || soundedBefore);
     }
 
     // No time of day lies before 12:00 AM; the date changing re-arms it.
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(fx.plays().count(fx.chime("a.mid")), 3);
         // A pop-up of the 11:59 PM alarm left open past midnight: both still sound.
         fx.window.visible = false;
-        gbPopUpMessages = true;
+        timekeeping().gbPopUpMessages = true;
         fx.env.msgbox.onShow = [&](const auto &s) {
             if (s.prompt.contains("Late"))
                 fx.env.clock.advance(60 * 1000);
@@ -130,10 +130,10 @@ private slots:
                       Fx::alarm(7, 30, "second", b), Fx::appt(QDate(2026, 12, 12), 7, 30, "appt 2", c)});
         ScanEventTable(fx.window);
         QCOMPARE(fx.plays(), (QStringList{b, c}));
-        QCOMPARE(gbAlarmSounded[1], false);
-        QCOMPARE(gbAlarmSounded[2], true);
-        QCOMPARE(gbApptSounded[1], false);
-        QCOMPARE(gbApptSounded[2], true);
+        QCOMPARE(timekeeping().gbAlarmSounded[1], false);
+        QCOMPARE(timekeeping().gbAlarmSounded[2], true);
+        QCOMPARE(timekeeping().gbApptSounded[1], false);
+        QCOMPARE(timekeeping().gbApptSounded[2], true);
         // Two due in one tick: the second start stops the first chime.
         QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop ", "Play " + b, "Stop " + b, "Play " + c}));
     }
@@ -214,16 +214,16 @@ private slots:
         QFETCH(QString, popUp);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         fx.window.visible = visible;
-        gbPopUpMessages = popUps;
+        timekeeping().gbPopUpMessages = popUps;
         Fx::setTable({alarm ? Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))
                             : Fx::appt(QDate(2026, 12, 12), 7, 30, "Wake up", fx.chime("a.mid"))});
         bool flagSetWhileOpen = false;
-        fx.env.msgbox.onShow = [&](const auto &) { flagSetWhileOpen = alarm ? gbAlarmSounded[1] : gbApptSounded[1]; };
+        fx.env.msgbox.onShow = [&](const auto &) { flagSetWhileOpen = alarm ? timekeeping().gbAlarmSounded[1] : timekeeping().gbApptSounded[1]; };
         ScanEventTable(fx.window);
         QCOMPARE(fx.window.message, QStringLiteral("Wake up")); // the plain message
         if (popUp.isEmpty()) {
             QVERIFY(fx.env.msgbox.shown.empty());
-            QCOMPARE(gsAlarmMessage, QStringLiteral("Wake up"));
+            QCOMPARE(timekeeping().gsAlarmMessage, QStringLiteral("Wake up"));
         } else {
             QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
             QCOMPARE(fx.env.msgbox.shown[0].prompt, popUp);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(bool, chimes);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 59)));
         fx.window.visible = false;
-        gbPopUpMessages = true;
+        timekeeping().gbPopUpMessages = true;
         const QString a = chimes ? fx.chime("a.mid") : QString(), b = chimes ? fx.chime("b.mid") : QString();
         Fx::setTable({Fx::alarm(7, 30, "A", a), Fx::alarm(7, 32, "B", b)});
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(fx.sound.playing, a);
         ClearMessage(fx.window);
         QVERIFY(fx.window.message.isEmpty());
-        QVERIFY(gsAlarmMessage.isEmpty());
+        QVERIFY(timekeeping().gsAlarmMessage.isEmpty());
         QCOMPARE(fx.sound.commands.back(), "Stop " + a);
         QVERIFY(fx.sound.playing.isEmpty());
     }

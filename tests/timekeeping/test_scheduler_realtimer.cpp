@@ -74,7 +74,7 @@ private slots:
         fx.env.services.msgbox = &boxes;
         fx.env.install();
         fx.window.visible = false; // in the notification area
-        gbPopUpMessages = true;
+        timekeeping().gbPopUpMessages = true;
         const QString a = fx.chime("a.mid"), b = fx.chime("b.mid");
         TimekeepingFixture::setTable({TimekeepingFixture::alarm(7, 30, "A", a),
                                       TimekeepingFixture::alarm(7, 31, "B", b)});

@@ -1,6 +1,7 @@
 // A chime reaches a real audio output: a private PulseAudio server with a null
 // sink is started, its monitor is recorded with parec, and the sound device
-// plays a standard chime to it. Skipped when pulseaudio or parec cannot run.
+// plays a standard chime to it. Skipped only when pulseaudio or parec is missing
+// or cannot start; once the server runs, a chime that does not reach it fails.
 //
 // This test works in real time (the chime plays for about three seconds); it
 // checks only what was heard, never how long anything took.
@@ -63,6 +64,8 @@ private slots:
                                 "--latency-msec=20"});
         if (!mRecorder.waitForStarted(5000))
             QSKIP("parec could not start");
+        QVERIFY2(waitFor([&] { return !mRecorded.isEmpty(); }, 5000),
+                 "the sound server runs, but its monitor records nothing");
     }
 
     void chimeIsHeardOnTheOutput()
@@ -72,10 +75,8 @@ private slots:
         // Let the recorder connect before the chime starts.
         waitFor([&] { return !mRecorded.isEmpty(); }, 3000);
         mRecorded.clear();
-        const int result = dev.sendCommand("Play " + chime);
-        if (result == platform::SoundNoOutput)
-            QSKIP("Qt found no audio output on the private server");
-        QCOMPARE(result, int(platform::SoundOk));
+        // The server runs: a device that finds no output there is a failure.
+        QCOMPARE(dev.sendCommand("Play " + chime), int(platform::SoundOk));
         QVERIFY(waitFor([&] { return dev.playing().isEmpty(); }, 20000)); // the chime ends by itself
         waitFor([&] { return false; }, 300); // the last of the recording
         const auto *s = reinterpret_cast<const std::int16_t *>(mRecorded.constData());
@@ -91,8 +92,7 @@ private slots:
     {
         platform::sound::AudioSoundDevice dev;
         const QString chime = QCoreApplication::applicationDirPath() + "/AlmSawXX.Mid";
-        if (dev.sendCommand("Play " + chime) != platform::SoundOk)
-            QSKIP("no audio output");
+        QCOMPARE(dev.sendCommand("Play " + chime), int(platform::SoundOk));
         waitFor([&] { return false; }, 500);
         QCOMPARE(dev.sendCommand("Stop " + chime), int(platform::SoundOk));
         QVERIFY(dev.playing().isEmpty());

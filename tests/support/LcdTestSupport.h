@@ -4,8 +4,8 @@
 // background, white → foreground, grey 192 → background AND 63 OR foreground
 // AND 192), independently of how the display colours its strip.
 
-#include "PictureBox.h"
-#include "stdCLCD.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
 
 #include <QImage>
 #include <QString>

@@ -1,12 +1,15 @@
 // The options window: the pop-up option and the display colours, applied to all
 // four displays and their mask boxes and saved at once.
 #include "LcdTestSupport.h"
-#include "PictureBox.h"
 #include "TestServices.h"
 #include "common/NumberText.h"
+#include "common/RuntimeError.h"
+#include "lcd/PictureBox.h"
+#include "lcd/stdCLCD.h"
+#include "main/stdFAlarm.h"
 #include "main/stdFAlarmOpts.h"
 #include "platform/ColorDialog.h"
-#include "stdCLCD.h"
+#include "timekeeping/Scheduler.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -14,11 +17,6 @@
 #include <QtTest>
 #include <array>
 #include <memory>
-
-// The program-wide values this window works with; in the program they belong
-// to the main window and the scheduler.
-bool gbLoading = false;
-bool gbPopUpMessages = false;
 
 namespace {
 
@@ -76,7 +74,7 @@ struct Rig {
         env.services.colorDialog = &colours;
         env.install();
         gbLoading = false;
-        gbPopUpMessages = false;
+        timekeeping().gbPopUpMessages = false;
         restart();
     }
     ~Rig() { delete opts.data(); }
@@ -110,10 +108,10 @@ private slots:
         Rig rig;
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
         QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), QStringLiteral("1"));
-        QVERIFY(gbPopUpMessages);
+        QVERIFY(timekeeping().gbPopUpMessages);
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
         QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), QStringLiteral("0"));
-        QVERIFY(!gbPopUpMessages);
+        QVERIFY(!timekeeping().gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 2);
     }
 
@@ -124,7 +122,7 @@ private slots:
         rig.opts->ckbxPopups->setChecked(true);
         gbLoading = false;
         QVERIFY(rig.opts->ckbxPopups->isChecked());
-        QVERIFY(!gbPopUpMessages);
+        QVERIFY(!timekeeping().gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 0);
     }
 
@@ -189,8 +187,19 @@ private slots:
 
     void failingSaveIsReportedAndTheColoursStillApply()
     {
+        struct FailingStore final : platform::ISettingsStore {
+            QString getSetting(const QString &, const QString &, const QString &,
+                               const QString &def) const override
+            {
+                return def;
+            }
+            void saveSetting(const QString &, const QString &, const QString &, const QString &) override
+            {
+                raiseError(ErrorCode::PermissionDenied);
+            }
+        } failing;
         Rig rig;
-        rig.env.services.settings = nullptr;
+        rig.env.services.settings = &failing;
         rig.env.install();
         rig.colours.answers = {std::int32_t(0x00FFFF)};
         QTest::mouseClick(rig.opts->cmdForecolor, Qt::LeftButton);

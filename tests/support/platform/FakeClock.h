@@ -6,9 +6,9 @@
 // box's event loop) is not fired again until it returns, unless it was started
 // anew meanwhile.
 
-#include "Clock.h"
-#include "Timers.h"
-#include "Waiter.h"
+#include "platform/Clock.h"
+#include "platform/Timers.h"
+#include "platform/Waiter.h"
 
 #include <QDateTime>
 #include <cstdint>

@@ -1,0 +1,135 @@
+#include "Fakes.h"
+
+namespace platform {
+
+QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,
+                                        const QString &key, const QString &defaultValue) const
+{
+    auto it = mValues.find({appName, section, key});
+    return it == mValues.end() ? defaultValue : it->second;
+}
+
+void MemorySettingsStore::saveSetting(const QString &appName, const QString &section,
+                                      const QString &key, const QString &value)
+{
+    ++writes;
+    if (failWrites) {
+        writeFailed(QStringLiteral("the settings store is read-only"));
+        return;
+    }
+    mValues[{appName, section, key}] = value;
+}
+
+bool MemorySettingsStore::contains(const QString &appName, const QString &section,
+                                   const QString &key) const
+{
+    return mValues.count({appName, section, key}) != 0;
+}
+
+FileDialogAnswer FakeFileDialogs::run(const FileDialogRequest &request)
+{
+    requests.push_back(request);
+    if (answers.empty())
+        return defaultAnswer;
+    FileDialogAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::int32_t initial,
+                                                         CustomColors &custom)
+{
+    opened.push_back({owner, initial, custom});
+    for (const auto &[i, c] : defineCustom)
+        if (i >= 0 && i < int(custom.size()))
+            custom[size_t(i)] = c;
+    if (answers.empty())
+        return std::nullopt;
+    auto a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+}
+
+int RecordingMessageBoxPresenter::show(const QString &prompt, int style, const QString &title)
+{
+    shown.push_back({prompt, style, title});
+    if (onShow)
+        onShow(shown.back());
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    return defaultAnswer;
+}
+
+int RecordingSoundDevice::sendCommand(const QString &command)
+{
+    commands.push_back(command);
+    const SoundCommand c = ParseSoundCommand(command);
+    switch (c.verb) {
+    case SoundCommand::Invalid:
+        return SoundBadCommand;
+    case SoundCommand::Open:
+        return SoundOk;
+    case SoundCommand::Play:
+        playing = c.device;
+        return SoundOk;
+    case SoundCommand::Stop:
+    case SoundCommand::Close:
+        if (playing == c.device)
+            playing.clear();
+        return SoundOk;
+    }
+    return SoundBadCommand;
+}
+
+RegionalFormat FakeRegional::us()
+{
+    RegionalFormat f;
+    f.order = DateOrder::MDY;
+    f.shortDatePattern = QStringLiteral("M/d/yyyy");
+    f.dateSeparator = QStringLiteral("/");
+    f.timeSeparator = QStringLiteral(":");
+    f.longTimePattern = QStringLiteral("h:mm:ss AP");
+    f.hour12 = true;
+    f.amDesignator = QStringLiteral("AM");
+    f.pmDesignator = QStringLiteral("PM");
+    f.monthNames = englishMonthNames();
+    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    return f;
+}
+
+RegionalFormat FakeRegional::uk()
+{
+    RegionalFormat f = us();
+    f.order = DateOrder::DMY;
+    f.shortDatePattern = QStringLiteral("dd/MM/yyyy");
+    f.longTimePattern = QStringLiteral("HH:mm:ss");
+    f.hour12 = false;
+    return f;
+}
+
+RegionalFormat FakeRegional::german()
+{
+    RegionalFormat f = uk();
+    f.shortDatePattern = QStringLiteral("dd.MM.yyyy");
+    f.dateSeparator = QStringLiteral(".");
+    f.monthNames = {QStringLiteral("Januar"), QStringLiteral("Februar"), QString::fromUtf8("M\u00e4rz"),
+                    QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
+                    QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
+                    QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    return f;
+}
+
+RegionalFormat FakeRegional::yearFirst()
+{
+    RegionalFormat f = uk();
+    f.order = DateOrder::YMD;
+    f.shortDatePattern = QStringLiteral("yyyy-MM-dd");
+    f.dateSeparator = QStringLiteral("-");
+    return f;
+}
+
+} // namespace platform

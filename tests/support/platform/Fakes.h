@@ -1,0 +1,198 @@
+#pragma once
+// Fakes of the platform services for tests and benchmarks: each records what
+// the program asked of it and answers from values the test sets. Only the
+// test-support library carries them; the program never links them.
+
+#include "platform/ColorDialog.h"
+#include "platform/Desktop.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/NotifyIcon.h"
+#include "platform/Regional.h"
+#include "platform/Settings.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+
+#include <QRect>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace platform {
+
+// In-memory store for tests.
+class MemorySettingsStore final : public ISettingsStore {
+public:
+    QString getSetting(const QString &appName, const QString &section, const QString &key,
+                       const QString &defaultValue) const override;
+    void saveSetting(const QString &appName, const QString &section, const QString &key,
+                     const QString &value) override;
+    QString folder(const QString &) const override { return folderPath; }
+    bool contains(const QString &appName, const QString &section, const QString &key) const;
+    int writes = 0;
+    QString folderPath;
+    bool failWrites = false; // writes are lost, as on a read-only settings folder
+
+private:
+    std::map<std::tuple<QString, QString, QString>, QString> mValues;
+};
+
+// For tests: a fixed work area and a record of what was asked.
+class FakeDesktop final : public IDesktop {
+public:
+    bool workAreaPixels(QRect &out) const override
+    {
+        out = workArea;
+        return workAreaOk;
+    }
+    int twipsPerPixelX() const override { return tppX; }
+    int twipsPerPixelY() const override { return tppY; }
+    void beep() override { ++beeps; }
+    void helpShowContents(const QString &f) override { helpCalls.push_back("contents:" + f); }
+    void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
+    QString programFolder() const override { return programDir; }
+    QString tempFolder() const override { return tempDir; }
+    void endProcess(int code) override
+    {
+        ++endCalls;
+        exitCode = code;
+    }
+
+    QRect workArea{0, 0, 1024, 738};
+    bool workAreaOk = true;
+    int tppX = 15, tppY = 15;
+    int beeps = 0;
+    int endCalls = 0;
+    int exitCode = -1;
+    std::vector<QString> helpCalls;
+    QString programDir; // the test's own folders
+    QString tempDir;
+};
+
+class FakeNotifyIcon final : public INotifyIcon {
+public:
+    using INotifyIcon::INotifyIcon;
+    bool available() const override { return hasArea; }
+    bool add(const QIcon &, const QString &t) override { shown = true; tip = t; ++adds; return true; }
+    bool modify(const QIcon &, const QString &t) override { tip = t; ++modifies; return shown; }
+    bool remove() override { const bool was = shown; shown = false; ++removes; return was; }
+    bool isShown() const override { return shown; }
+    void send(int message) { emit mouseMessage(message, QPoint(10, 10)); }
+
+    bool hasArea = true;
+    bool shown = false;
+    QString tip;
+    int adds = 0, modifies = 0, removes = 0;
+};
+
+// Records every request and answers from `answers` (front first); with the
+// queue empty it answers `defaultAnswer` (cancel unless changed).
+class FakeFileDialogs final : public IFileDialogs {
+public:
+    FileDialogAnswer run(const FileDialogRequest &request) override;
+
+    // A convenient answer choosing `path`.
+    static FileDialogAnswer choose(const QString &path, bool readOnly = false)
+    {
+        return FileDialogAnswer{true, path, readOnly};
+    }
+    static FileDialogAnswer cancel() { return FileDialogAnswer{}; }
+
+    std::vector<FileDialogRequest> requests;
+    std::deque<FileDialogAnswer> answers;
+    FileDialogAnswer defaultAnswer;
+};
+
+// For tests: answers from a queue (nothing = cancel), records each opening, and
+// may change the custom colours as a user would.
+class FakeColorDialog final : public IColorDialog {
+public:
+    struct Opened {
+        QWidget *owner;
+        std::int32_t initial;
+        CustomColors custom; // as offered
+    };
+    std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
+                                            CustomColors &custom) override;
+
+    std::vector<std::optional<std::int32_t>> answers; // taken from the front
+    std::vector<std::pair<int, std::int32_t>> defineCustom; // (index, colour) set at each opening
+    std::vector<Opened> opened;
+};
+
+// Records every box and answers from a queue (or with a fixed answer) for tests.
+class RecordingMessageBoxPresenter final : public IMessageBoxPresenter {
+public:
+    struct Shown {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    int show(const QString &prompt, int style, const QString &title) override;
+
+    std::vector<Shown> shown;
+    std::vector<int> answers;       // taken from the front, one per box
+    int defaultAnswer = vbOK;
+    std::function<void(const Shown &)> onShow; // runs while the box is "open"
+};
+
+// For tests: remembers every command, answers SoundOk to valid ones and tracks
+// which device would be sounding.
+class RecordingSoundDevice final : public ISoundDevice {
+public:
+    int sendCommand(const QString &command) override;
+
+    std::vector<QString> commands;
+    QString playing; // device name of the chime sounding, empty when none
+};
+
+// Fixed settings for tests; `format` may be changed between calls.
+class FakeRegional final : public IRegionalSettings {
+public:
+    explicit FakeRegional(RegionalFormat f) : format(std::move(f)) {}
+    RegionalFormat current() const override { return format; }
+
+    // United States: M/d/yyyy, "/", 12-hour "h:mm:ss AP", English month names.
+    static RegionalFormat us();
+    // United Kingdom: dd/MM/yyyy, "/", 24-hour "HH:mm:ss", English month names.
+    static RegionalFormat uk();
+    // Germany: dd.MM.yyyy, ".", 24-hour "HH:mm:ss", German month names.
+    static RegionalFormat german();
+    // A year-first order: yyyy-MM-dd, "-", 24-hour, English month names.
+    static RegionalFormat yearFirst();
+
+    RegionalFormat format;
+};
+
+// Fixed facts for tests; a query whose optional is empty fails.
+class FakeSystemInfo final : public ISystemInfo {
+public:
+    bool osVersion(OsVersion &out) const override { return take(os, out); }
+    bool memoryStatus(MemoryStatus &out) const override { return take(memory, out); }
+    std::uint32_t processorType() const override { return processor; }
+    bool computerName(QString &out) const override { return take(computer, out); }
+    bool userName(QString &out) const override { return take(user, out); }
+    void raiseSettingChanged() { emit settingChanged(); }
+
+    std::optional<OsVersion> os;
+    std::optional<MemoryStatus> memory;
+    std::uint32_t processor = cpuUnknown;
+    std::optional<QString> computer;
+    std::optional<QString> user;
+
+private:
+    template <class T>
+    static bool take(const std::optional<T> &from, T &out)
+    {
+        if (!from)
+            return false;
+        out = *from;
+        return true;
+    }
+};
+
+} // namespace platform
