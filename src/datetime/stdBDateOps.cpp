@@ -1,6 +1,6 @@
 #include "stdBDateOps.h"
 
-#include "VbDate.h"
+#include "SerialDate.h"
 #include "common/Guard.h"
 #include "common/VbConv.h"
 #include "common/stdBGenlCommon.h"

@@ -7,7 +7,7 @@
 #include "common/VbConv.h"
 #include "common/stdBFileCDLG.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"

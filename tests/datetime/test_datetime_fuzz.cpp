@@ -3,7 +3,7 @@
 // or crash, and every result must have its defined form.
 #include "DtEnv.h"
 #include "common/VbError.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

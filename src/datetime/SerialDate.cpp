@@ -1,4 +1,4 @@
-#include "VbDate.h"
+#include "SerialDate.h"
 
 #include "common/VbConv.h"
 #include "common/VbError.h"

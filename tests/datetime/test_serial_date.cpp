@@ -34,7 +34,7 @@ int raisedNumber(const std::function<void()> &f)
 }
 } // namespace
 
-class TestVbDate : public QObject {
+class TestSerialDate : public QObject {
     Q_OBJECT
 private slots:
     // ---- The Date value ----
@@ -600,5 +600,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVbDate)
-#include "test_vbdate.moc"
+QTEST_MAIN(TestSerialDate)
+#include "test_serial_date.moc"
