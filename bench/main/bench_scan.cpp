@@ -50,9 +50,9 @@ int main(int argc, char **argv)
     gtEvents.clear();
     gtEvents.push_back(fFreshHeader(20));
     for (int i = 0; i < 10; ++i)
-        gtEvents.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15), "alarm", -1, QString()});
+        gtEvents.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15).days(), "alarm", -1, QString()});
     for (int i = 0; i < 10; ++i)
-        gtEvents.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0), "appt", -1, QString()});
+        gtEvents.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0).days(), "appt", -1, QString()});
     NullWindow w;
 
     constexpr int kScans = 200000;
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
                                         std::chrono::steady_clock::now() - c0).count()) / kScans;
     const double idle = nsPerScan(clock, w, kScans);
     // An alarm in the current minute that has sounded already.
-    gtEvents[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
+    gtEvents[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30).days();
     gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);
     std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly, sink < 0 ? "!" : "");

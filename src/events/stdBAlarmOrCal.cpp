@@ -52,7 +52,7 @@ QString currentCalendar(ICalendarWindow &window, const char *location)
 
 bool sameDay(double a, double b)
 {
-    return std::isfinite(a) && std::isfinite(b) && fDatePart(a) == fDatePart(b);
+    return std::isfinite(a) && std::isfinite(b) && fDatePart(SerialDate(a)) == fDatePart(SerialDate(b));
 }
 
 [[noreturn]] void raiseFileError(const QFileDevice &f)
@@ -85,7 +85,7 @@ double fNowAsDate()
         QDateTime now = clock ? clock->nowLocal() : QDateTime::currentDateTime();
         // Whole seconds, as the header has always carried them.
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        result = DateFromQDateTime(now);
+        result = DateFromQDateTime(now).days();
     });
     return result;
 }

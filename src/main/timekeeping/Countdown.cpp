@@ -91,7 +91,7 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
             return;
         if (mWindow.isMinimized()) {
             const QString caption = mWindow.windowCaption();
-            double shown = 0;
+            SerialDate shown;
             if (!fTryParseDate(caption, shown) || DateMinute(shown) != DateMinute(fNowDate()))
                 mWindow.setCaptionTime();
             return;
