@@ -54,29 +54,45 @@ bool yearFirst()
     return platform::regional().current().order == platform::DateOrder::YMD;
 }
 
-bool numericValue(const QString &text, double &v)
-{
-    const auto n = fParseNumber(text, platform::regional().current().decimalSign);
-    if (!n)
-        return false;
-    v = *n;
-    return true;
-}
+// Typed numbers read with the user's decimal sign, taken once per step.
+class UserNumbers {
+public:
+    explicit UserNumbers(QChar sign = platform::regional().current().decimalSign) : mSign(sign) {}
+    bool read(const QString &text, double &v) const
+    {
+        const auto n = fParseNumber(text, mSign);
+        if (!n)
+            return false;
+        v = *n;
+        return true;
+    }
+    bool isNumber(const QString &text) const
+    {
+        double v = 0;
+        return read(text, v);
+    }
+    std::int32_t toLong(const QString &text) const
+    {
+        double v = 0;
+        if (!read(text, v))
+            vbRaise(vbErrTypeMismatch);
+        return CLng(v);
+    }
+
+private:
+    QChar mSign;
+};
 
 } // namespace
 
 bool fIsUserNumber(const QString &text)
 {
-    double v = 0;
-    return numericValue(text, v);
+    return UserNumbers().isNumber(text);
 }
 
 std::int32_t fUserLong(const QString &text)
 {
-    double v = 0;
-    if (!numericValue(text, v))
-        vbRaise(vbErrTypeMismatch);
-    return CLng(v);
+    return UserNumbers().toLong(text);
 }
 
 // ---- Regional date order and validation ----
@@ -251,10 +267,10 @@ std::int32_t fHMSToMs(const QString &hms)
 namespace {
 // The minute checks that the time and countdown steps share.
 template <class Append>
-void appendMinuteMessages(const QString &minute, Append &append)
+void appendMinuteMessages(const UserNumbers &num, const QString &minute, Append &append)
 {
     double v = 0;
-    if (!numericValue(minute, v))
+    if (!num.read(minute, v))
         append(QStringLiteral("Invalid Min.  Mins must be numeric."));
     else if (v > 59 || v < 0)
         append(QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."));
@@ -265,18 +281,19 @@ QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour
                         QString ampm, QString &newHour, QString &newMinute, QString &newAmPm)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrTime";
+    const UserNumbers num;
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    appendMinuteMessages(minute, append);
+    appendMinuteMessages(num, minute, append);
     double v = 0;
     if (ampm != QLatin1String("AM") && ampm != QLatin1String("PM"))
         append(QStringLiteral("Invalid AMPM.  AMPM must be AM or PM."));
-    if (numericValue(hour, v) && (v < 0 || v > 24))
+    if (num.read(hour, v) && (v < 0 || v > 24))
         append(QStringLiteral("Invalid Hr.  Valid Hrs are 1 to 24."));
     if (!list.isEmpty())
         return list;
 
-    if (!fIsDateText(QStringLiteral("00:") + QString::number(fUserLong(minute)) + QLatin1Char(' ') + ampm)) {
+    if (!fIsDateText(QStringLiteral("00:") + QString::number(num.toLong(minute)) + QLatin1Char(' ') + ampm)) {
         append(QStringLiteral("invalid Min."));
         return list;
     }
@@ -299,16 +316,17 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
                         QString second, QString &newHour, QString &newMinute, QString &newSecond)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrCTDN";
+    const UserNumbers num;
     const QString badHour = QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24");
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    appendMinuteMessages(minute, append);
+    appendMinuteMessages(num, minute, append);
     double v = 0;
-    if (!numericValue(second, v))
+    if (!num.read(second, v))
         append(QStringLiteral("Invalid Sec.  Secs must be numeric."));
     else if (v > 59)
         append(QStringLiteral("Invalid Sec.  Highest Sec allowed is 59"));
-    if (numericValue(hour, v) && (v < 0 || v > 24))
+    if (num.read(hour, v) && (v < 0 || v > 24))
         append(badHour);
     if (!list.isEmpty())
         return list;
@@ -321,13 +339,13 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     // day. Hour and minute passed the range checks above; the second, cut at
     // its full stop, may now be empty or too large for a Long: that conversion
     // fails, is reported, and the second is refused.
-    const bool hourOk = fIsUserNumber(hour) && QString::number(fUserLong(hour)) == hour
+    const bool hourOk = num.isNumber(hour) && QString::number(num.toLong(hour)) == hour
         && fIsDateText(today + QLatin1Char(' ') + hour + QStringLiteral(":00:00"));
     const bool minuteOk =
-        fIsDateText(today + QStringLiteral(" 00:") + QString::number(fUserLong(minute)) + QStringLiteral(":00"));
+        fIsDateText(today + QStringLiteral(" 00:") + QString::number(num.toLong(minute)) + QStringLiteral(":00"));
     bool secondOk = false;
     Step(kLoc, [&] {
-        secondOk = fIsDateText(today + QStringLiteral(" 00:00:") + QString::number(fUserLong(second)));
+        secondOk = fIsDateText(today + QStringLiteral(" 00:00:") + QString::number(num.toLong(second)));
     });
     if (!hourOk) {
         append(badHour);
@@ -347,7 +365,7 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     SerialDate start, result;
     Step(kLoc, [&] {
         double sv = 0;
-        const QString sec = numericValue(second, sv) && sv == 0 ? QStringLiteral("0") : second;
+        const QString sec = num.read(second, sv) && sv == 0 ? QStringLiteral("0") : second;
         start = CDateText(today + QLatin1Char(' ') + hour + QLatin1Char(':') + minute + QLatin1Char(':') + sec);
     });
     Step(kLoc, [&] { result = DateAdd(interval, step, start); });
@@ -362,36 +380,40 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
                         QString year, QString &newMonth, QString &newDay, QString &newYear)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrDate";
+    const platform::RegionalFormat rf = platform::regional().current();
+    const UserNumbers num(rf.decimalSign);
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    const DateParts now = fDatePartsOf(SerialDate(fBetterNow()));
+    const SerialDate now(fBetterNow());
+    // The user's month names, straight from the snapshot taken above.
+    auto monthName = [&rf](int m) { return rf.monthNames.value(m - 1); };
     double v = 0;
 
     // Each text is checked on its own; a bad one gets a message and a
     // replacement, and the step stops after all three.
-    if (!numericValue(day, v)) {
+    if (!num.read(day, v)) {
         append(QStringLiteral("Invalid day.  Days must be numeric."));
         newDay = QStringLiteral("1");
     } else if (v > 31 || v < 1) {
         append(QStringLiteral("Invalid day.  Valid days are 1 to 31."));
-        newDay = QString::number(now.day);
+        newDay = QString::number(DateDay(now));
     } else {
         newDay = day;
     }
-    if (!numericValue(year, v)) {
+    if (!num.read(year, v)) {
         append(QStringLiteral("Invalid year.  Years must be numeric."));
-        newYear = QString::number(now.year);
+        newYear = QString::number(DateYear(now));
     } else if (v > 9997) {
         append(kHighYear);
         newYear = QStringLiteral("9997");
     } else {
         newYear = year;
     }
-    if (!numericValue(month, v)) {
+    if (!num.read(month, v)) {
         newMonth = month; // a name, read below
     } else if (v < 1 || v > 12) {
         append(QStringLiteral("Invalid month.  Valid months are 1 to 12."));
-        newMonth = MonthName(now.month);
+        newMonth = monthName(DateMonth(now));
     } else {
         newMonth = month;
     }
@@ -406,10 +428,10 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     year = fIntPortion(year);
     std::int32_t y = 0, d = 0;
     Step(kLoc, [&] {
-        d = fUserLong(day);
-        if (fIsUserNumber(month) && month == QString::number(fUserLong(month)))
-            month = MonthName(fUserLong(month));
-        y = fUserLong(year);
+        d = num.toLong(day);
+        if (num.isNumber(month) && month == QString::number(num.toLong(month)))
+            month = monthName(num.toLong(month));
+        y = num.toLong(year);
     });
 
     bool failed = false;
@@ -418,14 +440,14 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     if (mNum >= 1 && mNum <= 12) {
         m = mNum;
     } else if (mNum != 13) {
-        append(QStringLiteral("Invalid month.  Valid months are ") + MonthName(1) + QStringLiteral(" to ")
-               + MonthName(12) + QStringLiteral("."));
+        append(QStringLiteral("Invalid month.  Valid months are ") + monthName(1) + QStringLiteral(" to ")
+               + monthName(12) + QStringLiteral("."));
         failed = true;
     }
     // The year must make a date: 1 January of it, written in the system's
     // order (year first where the system writes it first).
     const QString y1 = QString::number(y);
-    if (!fIsDateText(yearFirst() ? y1 + QStringLiteral("/01/01") : QStringLiteral("01/01/") + y1)) {
+    if (!fIsDateText(rf.order == platform::DateOrder::YMD ? y1 + QStringLiteral("/01/01") : QStringLiteral("01/01/") + y1)) {
         append(QStringLiteral("Invalid year."));
         failed = true;
     }
@@ -437,12 +459,12 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     // The step, unless a year limit holds it. The limits look at December by
     // its full or short name (same capitals for the month step, any case with
     // day 31).
-    const platform::RegionalFormat rf = platform::regional().current();
-    const QString dec = MonthName(12);
-    const QString decShort = MonthName(12, true);
-    const QString monthFolded = platform::foldCase(month, rf);
-    const bool isDecember = monthFolded == platform::foldCase(dec, rf)
-        || monthFolded == platform::foldCase(decShort, rf);
+    const QString dec = rf.monthNames.value(11);
+    const QString decShort = rf.monthAbbrevs.value(11);
+    auto isDecemberInAnyCase = [&] {
+        const QString folded = platform::foldCase(month, rf);
+        return folded == platform::foldCase(dec, rf) || folded == platform::foldCase(decShort, rf);
+    };
     QString message;
     SerialDate result;
     Step(kLoc, [&] {
@@ -450,7 +472,7 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
         if ((month == dec || month == decShort) && y == 9997 && interval == QLatin1String("m")) {
             message = kHighYear;
             result = DateSerial(9997, m, d);
-        } else if (isDecember && y == 9997 && day == QLatin1String("31")) {
+        } else if (y == 9997 && day == QLatin1String("31") && isDecemberInAnyCase()) {
             message = kHighYear;
             result = DateSerial(9997, m, d);
         } else if (y >= 9997 && interval == QLatin1String("yyyy")) {
@@ -464,7 +486,7 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
         }
     });
     const DateParts p = fDatePartsOf(result);
-    newMonth = MonthName(p.month);
+    newMonth = monthName(p.month);
     newDay = QString::number(p.day);
     newYear = QString::number(p.year);
     if (!message.isEmpty())
