@@ -5,7 +5,7 @@
 // the calendar arithmetic is its own (proleptic Gregorian), so results do not
 // depend on the system's time-zone data.
 //
-// Failures raise VbError (Guard.h takes them the program's way): 13 "Type
+// Failures raise RuntimeError (Guard.h takes them the program's way): 13 "Type
 // mismatch" for a text that is not a date, 5 "Invalid procedure call or
 // argument" for a result outside the valid range or a bad interval code.
 

@@ -2,7 +2,7 @@
 // order, the time texts and the text steps of the spin buttons, under the US,
 // UK, German and year-first fakes where the result depends on the regional
 // settings. The wrappers on the entry windows' controls are tested with the
-// windows (tests/mainwindow/test_entry_controls.cpp).
+// windows (tests/main/test_entry_controls.cpp).
 #include "DtEnv.h"
 #include "datetime/TimeTexts.h"
 

@@ -2,7 +2,7 @@
 // the date layer, under every regional fake. Nothing may escape as an exception
 // or crash, and every result must have its defined form.
 #include "DtEnv.h"
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 #include "datetime/TimeTexts.h"
 
 #include <QRegularExpression>
@@ -142,7 +142,7 @@ private slots:
                     int number = 0;
                     try {
                         CDateText(t);
-                    } catch (const VbError &e) {
+                    } catch (const RuntimeError &e) {
                         number = e.number;
                     }
                     if (number != 13)
@@ -189,7 +189,7 @@ private slots:
                 CStrDate(d);
                 if (!valid)
                     ++escapesOfOtherKinds; // an invalid Date must raise
-            } catch (const VbError &e) {
+            } catch (const RuntimeError &e) {
                 if (valid || e.number != 5)
                     ++escapesOfOtherKinds;
             } catch (...) {

@@ -1,7 +1,7 @@
 // The date layer: the Date value and its parts, arithmetic,
 // parsing and formatting under the regional fakes.
 #include "DtEnv.h"
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 
 #include <QtTest>
 #include <cmath>
@@ -32,7 +32,7 @@ int raisedNumber(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         return e.number;
     }
     return 0;
