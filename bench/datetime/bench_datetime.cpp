@@ -1,8 +1,10 @@
 // Nanoseconds per call of the date layer's hot paths: parsing a date-time
 // text, the 12-hour time text, the duration text and one date spin step. Run
-// under the US regional fake and under the real system locale (QLocale,
-// asked on every call).
-#include "datetime/VbDate.h"
+// under the US regional fake, under the settings of three more locales (a
+// year-first one whose month names hold digits, one with direction marks and
+// one whose month names carry prepositions and marks) and under the real
+// system locale (QLocale, asked on every call).
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/FakeClock.h"
 #include "platform/Fakes.h"
@@ -31,19 +33,22 @@ double nsPerCall(F &&f, int iterations)
 
 void run(const char *label)
 {
-    const QString texts[] = {QStringLiteral("12-12-2026 7:30 PM"), QStringLiteral("3/5/2003 13:07:09"),
-                             QStringLiteral("1 March 1998")};
+    // The same three texts in every locale: today's fixed form with a time,
+    // a numeric date in the locale's order with a time, a date with a month name.
+    const QString texts[] = {QStringLiteral("12-12-2026 7:30 PM"),
+                             fDispDMY(fDateFromParts(2003, 3, 5)) + QStringLiteral(" 13:07:09"),
+                             QStringLiteral("1 ") + MonthName(3) + QStringLiteral(" 1998")};
     const double parse = nsPerCall(
         [&](int i) {
-            double d = 0;
+            SerialDate d;
             fTryParseDate(texts[i % 3], d);
-            gSinkD = d;
+            gSinkD = d.days();
         },
         200000);
     const double twelve = nsPerCall(
-        [](int i) { gSinkI = int(f12HrFormattedTime((i % 1440) / 1440.0).size()); }, 200000);
+        [](int i) { gSinkI = int(f12HrFormattedTime(SerialDate((i % 1440) / 1440.0)).size()); }, 200000);
     const double hmsc = nsPerCall([](int i) { gSinkI = int(fMsToHMSC(std::int64_t(i) * 37).size()); }, 1000000);
-    const QString months[] = {QStringLiteral("January"), QStringLiteral("March"), QStringLiteral("December")};
+    const QString months[] = {MonthName(1), MonthName(3), MonthName(12)};
     const double step = nsPerCall(
         [&](int i) {
             QString m, d, y;
@@ -52,7 +57,7 @@ void run(const char *label)
             gSinkI = int(d.size());
         },
         50000);
-    std::printf("%-22s parse %8.0f ns | f12HrFormattedTime %8.0f ns | fMsToHMSC %6.0f ns | fIncrOrDecrDate %8.0f ns\n",
+    std::printf("%-26s parse %8.0f ns | f12HrFormattedTime %8.0f ns | fMsToHMSC %6.0f ns | fIncrOrDecrDate %8.0f ns\n",
                 label, parse, twelve, hmsc, step);
 }
 } // namespace
@@ -72,6 +77,12 @@ int main(int argc, char **argv)
     {
         platform::ServicesScope scope(s);
         run("US fake");
+    }
+    for (const char *name : {"ja_JP", "ar_EG", "ca_ES"}) {
+        platform::FakeRegional other(platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(name)));
+        s.regional = &other;
+        platform::ServicesScope scope(s);
+        run(qPrintable(QStringLiteral("%1 settings").arg(QString::fromLatin1(name))));
     }
     s.regional = nullptr; // the real QLocale::system() one
     {

@@ -6,7 +6,7 @@
 #include "timekeeping/TimekeepingWindow.h"
 
 #include "TestServices.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 
 #include <QCoreApplication>
@@ -37,9 +37,9 @@ int main(int argc, char **argv)
 
     std::vector<EventRecord> rows{fFreshHeader(20)};
     for (int i = 0; i < 10; ++i)
-        rows.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15), "alarm", -1, QString()});
+        rows.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15).days(), "alarm", -1, QString()});
     for (int i = 0; i < 10; ++i)
-        rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0), "appt", -1, QString()});
+        rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0).days(), "appt", -1, QString()});
     calendarDocument().setEvents(rows);
     NullWindow w;
 
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
                                         std::chrono::steady_clock::now() - c0).count()) / kScans;
     const double idle = nsPerScan(clock, w, kScans);
     // An alarm in the current minute that has sounded already.
-    rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30);
+    rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30).days();
     calendarDocument().setEvents(rows);
     timekeeping().gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);

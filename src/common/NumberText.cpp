@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-std::optional<double> fParseNumber(const QString &text)
+std::optional<double> fParseNumber(const QString &text, QChar decimalSign)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (t.size() > 2 && t[0] == QLatin1Char('&')) {
@@ -30,7 +30,8 @@ std::optional<double> fParseNumber(const QString &text)
         ++i;
     int digits = 0;
     while (i < n && t[i].isDigit()) { ++i; ++digits; }
-    if (i < n && t[i] == QLatin1Char('.')) {
+    if (i < n && (t[i] == QLatin1Char('.') || t[i] == decimalSign)) {
+        t[i] = QLatin1Char('.');
         ++i;
         while (i < n && t[i].isDigit()) { ++i; ++digits; }
     }

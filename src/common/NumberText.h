@@ -9,8 +9,9 @@
 
 // The number a text stands for: optional blanks, sign, digits with one decimal
 // point, optional exponent; or &H / &O followed by hex or octal digits. Empty
-// when the text is not a number.
-std::optional<double> fParseNumber(const QString &text);
+// when the text is not a number. The decimal point is the full stop or
+// `decimalSign` (a user's decimal comma, for texts the user typed).
+std::optional<double> fParseNumber(const QString &text, QChar decimalSign = QLatin1Char('.'));
 bool fIsNumeric(const QString &text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.

@@ -1,19 +1,12 @@
 #include "stdBDateOps.h"
 
-#include "VbDate.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/Regional.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 bool gbLowYrMsgShown = false;
 bool gbHighYrMsgShown = false;
-QString gsMonthText;
-QString gsYrText;
-bool gbSpinning = false;
 
 std::function<bool()> gfnActiveFormIsMain;
 std::function<void()> gfnStopSetDateSpinners;
@@ -29,25 +22,78 @@ const QString kUnsupportedOrder = QStringLiteral(
     "second number in the date.");
 
 // The probe date "01/02/2003" read in the system's order and written back with
-// "mm/dd/yyyy"; empty when the system's order cannot read it (a year-first order).
+// "mm/dd/yyyy"; empty when the system cannot read it.
 QString probe()
 {
-    double d = 0;
+    SerialDate d;
     if (!fTryParseDate(QStringLiteral("01/02/2003"), d))
         return QString();
     return FormatDate(d, QStringLiteral("mm/dd/yyyy"));
 }
 
-bool numericValue(const QString &text, double &v)
+// The first and the second run of digits of a text.
+void firstTwoNumbers(const QString &text, QStringView &first, QStringView &second)
 {
-    const auto n = fParseNumber(text);
-    if (!n)
-        return false;
-    v = *n;
-    return true;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto run = [&]() {
+        while (i < n && !text[i].isDigit())
+            ++i;
+        const qsizetype start = i;
+        while (i < n && text[i].isDigit())
+            ++i;
+        return QStringView(text).mid(start, i - start);
+    };
+    first = run();
+    second = run();
 }
 
+// The system writes its dates year first (the short-date order).
+bool yearFirst()
+{
+    return platform::regional().current().order == platform::DateOrder::YMD;
+}
+
+// Typed numbers read with the user's decimal sign, taken once per step.
+class UserNumbers {
+public:
+    explicit UserNumbers(QChar sign = platform::regional().current().decimalSign) : mSign(sign) {}
+    bool read(const QString &text, double &v) const
+    {
+        const auto n = fParseNumber(text, mSign);
+        if (!n)
+            return false;
+        v = *n;
+        return true;
+    }
+    bool isNumber(const QString &text) const
+    {
+        double v = 0;
+        return read(text, v);
+    }
+    std::int32_t toLong(const QString &text) const
+    {
+        double v = 0;
+        if (!read(text, v))
+            raiseError(ErrorCode::TypeMismatch);
+        return CLng(v);
+    }
+
+private:
+    QChar mSign;
+};
+
 } // namespace
+
+bool fIsUserNumber(const QString &text)
+{
+    return UserNumbers().isNumber(text);
+}
+
+std::int32_t fUserLong(const QString &text)
+{
+    return UserNumbers().toLong(text);
+}
 
 // ---- Regional date order and validation ----
 
@@ -63,63 +109,71 @@ QString fDateSep()
 
 std::int32_t fMonthPosition()
 {
+    // Which number of the probe is the month (01): the first or the second,
+    // whatever the length of the separator between them.
     std::int32_t result = 0;
     StepQuiet([&] {
         const QString p = probe();
-        if (p.left(2) == QLatin1String("01"))
+        QStringView first, second;
+        firstTwoNumbers(p, first, second);
+        if (first == QLatin1String("01"))
             result = 1;
-        if (p.mid(3, 2) == QLatin1String("01"))
+        if (second == QLatin1String("01"))
             result = 2;
     });
     return result;
 }
 
-QString fDispDMY(double d)
+QString fDispDMY(SerialDate d)
 {
     QString result;
     Step("stdBDateOps.fDispDMY", [&] {
-        const QString s = fDateSep();
         const std::int32_t pos = fMonthPosition();
         if (pos != 1 && pos != 2) {
             fMsgBoxSafe(kUnsupportedOrder, 64, kNoTitle);
             return;
         }
+        // The separator as the locale writes it, invisible direction marks
+        // included, so that the text shows the way the user's dates do.
+        const platform::RegionalFormat rf = platform::regional().current();
+        const QString s = rf.shownDateSeparator.isEmpty() ? rf.dateSeparator : rf.shownDateSeparator;
         const DateParts p = fDatePartsOf(d);
         const QString year = QString::number(p.year).rightJustified(4, QLatin1Char('0'));
-        if (pos == 2)
-            result = QString::number(p.day) + s + QString::number(p.month) + s + year;
+        const QString day = QString::number(p.day), month = QString::number(p.month);
+        if (rf.order == platform::DateOrder::YMD)
+            result = year + s + month + s + day;
+        else if (pos == 2)
+            result = day + s + month + s + year;
         else
-            result = QString::number(p.month) + s + QString::number(p.day) + s + year;
+            result = month + s + day + s + year;
     });
     return result;
 }
 
-double fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
-                  std::int32_t minute, std::int32_t second)
+SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
+                      std::int32_t minute, std::int32_t second)
 {
-    static const char *const kLoc = "stdBDateOps.fValidDate";
-    double result = 0;
     const std::int32_t pos = fMonthPosition();
     if (pos != 1 && pos != 2) {
         fMsgBoxSafe(kUnsupportedOrder, 64, kNoTitle);
-        return 0;
+        return SerialDate();
     }
     const QString sp = QStringLiteral(" ");
-    QString text = pos == 2
-        ? QString::number(day) + sp + QString::number(month) + sp + QString::number(year)
-        : QString::number(month) + sp + QString::number(day) + sp + QString::number(year);
+    const QString y = QString::number(year), m = QString::number(month), d = QString::number(day);
+    QString text = yearFirst() ? y + sp + m + sp + d : pos == 2 ? d + sp + m + sp + y : m + sp + d + sp + y;
     if (hour > 0 || minute > 0 || second > 0)
         text += sp + QString::number(hour) + QLatin1Char(':') + QString::number(minute) + QLatin1Char(':')
             + QString::number(second);
-    Step(kLoc, [&] { result = CDateText(text); });
+    SerialDate result;
+    Step("stdBDateOps.fValidDate", [&] { result = CDateText(text); });
     return result;
 }
 
 std::int32_t fMonthNum(const QString &monthText)
 {
-    std::int32_t result = 0;
+    std::int32_t result = 0; // stays 0 only when the procedure itself failed
     Step("stdBDateOps.fMonthNum", [&] {
-        double d = 0;
+        SerialDate d;
         if (fTryParseDate(QStringLiteral("1 ") + monthText + QStringLiteral(" 1998"), d)) {
             result = DateMonth(d);
             return;
@@ -139,7 +193,7 @@ QString fIntPortion(const QString &text)
 
 // ---- Time and duration texts ----
 
-QString f12HrSpaceLeading(double t)
+QString f12HrSpaceLeading(SerialDate t)
 {
     QString result;
     Step("stdBDateOps.f12HrSpaceLeading", [&] {
@@ -149,7 +203,7 @@ QString f12HrSpaceLeading(double t)
     return result;
 }
 
-QString f12HrFormattedTime(double t)
+QString f12HrFormattedTime(SerialDate t)
 {
     QString result;
     Step("stdBDateOps.f12HrFormattedTime", [&] {
@@ -184,6 +238,8 @@ std::int32_t fHMSToMs(const QString &hms)
     // Positions as InStr gives them: 1-based, 0 when absent.
     const qsizetype p1 = hms.indexOf(QLatin1Char(':')) + 1;
     const qsizetype p2 = hms.indexOf(QLatin1Char(':'), p1) + 1; // search starts after P1
+    // Each field converts on its own: one that fails counts as 0 and the
+    // others still count.
     std::int64_t h = 0, m = 0, s = 0;
     Step(kLoc, [&] {
         if (p1 < 1)
@@ -211,10 +267,10 @@ std::int32_t fHMSToMs(const QString &hms)
 namespace {
 // The minute checks that the time and countdown steps share.
 template <class Append>
-void appendMinuteMessages(const QString &minute, Append &append)
+void appendMinuteMessages(const UserNumbers &num, const QString &minute, Append &append)
 {
     double v = 0;
-    if (!numericValue(minute, v))
+    if (!num.read(minute, v))
         append(QStringLiteral("Invalid Min.  Mins must be numeric."));
     else if (v > 59 || v < 0)
         append(QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."));
@@ -225,36 +281,34 @@ QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour
                         QString ampm, QString &newHour, QString &newMinute, QString &newAmPm)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrTime";
+    const UserNumbers num;
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    appendMinuteMessages(minute, append);
+    appendMinuteMessages(num, minute, append);
     double v = 0;
     if (ampm != QLatin1String("AM") && ampm != QLatin1String("PM"))
         append(QStringLiteral("Invalid AMPM.  AMPM must be AM or PM."));
-    if (numericValue(hour, v) && (v < 0 || v > 24))
+    if (num.read(hour, v) && (v < 0 || v > 24))
         append(QStringLiteral("Invalid Hr.  Valid Hrs are 1 to 24."));
     if (!list.isEmpty())
         return list;
 
-    bool minuteOk = false;
-    Step(kLoc, [&] {
-        minuteOk = fIsDateText(QStringLiteral("00:") + QString::number(CLng(minute)) + QLatin1Char(' ') + ampm);
-    });
-    if (!minuteOk) {
+    if (!fIsDateText(QStringLiteral("00:") + QString::number(num.toLong(minute)) + QLatin1Char(' ') + ampm)) {
         append(QStringLiteral("invalid Min."));
         return list;
     }
 
-    double start = 0;
+    // A start that is no time (hour 24) or an interval the date layer does
+    // not know is reported, and the step goes on from the zero date.
+    SerialDate start, result;
     Step(kLoc, [&] {
         start = CDateText(fTodayText() + QLatin1Char(' ') + hour + QLatin1Char(':') + minute
                           + QLatin1Char(' ') + ampm);
     });
-    double result = 0;
     Step(kLoc, [&] { result = DateAdd(interval, step, start); });
-    Step(kLoc, [&] { newHour = f12HrSpaceLeading(result); });
-    Step(kLoc, [&] { newMinute = FormatDate(result, QStringLiteral("nn")); });
-    Step(kLoc, [&] { newAmPm = FormatDate(result, QStringLiteral("AM/PM")); });
+    newHour = f12HrSpaceLeading(result);
+    newMinute = FormatDate(result, QStringLiteral("nn"));
+    newAmPm = FormatDate(result, QStringLiteral("AM/PM"));
     return QString();
 }
 
@@ -262,16 +316,17 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
                         QString second, QString &newHour, QString &newMinute, QString &newSecond)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrCTDN";
+    const UserNumbers num;
     const QString badHour = QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24");
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    appendMinuteMessages(minute, append);
+    appendMinuteMessages(num, minute, append);
     double v = 0;
-    if (!numericValue(second, v))
+    if (!num.read(second, v))
         append(QStringLiteral("Invalid Sec.  Secs must be numeric."));
     else if (v > 59)
         append(QStringLiteral("Invalid Sec.  Highest Sec allowed is 59"));
-    if (numericValue(hour, v) && (v < 0 || v > 24))
+    if (num.read(hour, v) && (v < 0 || v > 24))
         append(badHour);
     if (!list.isEmpty())
         return list;
@@ -280,28 +335,26 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     const QString today = fTodayText();
     bool failed = false;
 
-    // Hour: numeric, exactly the plain text of its whole number, and a time of day.
-    bool hourOk = false;
+    // Hour: numeric, exactly the plain text of its whole number, and a time of
+    // day. Hour and minute passed the range checks above; the second, cut at
+    // its full stop, may now be empty or too large for a Long: that conversion
+    // fails, is reported, and the second is refused.
+    const bool hourOk = num.isNumber(hour) && QString::number(num.toLong(hour)) == hour
+        && fIsDateText(today + QLatin1Char(' ') + hour + QStringLiteral(":00:00"));
+    const bool minuteOk =
+        fIsDateText(today + QStringLiteral(" 00:") + QString::number(num.toLong(minute)) + QStringLiteral(":00"));
+    bool secondOk = false;
     Step(kLoc, [&] {
-        hourOk = fIsNumeric(hour) && QString::number(CLng(hour)) == hour
-            && fIsDateText(today + QLatin1Char(' ') + hour + QStringLiteral(":00:00"));
+        secondOk = fIsDateText(today + QStringLiteral(" 00:00:") + QString::number(num.toLong(second)));
     });
     if (!hourOk) {
         append(badHour);
         failed = true;
     }
-    bool minuteOk = false;
-    Step(kLoc, [&] {
-        minuteOk = fIsDateText(today + QStringLiteral(" 00:") + QString::number(CLng(minute)) + QStringLiteral(":00"));
-    });
     if (!minuteOk) {
         append(QStringLiteral("invalid Min."));
         failed = true;
     }
-    bool secondOk = false;
-    Step(kLoc, [&] {
-        secondOk = fIsDateText(today + QStringLiteral(" 00:00:") + QString::number(CLng(second)));
-    });
     if (!secondOk) {
         append(QStringLiteral("Invalid Sec."));
         failed = true;
@@ -309,20 +362,17 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     if (failed)
         return list;
 
-    double start = 0;
+    SerialDate start, result;
     Step(kLoc, [&] {
         double sv = 0;
-        const QString sec = numericValue(second, sv) && sv == 0 ? QStringLiteral("0") : second;
+        const QString sec = num.read(second, sv) && sv == 0 ? QStringLiteral("0") : second;
         start = CDateText(today + QLatin1Char(' ') + hour + QLatin1Char(':') + minute + QLatin1Char(':') + sec);
     });
-    double result = 0;
     Step(kLoc, [&] { result = DateAdd(interval, step, start); });
-    Step(kLoc, [&] {
-        const DateParts p = fDatePartsOf(result);
-        newHour = QString::number(p.hour);
-        newMinute = QString::number(p.minute);
-        newSecond = QString::number(p.second);
-    });
+    const DateParts p = fDatePartsOf(result);
+    newHour = QString::number(p.hour);
+    newMinute = QString::number(p.minute);
+    newSecond = QString::number(p.second);
     return QString();
 }
 
@@ -330,90 +380,99 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
                         QString year, QString &newMonth, QString &newDay, QString &newYear)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrDate";
+    const platform::RegionalFormat rf = platform::regional().current();
+    const UserNumbers num(rf.decimalSign);
     QString list;
     auto append = [&](const QString &m) { list += m + kCrLf; };
-    const double now = fBetterNow();
+    const SerialDate now(fBetterNow());
+    // The user's month names, straight from the snapshot taken above.
+    auto monthName = [&rf](int m) { return rf.monthNames.value(m - 1); };
     double v = 0;
 
-    // 1. Day.
-    if (!numericValue(day, v)) {
+    // Each text is checked on its own; a bad one gets a message and a
+    // replacement, and the step stops after all three.
+    if (!num.read(day, v)) {
         append(QStringLiteral("Invalid day.  Days must be numeric."));
         newDay = QStringLiteral("1");
     } else if (v > 31 || v < 1) {
         append(QStringLiteral("Invalid day.  Valid days are 1 to 31."));
-        Step(kLoc, [&] { newDay = QString::number(DateDay(now)); });
+        newDay = QString::number(DateDay(now));
     } else {
         newDay = day;
     }
-    // 2. Year.
-    if (!numericValue(year, v)) {
+    if (!num.read(year, v)) {
         append(QStringLiteral("Invalid year.  Years must be numeric."));
-        Step(kLoc, [&] { newYear = QString::number(DateYear(now)); });
+        newYear = QString::number(DateYear(now));
     } else if (v > 9997) {
         append(kHighYear);
         newYear = QStringLiteral("9997");
     } else {
         newYear = year;
     }
-    // 3. Month.
-    if (!numericValue(month, v)) {
-        newMonth = month;
+    if (!num.read(month, v)) {
+        newMonth = month; // a name, read below
     } else if (v < 1 || v > 12) {
         append(QStringLiteral("Invalid month.  Valid months are 1 to 12."));
-        Step(kLoc, [&] { newMonth = MonthName(DateMonth(now)); });
+        newMonth = monthName(DateMonth(now));
     } else {
         newMonth = month;
     }
-    // 4.
     if (!list.isEmpty()) {
         StopSpinners();
         return list;
     }
-    // 5.
+
+    // The whole year and day; a month number written plainly becomes the
+    // month's name. A year text far below zero does not fit a Long: reported,
+    // and the year counts as 0.
     year = fIntPortion(year);
     std::int32_t y = 0, d = 0;
-    Step(kLoc, [&] { y = CLng(year); });
-    Step(kLoc, [&] { d = CLng(day); });
-    // 6. A month number written plainly becomes the month's name.
     Step(kLoc, [&] {
-        if (fIsNumeric(month) && month == QString::number(CLng(month)))
-            month = MonthName(CLng(month));
+        d = num.toLong(day);
+        if (num.isNumber(month) && month == QString::number(num.toLong(month)))
+            month = monthName(num.toLong(month));
+        y = num.toLong(year);
     });
-    // 7.
+
     bool failed = false;
     const std::int32_t mNum = fMonthNum(month);
     std::int32_t m = 1;
     if (mNum >= 1 && mNum <= 12) {
         m = mNum;
     } else if (mNum != 13) {
-        append(QStringLiteral("Invalid month.  Valid months are ") + MonthName(1) + QStringLiteral(" to ")
-               + MonthName(12) + QStringLiteral("."));
+        append(QStringLiteral("Invalid month.  Valid months are ") + monthName(1) + QStringLiteral(" to ")
+               + monthName(12) + QStringLiteral("."));
         failed = true;
     }
-    // 8.
-    if (!fIsDateText(QStringLiteral("01/01/") + QString::number(y))) {
+    // The year must make a date: 1 January of it, written in the system's
+    // order (year first where the system writes it first).
+    const QString y1 = QString::number(y);
+    if (!fIsDateText(rf.order == platform::DateOrder::YMD ? y1 + QStringLiteral("/01/01") : QStringLiteral("01/01/") + y1)) {
         append(QStringLiteral("Invalid year."));
         failed = true;
     }
-    // 9.
     if (failed) {
         StopSpinners();
         return list;
     }
-    // 10.
-    double base = 0;
-    Step(kLoc, [&] { base = DateSerial(y, m, d); });
-    // 11.
-    const QString dec = MonthName(12);
-    const QString dec3 = dec.left(3);
+
+    // The step, unless a year limit holds it. The limits look at December by
+    // its full or short name (same capitals for the month step, any case with
+    // day 31).
+    const QString dec = rf.monthNames.value(11);
+    const QString decShort = rf.monthAbbrevs.value(11);
+    auto isDecemberInAnyCase = [&] {
+        const QString folded = platform::foldCase(month, rf);
+        return folded == platform::foldCase(dec, rf) || folded == platform::foldCase(decShort, rf);
+    };
     QString message;
-    double result = 0;
+    SerialDate result;
     Step(kLoc, [&] {
-        if ((month == dec || month == dec3) && y == 9997 && interval == QLatin1String("m")) {
+        const SerialDate base = DateSerial(y, m, d);
+        if ((month == dec || month == decShort) && y == 9997 && interval == QLatin1String("m")) {
             message = kHighYear;
             result = DateSerial(9997, m, d);
-        } else if ((month.toUpper() == dec.toUpper() || month.toUpper() == dec3.toUpper()) && y == 9997
-                   && day == QLatin1String("31")) {
+        } else if (y == 9997 && day == QLatin1String("31") && isDecemberInAnyCase()) {
             message = kHighYear;
             result = DateSerial(9997, m, d);
         } else if (y >= 9997 && interval == QLatin1String("yyyy")) {
@@ -426,126 +485,13 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
             result = DateAdd(interval, step, base);
         }
     });
-    // 12.
-    Step(kLoc, [&] {
-        const DateParts p = fDatePartsOf(result);
-        newMonth = MonthName(p.month);
-        newDay = QString::number(p.day);
-        newYear = QString::number(p.year);
-    });
-    // 13.
+    const DateParts p = fDatePartsOf(result);
+    newMonth = monthName(p.month);
+    newDay = QString::number(p.day);
+    newYear = QString::number(p.year);
     if (!message.isEmpty())
         StopSpinners();
     return message;
-}
-
-// ---- Controls ----
-
-bool fIsTextControl(const QWidget *w)
-{
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QLineEdit *>(w);
-}
-
-QString fControlText(const QWidget *w)
-{
-    if (auto *l = qobject_cast<const QLabel *>(w))
-        return l->text();
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    return QString();
-}
-
-void SetControlText(QWidget *w, const QString &text)
-{
-    if (auto *l = qobject_cast<QLabel *>(w))
-        l->setText(text);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-}
-
-namespace {
-
-using TextStep = QString (*)(std::int32_t, const QString &, QString, QString, QString, QString &,
-                             QString &, QString &);
-
-// The time and countdown wrappers: run the step on the hour, minute and third
-// control's texts; on success write minute, hour and third back, in that order,
-// otherwise show the step's messages.
-bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t step,
-                          const QString &interval, QWidget *hour, QWidget *minute, QWidget *third)
-{
-    if (!fIsTextControl(hour))
-        return false;
-    bool ok = false;
-    Step(location, [&] {
-        QString nh, nm, n3;
-        const QString list = textStep(step, interval, fControlText(hour), fControlText(minute),
-                                      fControlText(third), nh, nm, n3);
-        if (list.isEmpty()) {
-            SetControlText(minute, nm);
-            SetControlText(hour, nh);
-            SetControlText(third, n3);
-            ok = true;
-        } else {
-            fMsgBoxSafe(list, 48, kNoTitle);
-        }
-    });
-    return ok;
-}
-
-} // namespace
-
-bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
-                 QWidget *ampm)
-{
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
-                                minute, ampm);
-}
-
-bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
-                 QWidget *second)
-{
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
-                                minute, second);
-}
-
-bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
-                 QWidget *year)
-{
-    static const char *const kLoc = "stdBDateOps.fChangeDate";
-    if (!fIsTextControl(month))
-        return false;
-    bool ok = false;
-    Step(kLoc, [&] {
-        QString nm, nd, ny;
-        const QString list = fIncrOrDecrDate(step, interval, fControlText(month), fControlText(day),
-                                             fControlText(year), nm, nd, ny);
-        SetControlText(day, nd);
-        SetControlText(month, nm);
-        SetControlText(year, ny);
-        if (list.isEmpty()) {
-            ok = true;
-            return;
-        }
-        StopSpinners();
-        if (list == kLowYear) {
-            if (!gbLowYrMsgShown) {
-                gbLowYrMsgShown = true;
-                fMsgBoxSafe(list, 48, kNoTitle);
-                gbLowYrMsgShown = false;
-            }
-        } else if (list == kHighYear) {
-            if (!gbHighYrMsgShown) {
-                gbHighYrMsgShown = true;
-                fMsgBoxSafe(list, 48, kNoTitle);
-                gbHighYrMsgShown = false;
-            }
-        } else {
-            fMsgBoxSafe(list, 48, kNoTitle);
-        }
-        StopSpinners();
-    });
-    return ok;
 }
 
 void StopSpinners()

@@ -1,19 +1,20 @@
 #pragma once
 // The module stdBDateOps: regional date order and validation, time and
-// duration texts and the spin steps of the entry windows. No state of its own; every call asks the regional settings again.
+// duration texts and the text steps of the entry windows' spin buttons. Every
+// call asks the regional settings again, so a change of them counts at once.
+// Its only state is the two year-message flags and the two hooks below. The
+// wrappers that work on the entry windows' controls live with the windows
+// (src/main/EntryControls.h).
+
+#include "SerialDate.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-class QWidget;
-
 // ---- Program-wide values of the spin steps and the Set Date window (defined here) ----
 extern bool gbLowYrMsgShown;   // "Lowest legal year is 100." is on the screen
 extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." is on the screen
-extern QString gsMonthText;    // Set Date window: last accepted month text
-extern QString gsYrText;       // Set Date window: last accepted year text
-extern bool gbSpinning;        // Set Date window: a spin step is being processed
 
 // ---- Hooks filled in by later windows ----
 // True when goActiveForm is the main window (set by the main window).
@@ -25,15 +26,18 @@ extern std::function<void()> gfnStopSetDateSpinners;
 // ---- Regional date order and validation ----
 QString fDateSep();
 std::int32_t fMonthPosition();
-QString fDispDMY(double d);
-double fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
+// The date as numbers in the system's order: day and month without leading
+// zeros, a four-digit year, joined by the locale's separator (year first in a
+// year-first system).
+QString fDispDMY(SerialDate d);
+SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
                   std::int32_t minute, std::int32_t second);
 std::int32_t fMonthNum(const QString &monthText);
 QString fIntPortion(const QString &text);
 
 // ---- Time and duration texts ----
-QString f12HrSpaceLeading(double t);
-QString f12HrFormattedTime(double t);
+QString f12HrSpaceLeading(SerialDate t);
+QString f12HrFormattedTime(SerialDate t);
 QString fMsToHMSC(std::int64_t ms);
 std::int32_t fHMSToMs(const QString &hms);
 
@@ -47,18 +51,10 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
 QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString month, QString day,
                         QString year, QString &newMonth, QString &newDay, QString &newYear);
 
-// The wrappers on the entry windows' controls: QLabel (text) or QLineEdit
-// (text). False without touching anything when the first control is neither.
-bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
-                 QWidget *ampm);
-bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
-                 QWidget *second);
-bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
-                 QWidget *year);
-
 void StopSpinners();
 
-// The text of a label or text box (empty for anything else), and writing it.
-bool fIsTextControl(const QWidget *w);
-QString fControlText(const QWidget *w);
-void SetControlText(QWidget *w, const QString &text);
+// The spin steps' number test and whole-number conversion of a typed text:
+// the full stop or the user's decimal sign ("2003,9" in a system that writes
+// decimal commas). fIntPortion still cuts at the full stop only.
+bool fIsUserNumber(const QString &text);
+std::int32_t fUserLong(const QString &text); // raises 13 for a text that is not a number

@@ -7,7 +7,7 @@
 #include "common/NumberText.h"
 #include "common/stdBFileCDLG.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "platform/Clock.h"
 #include "platform/FileStore.h"
 #include "platform/MessageBox.h"
@@ -47,7 +47,7 @@ CalendarDocument &doc()
 
 bool sameDay(double a, double b)
 {
-    return std::isfinite(a) && std::isfinite(b) && fDatePart(a) == fDatePart(b);
+    return std::isfinite(a) && std::isfinite(b) && fDatePart(SerialDate(a)) == fDatePart(SerialDate(b));
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -178,7 +178,7 @@ double fNowAsDate()
         QDateTime now = clock ? clock->nowLocal() : QDateTime::currentDateTime();
         // Whole seconds, as the header has always carried them.
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        result = DateFromQDateTime(now);
+        result = DateFromQDateTime(now).days();
     });
     return result;
 }

@@ -4,9 +4,9 @@
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/RecentFiles.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -48,9 +48,9 @@ const QString kCaption = QStringLiteral("Tollbrook");
 
 // Now in whole seconds: the clock shows the second that has begun, never the
 // one about to begin (date texts round to the nearest second).
-double fNowWholeSeconds()
+SerialDate fNowWholeSeconds()
 {
-    return std::floor(fNowDate() * 86400.0 + 1e-7) / 86400.0;
+    return SerialDate(std::floor(fNowDate().days() * 86400.0 + 1e-7) / 86400.0);
 }
 
 QString setting(const QString &section, const QString &def)
@@ -445,8 +445,8 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
             return;
         mlLastFullTickSecond = second;
     }
-    const double now = fNowWholeSeconds();
-    const double timeOfDay = fTimeOfDay(now);
+    const SerialDate now = fNowWholeSeconds();
+    const SerialDate timeOfDay = fTimeOfDay(now);
     ScanEvents();
     if (!mbMinimised) {
         Step(where, [&] {

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 #include <QMutex>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -39,7 +41,24 @@ DateOrder orderOf(const QString &pattern)
     return DateOrder::MDY;
 }
 
-// The text between the first field and the second one.
+// Invisible marks: direction marks and other format characters (U+200F,
+// U+061C, U+200E, ...). They steer how a text is shown and are no separator.
+bool isInvisibleMark(QChar c)
+{
+    return c.category() == QChar::Other_Format;
+}
+
+QString withoutInvisibleMarks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isInvisibleMark(c))
+            out += c;
+    return out;
+}
+
+// The text between the first field and the second one, marks included.
 QString separatorOf(const QString &pattern, const QString &fieldLetters, const QString &fallback)
 {
     const QString p = withoutQuoted(pattern);
@@ -113,7 +132,7 @@ QString longTimeOf(const QLocale &l, bool &hour12, QString &timeSep)
         QString sep;
         while (i < st.size() && !st[i].isLetter())
             sep += st[i++];
-        sep = sep.trimmed();
+        sep = withoutInvisibleMarks(sep).trimmed();
         timeSep = sep.isEmpty() ? QStringLiteral(":") : sep;
     } else {
         timeSep = QStringLiteral(":");
@@ -134,13 +153,29 @@ RegionalFormat fromLocale(const QLocale &l)
         sd.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     f.shortDatePattern = sd;
     f.order = orderOf(sd);
-    f.dateSeparator = separatorOf(sd, QStringLiteral("dMy"), QStringLiteral("/"));
+    const QString marked = separatorOf(sd, QStringLiteral("dMy"), QStringLiteral("/"));
+    f.dateSeparator = withoutInvisibleMarks(marked);
+    if (f.dateSeparator.trimmed().isEmpty())
+        f.dateSeparator = QStringLiteral("/");
+    else if (marked != f.dateSeparator)
+        f.shownDateSeparator = marked;
     f.longTimePattern = longTimeOf(l, f.hour12, f.timeSeparator);
     f.amDesignator = l.amText();
     f.pmDesignator = l.pmText();
-    for (int m = 1; m <= 12; ++m)
-        f.monthNames << l.monthName(m, QLocale::LongFormat);
-    f.monthAbbrevs = threeLetterForms(f.monthNames);
+    // A month shown alone takes the stand-alone forms ("març", not "de març");
+    // the forms used inside a date are read as well.
+    QStringList inDateLong, inDateShort;
+    for (int m = 1; m <= 12; ++m) {
+        f.monthNames << l.standaloneMonthName(m, QLocale::LongFormat);
+        f.monthAbbrevs << l.standaloneMonthName(m, QLocale::ShortFormat);
+        inDateLong << l.monthName(m, QLocale::LongFormat);
+        inDateShort << l.monthName(m, QLocale::ShortFormat);
+    }
+    f.turkicCase = l.language() == QLocale::Turkish || l.language() == QLocale::Azerbaijani;
+    f.accentlessCapitals = l.script() == QLocale::GreekScript;
+    const QString point = l.decimalPoint();
+    f.decimalSign = point.size() == 1 ? point[0] : QChar(QLatin1Char('.'));
+    setMonthWords(f, {inDateLong, inDateShort});
     f.twoDigitYearMax = 2029; // the Windows default window 1930 to 2029
     return f;
 }
@@ -161,6 +196,77 @@ QStringList threeLetterForms(const QStringList &fullNames)
     for (const QString &n : fullNames)
         out << n.left(3);
     return out;
+}
+
+QString foldCase(const QString &text, const RegionalFormat &rules)
+{
+    QString out = withoutInvisibleMarks(text);
+    if (rules.accentlessCapitals) {
+        QString bare;
+        for (QChar c : out.normalized(QString::NormalizationForm_D))
+            if (!c.isMark())
+                bare += c;
+        out = bare;
+    } else {
+        out = out.normalized(QString::NormalizationForm_C);
+    }
+    for (QChar &c : out) {
+        if (rules.turkicCase && c == QLatin1Char('I'))
+            c = QChar(0x0131); // dotless i
+        else if (rules.turkicCase && c == QChar(0x0130))
+            c = QLatin1Char('i');
+        else if (c == QChar(0x03C2))
+            c = QChar(0x03C3); // final sigma
+        else
+            c = c.toLower();
+    }
+    return out;
+}
+
+void setMonthWords(RegionalFormat &f, const QList<QStringList> &otherForms)
+{
+    // Every text with the months it names; a text naming two months is
+    // dropped. The forms the locale gives come first; the first three letters
+    // of a full name are a guess, added only where nothing else claims them.
+    QHash<QString, QSet<int>> given;
+    auto add = [&](const QString &form, int month) {
+        const QString w = foldCase(form, f).trimmed();
+        if (w.isEmpty())
+            return;
+        given[w].insert(month);
+        // "juil." is also written "juil".
+        if (w.size() > 2 && w.endsWith(QLatin1Char('.')))
+            given[w.chopped(1)].insert(month);
+    };
+    QList<QStringList> lists = {f.monthNames, f.monthAbbrevs};
+    lists += otherForms;
+    for (const QStringList &l : lists)
+        for (int m = 0; m < 12 && m < l.size(); ++m)
+            add(l[m], m + 1);
+
+    QHash<QString, QSet<int>> guessed;
+    QList<QStringList> fullNames = {f.monthNames};
+    if (!otherForms.isEmpty())
+        fullNames << otherForms.first();
+    for (const QStringList &l : fullNames)
+        for (int m = 0; m < 12 && m < l.size(); ++m) {
+            const QString full = foldCase(l[m], f);
+            if (full.size() > 3)
+                guessed[full.left(3)].insert(m + 1);
+        }
+
+    f.monthWords.clear();
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        if (it.value().size() == 1)
+            f.monthWords.append(MonthWord{it.key(), *it.value().cbegin()});
+    for (auto it = guessed.cbegin(); it != guessed.cend(); ++it)
+        if (it.value().size() == 1 && !given.contains(it.key()))
+            f.monthWords.append(MonthWord{it.key(), *it.value().cbegin()});
+    // Longest first, so that "juillet" is tried before "juil" and "tháng 12"
+    // before "tháng 1".
+    std::sort(f.monthWords.begin(), f.monthWords.end(), [](const MonthWord &a, const MonthWord &b) {
+        return a.folded.size() != b.folded.size() ? a.folded.size() > b.folded.size() : a.folded < b.folded;
+    });
 }
 
 RegionalFormat QtRegionalSettings::current() const

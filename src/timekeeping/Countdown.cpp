@@ -5,8 +5,8 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/SerialDate.h"
+#include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Timers.h"
@@ -103,7 +103,7 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
         // current instead.
         if (mWindow.isMinimized()) {
             const QString caption = mWindow.windowCaption();
-            double shown = 0;
+            SerialDate shown;
             if (!fTryParseDate(caption, shown) || DateMinute(shown) != DateMinute(fNowDate()))
                 mWindow.setCaptionTime();
             return;

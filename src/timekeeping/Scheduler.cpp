@@ -4,7 +4,7 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -72,7 +72,7 @@ struct Now {
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
-        date = DateFromQDateTime(local);
+        date = DateFromQDateTime(local).days();
         julianDay = local.date().toJulianDay();
         utcOffset = local.offsetFromUtc();
     }
@@ -85,14 +85,14 @@ int minuteOf(double d)
 {
     if (d >= 0 && d < 1)
         return int(std::llround(d * 86400.0) / 60 % 60);
-    return DateMinute(d);
+    return DateMinute(SerialDate(d));
 }
 
 std::int64_t minuteBoundaries(double from, const Now &now)
 {
     if (from >= 0 && from < 1)
         return now.secondOfDay / 60 - std::llround(from * 86400.0) / 60;
-    return DateDiffMinutes(from, now.timeOfDay);
+    return DateDiffMinutes(SerialDate(from), SerialDate(now.timeOfDay));
 }
 
 // Shows a limit message once per table. It is marked before the box opens, so
@@ -122,13 +122,13 @@ void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
 
 QString fAlarmPopUpText(const QString &message, double dateTime)
 {
-    return QStringLiteral("Alarm\r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(dateTime);
+    return QStringLiteral("Alarm\r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(SerialDate(dateTime));
 }
 
 QString fApptPopUpText(const QString &message, double dateTime)
 {
-    const DateParts p = fDatePartsOf(dateTime);
-    return QStringLiteral("Appointment: \r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(dateTime)
+    const DateParts p = fDatePartsOf(SerialDate(dateTime));
+    return QStringLiteral("Appointment: \r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(SerialDate(dateTime))
         + QStringLiteral("\r\n   Month ") + QString::number(p.month) + QStringLiteral("   Day ")
         + QString::number(p.day) + QStringLiteral("   Year ") + QString::number(p.year);
 }
@@ -208,7 +208,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 if (std::abs(row.DateTime - now.date) > 2) // another day: the usual case
                     return;
                 DateParts e;
-                if (!fDateToParts(row.DateTime, e))
+                if (!fDateToParts(SerialDate(row.DateTime), e))
                     return;
                 const QDate d = now.local.date();
                 const QTime tm = now.local.time();

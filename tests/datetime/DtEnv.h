@@ -2,12 +2,30 @@
 // Test fixture for the date layer: the fake platform services of TestServices
 // plus fixed regional settings (US, UK, German or year-first).
 
+#include "SpinHooks.h"
 #include "TestServices.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/Regional.h"
 
 #include <QString>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SerialDate)
+
+namespace QTest {
+template <>
+inline char *toString(const SerialDate &d)
+{
+    return QTest::toString(d.days());
+}
+} // namespace QTest
+
+// A date moved by a number of days (a time of day added, for example).
+inline SerialDate operator+(SerialDate d, double days)
+{
+    return SerialDate(d.days() + days);
+}
 
 enum class Loc { US, UK, DE, YMD };
 
@@ -33,26 +51,14 @@ inline const char *nameOf(Loc l)
     return "?";
 }
 
-struct DtEnv : TestServices {
+struct DtEnv : TestServices, SpinHooks {
     platform::FakeRegional fakeRegional;
-    int stopSpinnerCalls = 0;
 
     explicit DtEnv(Loc l = Loc::US, QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
         : TestServices(std::move(start)), fakeRegional(formatOf(l))
     {
         services.regional = &fakeRegional;
         install();
-        gbLowYrMsgShown = false;
-        gbHighYrMsgShown = false;
-        gfnActiveFormIsMain = [] { return true; };
-        gfnStopSetDateSpinners = [this] { ++stopSpinnerCalls; };
-    }
-    ~DtEnv()
-    {
-        gfnActiveFormIsMain = nullptr;
-        gfnStopSetDateSpinners = nullptr;
-        gbLowYrMsgShown = false;
-        gbHighYrMsgShown = false;
     }
     void setLocale(Loc l) { fakeRegional.format = formatOf(l); }
     QStringList prompts() const
@@ -64,7 +70,7 @@ struct DtEnv : TestServices {
     }
 };
 
-inline double D(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+inline SerialDate D(int y, int m, int d, int h = 0, int n = 0, int s = 0)
 {
     return fDateFromParts(y, m, d, h, n, s);
 }

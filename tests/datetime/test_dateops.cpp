@@ -1,12 +1,11 @@
-// stdBDateOps and the stdBAlarm time texts: the edge cases of the regional
-// order, the time texts and the spin steps that can be stated without a window, under the US, UK and German
-// fakes where the result depends on the regional order.
+// stdBDateOps and the 12-hour time texts: the edge cases of the regional
+// order, the time texts and the text steps of the spin buttons, under the US,
+// UK, German and year-first fakes where the result depends on the regional
+// settings. The wrappers on the entry windows' controls are tested with the
+// windows (tests/main/test_entry_controls.cpp).
 #include "DtEnv.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Loc)
@@ -64,9 +63,9 @@ int reportNumber(const DtEnv &env, size_t n = 0)
     return 0;
 }
 
-double T(int h, int n, int s = 0)
+SerialDate T(int h, int n, int s = 0)
 {
-    return (h * 3600 + n * 60 + s) / 86400.0;
+    return SerialDate((h * 3600 + n * 60 + s) / 86400.0);
 }
 } // namespace
 
@@ -78,53 +77,42 @@ private slots:
     void separatorAndMonthPosition_data()
     {
         QTest::addColumn<Loc>("loc");
+        QTest::addColumn<QString>("separator"); // the system's, "" for the fake's own
         QTest::addColumn<QString>("sep");
         QTest::addColumn<int>("pos");
         QTest::addColumn<QString>("disp"); // fDispDMY of 5 March 2003
-        QTest::newRow("US") << Loc::US << "/" << 1 << "3/5/2003";
-        QTest::newRow("UK") << Loc::UK << "/" << 2 << "5/3/2003";
-        QTest::newRow("DE") << Loc::DE << "." << 2 << "5.3.2003";
-        QTest::newRow("YMD") << Loc::YMD << "-" << 0 << "";
+        QTest::newRow("US") << Loc::US << "" << "/" << 1 << "3/5/2003";
+        QTest::newRow("UK") << Loc::UK << "" << "/" << 2 << "5/3/2003";
+        QTest::newRow("DE") << Loc::DE << "" << "." << 2 << "5.3.2003";
+        // Year first: the month comes before the day, the year leads the text.
+        QTest::newRow("YMD") << Loc::YMD << "" << "-" << 1 << "2003-3-5";
+        // A separator of two characters (Slovak "d. M. yyyy", Korean
+        // "yy. M. d."): the position is found whatever its length, and the
+        // date is shown with the whole separator.
+        QTest::newRow("DE two-character") << Loc::DE << ". " << "." << 2 << "5. 3. 2003";
+        QTest::newRow("YMD two-character") << Loc::YMD << ". " << "." << 1 << "2003. 3. 5";
     }
     void separatorAndMonthPosition()
     {
         QFETCH(Loc, loc);
+        QFETCH(QString, separator);
         QFETCH(QString, sep);
         QFETCH(int, pos);
         QFETCH(QString, disp);
         DtEnv env(loc);
+        if (!separator.isEmpty())
+            env.fakeRegional.format.dateSeparator = separator;
         QCOMPARE(fDateSep(), sep);
         QCOMPARE(fMonthPosition(), pos);
-        QVERIFY(env.msgbox.shown.empty()); // these two never report
         QCOMPARE(fDispDMY(D(2003, 3, 5, 13, 7)), disp);
-        if (pos == 0) {
-            QCOMPARE(env.msgbox.shown.size(), size_t(1));
-            QCOMPARE(env.msgbox.shown[0].prompt, kUnsupported);
-            QCOMPARE(env.msgbox.shown[0].style, 64);
-            QCOMPARE(env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
-            // Each call reports again.
-            QCOMPARE(fDispDMY(D(2003, 3, 5)), QString());
-            QCOMPARE(env.msgbox.shown.size(), size_t(2));
-        } else {
-            QVERIFY(env.msgbox.shown.empty());
-        }
-    }
-
-    void longerSeparatorGivesMonthFirstOrNothing()
-    {
-        // With a two-character separator a month-first system still gives 1 and
-        // a day-first one gives 0 (fixed character positions).
-        DtEnv env(Loc::DE);
-        env.fakeRegional.format.dateSeparator = QStringLiteral(". ");
-        QCOMPARE(fMonthPosition(), 0);
-        env.fakeRegional.format.order = platform::DateOrder::MDY;
-        QCOMPARE(fMonthPosition(), 1);
+        QCOMPARE(CDateText(disp), D(2003, 3, 5));
+        QVERIFY(env.msgbox.shown.empty());
     }
 
     void dispDMY_data()
     {
         QTest::addColumn<Loc>("loc");
-        QTest::addColumn<double>("date");
+        QTest::addColumn<SerialDate>("date");
         QTest::addColumn<QString>("expected");
         QTest::newRow("UK 25 Dec") << Loc::UK << D(2003, 12, 25) << "25/12/2003";
         QTest::newRow("UK 1 Jan") << Loc::UK << D(2004, 1, 1) << "1/1/2004";
@@ -132,60 +120,66 @@ private slots:
         QTest::newRow("US 1 Jan") << Loc::US << D(2004, 1, 1) << "1/1/2004";
         QTest::newRow("DE 25 Dec") << Loc::DE << D(2003, 12, 25) << "25.12.2003";
         QTest::newRow("US year 100") << Loc::US << D(100, 1, 1) << "1/1/0100";
-        QTest::newRow("US negative") << Loc::US << -1.25 << "12/29/1899";
-        QTest::newRow("US time only") << Loc::US << 0.75 << "12/30/1899";
+        QTest::newRow("US negative") << Loc::US << SerialDate(-1.25) << "12/29/1899";
+        QTest::newRow("US time only") << Loc::US << SerialDate(0.75) << "12/30/1899";
+        QTest::newRow("YMD 25 Dec") << Loc::YMD << D(2003, 12, 25) << "2003-12-25";
+        QTest::newRow("YMD 1 Jan") << Loc::YMD << D(2004, 1, 1) << "2004-1-1";
+        QTest::newRow("YMD year 100") << Loc::YMD << D(100, 1, 1) << "0100-1-1";
     }
     void dispDMY()
     {
         QFETCH(Loc, loc);
-        QFETCH(double, date);
+        QFETCH(SerialDate, date);
         QFETCH(QString, expected);
         DtEnv env(loc);
         QCOMPARE(fDispDMY(date), expected);
-        QCOMPARE(CDateText(expected), fDatePart(date) == 0 ? 0.0 : fDatePart(date));
+        QCOMPARE(CDateText(expected), fDatePart(date) == SerialDate() ? SerialDate() : fDatePart(date));
     }
 
     void dispDMYOfAnInvalidDateReports()
     {
         DtEnv env;
-        QCOMPARE(fDispDMY(std::nan("")), QString());
+        QCOMPARE(fDispDMY(SerialDate(std::nan(""))), QString());
         QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fDispDMY"));
     }
 
     void validDate_data()
     {
         QTest::addColumn<Loc>("loc");
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE})
-            QTest::newRow(nameOf(l)) << l;
+        QTest::addColumn<QList<int>>("dmyhns");
+        QTest::addColumn<SerialDate>("expected"); // the zero date: refused with a report
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
+            auto row = [l](const char *name, QList<int> in, SerialDate e) {
+                QTest::addRow("%s %s", nameOf(l), name) << l << in << e;
+            };
+            row("5 March 2003", {5, 3, 2003, 0, 0, 0}, D(2003, 3, 5));
+            row("minute 30", {5, 3, 2003, 0, 30, 0}, D(2003, 3, 5, 0, 30));
+            row("9:05", {5, 3, 2003, 9, 5, 0}, D(2003, 3, 5, 9, 5));
+            row("leap day", {29, 2, 2004, 23, 59, 59}, D(2004, 2, 29, 23, 59, 59));
+            row("negative hour not appended", {13, 12, 2026, -1, 0, 0}, D(2026, 12, 13));
+            row("year 150", {1, 2, 150, 0, 0, 0}, D(150, 2, 1));
+            row("31 April", {31, 4, 2003, 0, 0, 0}, SerialDate());
+            row("29 Feb 2003", {29, 2, 2003, 0, 0, 0}, SerialDate());
+            row("hour 24", {5, 3, 2003, 24, 0, 0}, SerialDate());
+            row("hour -1 with minutes", {5, 3, 2003, -1, 30, 0}, SerialDate());
+            row("minute 75", {5, 3, 2003, 0, 75, 0}, SerialDate());
+        }
     }
     void validDate()
     {
         QFETCH(Loc, loc);
+        QFETCH(QList<int>, dmyhns);
+        QFETCH(SerialDate, expected);
         DtEnv env(loc);
-        QCOMPARE(fValidDate(5, 3, 2003, 0, 0, 0), D(2003, 3, 5));
-        QCOMPARE(fValidDate(5, 3, 2003, 0, 30, 0), D(2003, 3, 5, 0, 30));
-        QCOMPARE(fValidDate(5, 3, 2003, 9, 5, 0), D(2003, 3, 5, 9, 5));
-        QCOMPARE(fValidDate(29, 2, 2004, 23, 59, 59), D(2004, 2, 29, 23, 59, 59));
-        QCOMPARE(fValidDate(13, 12, 2026, -1, 0, 0), D(2026, 12, 13)); // not appended
-        QVERIFY(env.msgbox.shown.empty());
-        QCOMPARE(fValidDate(31, 4, 2003, 0, 0, 0), 0.0);
-        QCOMPARE(env.msgbox.shown.size(), size_t(1));
-        QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fValidDate"));
-        QCOMPARE(reportNumber(env), 13);
-        QCOMPARE(fValidDate(29, 2, 2003, 0, 0, 0), 0.0);
-        QCOMPARE(fValidDate(5, 3, 2003, 24, 0, 0), 0.0);
-        QCOMPARE(fValidDate(5, 3, 2003, -1, 30, 0), 0.0);
-        QCOMPARE(fValidDate(5, 3, 2003, 0, 75, 0), 0.0);
-        QCOMPARE(fErrorReportCount(), 4);
-    }
-
-    void validDateInUnsupportedOrder()
-    {
-        DtEnv env(Loc::YMD);
-        QCOMPARE(fValidDate(5, 3, 2003, 0, 0, 0), 0.0);
-        QCOMPARE(env.msgbox.shown.size(), size_t(1));
-        QCOMPARE(env.msgbox.shown[0].prompt, kUnsupported);
-        QCOMPARE(env.msgbox.shown[0].style, 64);
+        QCOMPARE(fValidDate(dmyhns[0], dmyhns[1], dmyhns[2], dmyhns[3], dmyhns[4], dmyhns[5]), expected);
+        if (expected == SerialDate()) {
+            // A text that does not convert takes the failure path.
+            QCOMPARE(env.msgbox.shown.size(), size_t(1));
+            QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.fValidDate"));
+            QCOMPARE(reportNumber(env), 13);
+        } else {
+            QVERIFY(env.msgbox.shown.empty());
+        }
     }
 
     void monthNum_data()
@@ -208,6 +202,10 @@ private slots:
         QTest::newRow("US number 13") << Loc::US << "13" << 1;  // "1 13 1998" is 13 January
         QTest::newRow("UK number 13") << Loc::UK << "13" << 1;  // read with day and month exchanged
         QTest::newRow("US number 0") << Loc::US << "0" << 13;
+        QTest::newRow("YMD March") << Loc::YMD << "March" << 3;
+        QTest::newRow("YMD dec") << Loc::YMD << "dec" << 12;
+        QTest::newRow("YMD number 3") << Loc::YMD << "3" << 1; // "1 3 1998": month before day
+        QTest::newRow("DE MÄRZ") << Loc::DE << "MÄRZ" << 3;
     }
     void monthNum()
     {
@@ -270,11 +268,11 @@ private slots:
     void twelveHourTexts_data()
     {
         QTest::addColumn<Loc>("loc");
-        QTest::addColumn<double>("time");
+        QTest::addColumn<SerialDate>("time");
         QTest::addColumn<QString>("formatted");
         QTest::addColumn<QString>("lead");
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE}) {
-            auto row = [l](const char *name, double t, const char *f, const char *h) {
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
+            auto row = [l](const char *name, SerialDate t, const char *f, const char *h) {
                 QTest::addRow("%s %s", nameOf(l), name) << l << t << QString::fromUtf8(f) << QString::fromUtf8(h);
             };
             row("00:05", T(0, 5), "12:05 AM", "12");
@@ -285,13 +283,13 @@ private slots:
             row("10:30", T(10, 30), "10:30 AM", "10");
             row("07:30", T(7, 30), "  7:30 AM", "  7");
             row("date ignored", D(2003, 3, 5, 22, 1), "10:01 PM", "10");
-            row("negative date", -1.75, "  6:00 PM", "  6");
+            row("negative date", SerialDate(-1.75), "  6:00 PM", "  6");
         }
     }
     void twelveHourTexts()
     {
         QFETCH(Loc, loc);
-        QFETCH(double, time);
+        QFETCH(SerialDate, time);
         QFETCH(QString, formatted);
         QFETCH(QString, lead);
         DtEnv env(loc);
@@ -306,7 +304,7 @@ private slots:
         QTest::addColumn<Loc>("loc");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE}) {
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *t, const char *e) {
                 QTest::addRow("%s [%s]", nameOf(l), t) << l << QString::fromUtf8(t) << QString::fromUtf8(e);
             };
@@ -331,25 +329,6 @@ private slots:
         QVERIFY(env.msgbox.shown.empty());
     }
 
-    void timeTextsInAYearFirstSystem()
-    {
-        // The order is unsupported for dates written as numbers, but today's
-        // fixed text still reads, so the time texts and steps work.
-        DtEnv env(Loc::YMD, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-        QCOMPARE(fStdAmPmString(QStringLiteral("13:45")), QStringLiteral("  1:45 PM"));
-        QString h, m, a;
-        QCOMPARE(fIncrOrDecrTime(1, QStringLiteral("n"), QStringLiteral("11"), QStringLiteral("59"),
-                                 QStringLiteral("PM"), h, m, a),
-                 QString());
-        QCOMPARE((QStringList{h, m, a}), (QStringList{"12", "00", "AM"}));
-        QCOMPARE(fIncrOrDecrCTDN(1, QStringLiteral("s"), QStringLiteral("0"), QStringLiteral("0"),
-                                 QStringLiteral("59"), h, m, a),
-                 QString());
-        QCOMPARE((QStringList{h, m, a}), (QStringList{"0", "1", "0"}));
-        QVERIFY(env.msgbox.shown.empty());
-        QCOMPARE(fMonthPosition(), 0);
-    }
-
     void stdAmPmStringOfANonTime()
     {
         DtEnv env;
@@ -359,16 +338,32 @@ private slots:
         QCOMPARE(fStdAmPmString(QStringLiteral("24:00")), QStringLiteral("12:00 AM"));
     }
 
+    void dateToStdTimeStr_data()
+    {
+        QTest::addColumn<SerialDate>("time");
+        QTest::addColumn<bool>("withSeconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("9:05:07 with seconds") << T(9, 5, 7) << true << "  9:05:07 AM";
+        QTest::newRow("9:05:07 without") << T(9, 5, 7) << false << "  9:05 AM";
+        QTest::newRow("21:00:00") << T(21, 0, 0) << true << "  9:00:00 PM";
+        QTest::newRow("midnight") << T(0, 0, 0) << true << "12:00:00 AM";
+        QTest::newRow("11:59:59") << T(11, 59, 59) << true << "11:59:59 AM";
+        QTest::newRow("date part ignored") << D(2026, 12, 12, 12, 0, 1) << true << "12:00:01 PM";
+    }
     void dateToStdTimeStr()
     {
+        QFETCH(SerialDate, time);
+        QFETCH(bool, withSeconds);
+        QFETCH(QString, expected);
         DtEnv env;
-        QCOMPARE(fDateToStdTimeStr(T(9, 5, 7), true), QStringLiteral("  9:05:07 AM"));
-        QCOMPARE(fDateToStdTimeStr(T(9, 5, 7), false), QStringLiteral("  9:05 AM"));
-        QCOMPARE(fDateToStdTimeStr(T(21, 0, 0), true), QStringLiteral("  9:00:00 PM"));
-        QCOMPARE(fDateToStdTimeStr(T(0, 0, 0), true), QStringLiteral("12:00:00 AM"));
-        QCOMPARE(fDateToStdTimeStr(T(11, 59, 59), true), QStringLiteral("11:59:59 AM"));
-        QCOMPARE(fDateToStdTimeStr(D(2026, 12, 12, 12, 0, 1), true).size(), 11);
-        QCOMPARE(fDateToStdTimeStr(std::nan(""), true), QString());
+        QCOMPARE(fDateToStdTimeStr(time, withSeconds), expected);
+        QVERIFY(env.msgbox.shown.empty());
+    }
+
+    void dateToStdTimeStrOfANonDate()
+    {
+        DtEnv env;
+        QCOMPARE(fDateToStdTimeStr(SerialDate(std::nan("")), true), QString());
         QCOMPARE(reportLocation(env), QStringLiteral("stdBAlarm.fDateToStdTimeStr"));
     }
 
@@ -437,7 +432,7 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("out");     // new hour, minute, AM/PM ("-" untouched)
         QTest::addColumn<int>("reports");
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE}) {
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
                            int reports = 0) {
                 QTest::addRow("%s %s", nameOf(l), name)
@@ -500,7 +495,7 @@ private slots:
         QTest::addColumn<int>("reports");
         const QString badHr = lines({"Invalid Hr.  Valid Hrs are 0 to 24"});
         const QStringList same{"-", "-", "-"};
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE}) {
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
                            int reports = 0) {
                 QTest::addRow("%s %s", nameOf(l), name)
@@ -565,7 +560,7 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("out");   // new month, day, year
         QTest::addColumn<QStringList>("boxes"); // other message boxes shown during the step
-        for (Loc l : {Loc::US, Loc::UK, Loc::DE}) {
+        for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
                            QStringList boxes = {}) {
                 QTest::addRow("%s %s", nameOf(l), name)
@@ -628,6 +623,15 @@ private slots:
                                             << QStringList{"#12", "31", "9997"} << QStringList{};
         QTest::newRow("DE Dez month+ 9997") << Loc::DE << 1 << "m" << QStringList{"Dez", "5", "9997"} << kHigh
                                             << QStringList{"#12", "5", "9997"} << QStringList{};
+        // Typed numbers take the user's decimal sign as well as the full stop;
+        // the year is still cut at the full stop only.
+        QTest::newRow("DE year 2003,9") << Loc::DE << 1 << "d" << QStringList{"#3", "5", "2003,9"} << ""
+                                        << QStringList{"#3", "6", "2004"} << QStringList{};
+        QTest::newRow("DE day 5,5") << Loc::DE << 1 << "d" << QStringList{"#3", "5,5", "2003"} << ""
+                                    << QStringList{"#3", "7", "2003"} << QStringList{};
+        QTest::newRow("US year 2003,9") << Loc::US << 1 << "d" << QStringList{"#3", "5", "2003,9"}
+                                        << lines({"Invalid year.  Years must be numeric."})
+                                        << QStringList{"#3", "5", "2026"} << QStringList{};
         // An interval the platform does not know: reported, the zero date.
         QTest::newRow("US bad interval") << Loc::US << 1 << "x" << QStringList{"#3", "5", "2003"} << ""
                                          << QStringList{"#12", "30", "1899"} << QStringList{};
@@ -657,157 +661,6 @@ private slots:
         // Every refusal stops the Set Date window's spinners.
         if (!list.isEmpty())
             QVERIFY(env.stopSpinnerCalls >= 1);
-    }
-
-    // ================= Spin steps: the wrappers =================
-
-    void changeTimeWritesMinuteHourAmPm()
-    {
-        DtEnv env;
-        QLineEdit hr(QStringLiteral("11")), mi(QStringLiteral("59")), ap(QStringLiteral("PM"));
-        QStringList order;
-        connect(&hr, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("hour"); });
-        connect(&mi, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("minute"); });
-        connect(&ap, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("ampm"); });
-        QVERIFY(fChangeTime(1, QStringLiteral("n"), &hr, &mi, &ap));
-        QCOMPARE(order, (QStringList{"minute", "hour", "ampm"}));
-        QCOMPARE(hr.text(), QStringLiteral("12"));
-        QCOMPARE(mi.text(), QStringLiteral("00"));
-        QCOMPARE(ap.text(), QStringLiteral("AM"));
-        QVERIFY(env.msgbox.shown.empty());
-    }
-
-    void changeTimeOnLabelsAndRefusal()
-    {
-        DtEnv env;
-        QLabel hr(QStringLiteral(" 7")), mi(QStringLiteral("30")), ap(QStringLiteral("PM"));
-        QVERIFY(fChangeTime(1, QStringLiteral("h"), &hr, &mi, &ap));
-        QCOMPARE(hr.text(), QStringLiteral("  8"));
-        mi.setText(QStringLiteral("75"));
-        ap.setText(QStringLiteral("XM"));
-        QVERIFY(!fChangeTime(1, QStringLiteral("n"), &hr, &mi, &ap));
-        QCOMPARE(env.msgbox.shown.size(), size_t(1));
-        QCOMPARE(env.msgbox.shown[0].prompt,
-                 QStringLiteral("Invalid Min.  Valid Mins are 0 to 59.\r\nInvalid AMPM.  AMPM must be AM or PM.\r\n"));
-        QCOMPARE(env.msgbox.shown[0].style, 48);
-        QCOMPARE(env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
-        QCOMPARE(hr.text(), QStringLiteral("  8"));
-        QCOMPARE(mi.text(), QStringLiteral("75"));
-        QCOMPARE(ap.text(), QStringLiteral("XM"));
-    }
-
-    void wrappersRefuseOtherControls()
-    {
-        DtEnv env;
-        QPushButton b(QStringLiteral("11"));
-        QLabel mi(QStringLiteral("59")), ap(QStringLiteral("PM"));
-        QVERIFY(!fChangeTime(1, QStringLiteral("n"), &b, &mi, &ap));
-        QVERIFY(!fChangeCTDN(1, QStringLiteral("s"), &b, &mi, &ap));
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &b, &mi, &ap));
-        QVERIFY(!fChangeTime(1, QStringLiteral("n"), nullptr, nullptr, nullptr));
-        QCOMPARE(mi.text(), QStringLiteral("59"));
-        QCOMPARE(ap.text(), QStringLiteral("PM"));
-        QVERIFY(env.msgbox.shown.empty());
-        QCOMPARE(b.text(), QStringLiteral("11"));
-    }
-
-    void changeCountdown()
-    {
-        DtEnv env;
-        QLineEdit hr(QStringLiteral("23")), mi(QStringLiteral("59")), se(QStringLiteral("59"));
-        QStringList order;
-        connect(&hr, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("hour"); });
-        connect(&mi, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("minute"); });
-        connect(&se, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("second"); });
-        QVERIFY(fChangeCTDN(1, QStringLiteral("s"), &hr, &mi, &se));
-        QCOMPARE(order, (QStringList{"minute", "hour", "second"}));
-        QCOMPARE((QStringList{hr.text(), mi.text(), se.text()}), (QStringList{"0", "0", "0"}));
-        hr.setText(QStringLiteral("05"));
-        order.clear();
-        QVERIFY(!fChangeCTDN(1, QStringLiteral("s"), &hr, &mi, &se));
-        QVERIFY(order.isEmpty());
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24\r\n")});
-    }
-
-    void changeDateWritesEvenWhenRefused()
-    {
-        DtEnv env(Loc::UK, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-        QLineEdit mo(QStringLiteral("March")), dy(QStringLiteral("40")), yr(QStringLiteral("2003"));
-        QStringList order;
-        connect(&mo, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("month"); });
-        connect(&dy, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("day"); });
-        connect(&yr, &QLineEdit::textChanged, this, [&] { order << QStringLiteral("year"); });
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
-        QCOMPARE(dy.text(), QStringLiteral("13")); // today's day
-        QCOMPARE(order, (QStringList{"day"}));     // the others did not change
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Invalid day.  Valid days are 1 to 31.\r\n")});
-        QCOMPARE(env.msgbox.shown[0].style, 48);
-        QCOMPARE(env.stopSpinnerCalls, 3); // the step, and before and after the box
-
-        env.msgbox.shown.clear();
-        dy.setText(QStringLiteral("abc"));
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
-        QCOMPARE(dy.text(), QStringLiteral("1"));
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Invalid day.  Days must be numeric.\r\n")});
-
-        env.msgbox.shown.clear();
-        mo.setText(QStringLiteral("3"));
-        dy.setText(QStringLiteral("5"));
-        QVERIFY(fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
-        QCOMPARE((QStringList{mo.text(), dy.text(), yr.text()}), (QStringList{"March", "6", "2003"}));
-        QVERIFY(env.msgbox.shown.empty());
-    }
-
-    void changeDateLimitsAndTheirFlags()
-    {
-        DtEnv env;
-        QLabel mo(QStringLiteral("March")), dy(QStringLiteral("5")), yr(QStringLiteral("100"));
-        // While the low-year message is on the screen a further failing step
-        // shows no second copy.
-        int nested = 0;
-        bool flagWhileShown = false;
-        env.msgbox.onShow = [&](const auto &) {
-            flagWhileShown = gbLowYrMsgShown;
-            if (nested++ == 0) {
-                QLabel m2(QStringLiteral("March")), d2(QStringLiteral("5")), y2(QStringLiteral("100"));
-                QVERIFY(!fChangeDate(1, QStringLiteral("d"), &m2, &d2, &y2));
-                QCOMPARE(m2.text(), QStringLiteral("January"));
-            }
-        };
-        QVERIFY(!fChangeDate(-1, QStringLiteral("m"), &mo, &dy, &yr));
-        QCOMPARE(env.prompts(), QStringList{kLow});
-        QVERIFY(flagWhileShown);
-        QVERIFY(!gbLowYrMsgShown);
-        QCOMPARE((QStringList{mo.text(), dy.text(), yr.text()}), (QStringList{"January", "5", "100"}));
-
-        // The same for the high limit.
-        env.msgbox.shown.clear();
-        nested = 0;
-        env.msgbox.onShow = [&](const auto &) {
-            flagWhileShown = gbHighYrMsgShown;
-            if (nested++ == 0) {
-                QLabel m2(QStringLiteral("March")), d2(QStringLiteral("5")), y2(QStringLiteral("9997"));
-                QVERIFY(!fChangeDate(1, QStringLiteral("yyyy"), &m2, &d2, &y2));
-            }
-        };
-        mo.setText(QStringLiteral("March"));
-        yr.setText(QStringLiteral("9997"));
-        QVERIFY(!fChangeDate(-1, QStringLiteral("yyyy"), &mo, &dy, &yr));
-        QCOMPARE(env.prompts(), QStringList{kHigh});
-        QVERIFY(flagWhileShown);
-        QVERIFY(!gbHighYrMsgShown);
-        QCOMPARE((QStringList{mo.text(), dy.text(), yr.text()}), (QStringList{"March", "5", "9997"}));
-
-        // A flag that is up does not hold back other lists, including the
-        // step-2 form of the high-year message (it ends in CR LF).
-        env.msgbox.shown.clear();
-        env.msgbox.onShow = nullptr;
-        gbHighYrMsgShown = true;
-        yr.setText(QStringLiteral("12000"));
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
-        QCOMPARE(env.prompts(), QStringList{kHigh + CRLF});
-        QCOMPARE(yr.text(), QStringLiteral("9997"));
-        gbHighYrMsgShown = false;
     }
 };
 

@@ -3,9 +3,8 @@
 // or crash, and every result must have its defined form.
 #include "DtEnv.h"
 #include "common/RuntimeError.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
@@ -63,14 +62,14 @@ public:
         return out;
     }
 
-    double date()
+    SerialDate date()
     {
         switch (below(6)) {
-        case 0: return std::nan("");
-        case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
-        case 2: return real(-1e9, 1e9);
-        case 3: return real(-1, 2);
-        default: return real(-657434.9, 2958465.9);
+        case 0: return SerialDate(std::nan(""));
+        case 1: return SerialDate(below(2) ? HUGE_VAL : -HUGE_VAL);
+        case 2: return SerialDate(real(-1e9, 1e9));
+        case 3: return SerialDate(real(-1, 2));
+        default: return SerialDate(real(-657434.9, 2958465.9));
         }
     }
 
@@ -136,7 +135,7 @@ private slots:
             int escapes = 0, dates = 0, badRoundTrips = 0;
             for (int i = 0; i < 30000; ++i) {
                 const QString t = g.text();
-                double d = 0;
+                SerialDate d;
                 bool ok = false;
                 escapes += !noThrow([&] { ok = fTryParseDate(t, d); });
                 if (!ok) {
@@ -156,10 +155,10 @@ private slots:
                 // What parses is a valid Date, and its general date reads back as itself.
                 QString general;
                 escapes += !noThrow([&] { general = CStrDate(d); });
-                double back = -1;
+                SerialDate back(-1);
                 if (!fTryParseDate(general, back) || back != d) {
                     if (++badRoundTrips < 5)
-                        qWarning() << nameOf(loc) << t << general << d << back;
+                        qWarning() << nameOf(loc) << t << general << d.days() << back.days();
                 }
             }
             QCOMPARE(escapes, 0);
@@ -181,7 +180,7 @@ private slots:
             QStringLiteral("\\"), QStringLiteral("ddddddd yyyyy mmmmm ww w q c a/p AMPM")};
         int escapesOfOtherKinds = 0;
         for (int i = 0; i < 20000; ++i) {
-            const double d = g.date();
+            const SerialDate d = g.date();
             const QString p = g.below(3) ? patterns[g.below(16)] : g.text();
             DateParts parts;
             const bool valid = fDateToParts(d, parts);
@@ -211,7 +210,7 @@ private slots:
             static const QRegularExpression twelve(QStringLiteral("^(  [1-9]|1[0-2]):[0-5]\\d (AM|PM)$"));
             for (int i = 0; i < 4000; ++i) {
                 const QString t = g.text();
-                const double d = g.date();
+                const SerialDate d = g.date();
                 InitCommon();
                 escapes += !noThrow([&] {
                     const std::int64_t ms = std::int64_t(g.number()) * (g.below(2) ? 1 : 1000);
@@ -228,7 +227,7 @@ private slots:
                     }
                     if (fIntPortion(t).contains(QLatin1Char('.')))
                         ++bad;
-                    const double v = fValidDate(g.number(), g.number(), g.number(), g.number(), g.number(), g.number());
+                    const SerialDate v = fValidDate(g.number(), g.number(), g.number(), g.number(), g.number(), g.number());
                     DateParts p;
                     if (!fDateToParts(v, p))
                         ++bad;
@@ -237,11 +236,11 @@ private slots:
                     DateParts dp;
                     if (fDateToParts(d, dp) != twelve.match(f).hasMatch()) {
                         if (++bad < 5)
-                            qWarning() << "12-hour" << d << f;
+                            qWarning() << "12-hour" << d.days() << f;
                     }
                     if (f12HrSpaceLeading(d) != f.left(f.size() == 9 ? 3 : 2)) {
                         if (++bad < 5)
-                            qWarning() << "lead" << d << f;
+                            qWarning() << "lead" << d.days() << f;
                     }
                     fDateToStdTimeStr(d, g.below(2));
                     if (!twelve.match(fStdAmPmString(t)).hasMatch()) {
@@ -328,13 +327,6 @@ private slots:
                         if (!okD || !okY || mm == 0 || dd < 1 || dd > fDaysInMonth(yy, mm))
                             ++bad;
                     }
-                });
-                // The wrappers on plain text boxes.
-                escapes += !noThrow([&] {
-                    QLineEdit x(g.text()), y(g.text()), z(g.text());
-                    fChangeTime(step, iv, &x, &y, &z);
-                    fChangeCTDN(step, iv, &x, &y, &z);
-                    fChangeDate(step, iv, &x, &y, &z);
                 });
                 env.msgbox.shown.clear();
             }

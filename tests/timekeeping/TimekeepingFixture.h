@@ -8,7 +8,7 @@
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/FileDialogs.h"
 #include "platform/Regional.h"
@@ -54,13 +54,13 @@ struct TimekeepingFixture {
 
     static EventRecord alarm(int h, int m, const QString &msg, const QString &chime = QString(), bool on = true)
     {
-        return EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m), msg,
+        return EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(), msg,
                            std::int16_t(on ? -1 : 0), chime};
     }
     static EventRecord appt(QDate d, int h, int m, const QString &msg, const QString &chime = QString(),
                             bool on = true)
     {
-        return EventRecord{QStringLiteral("Appointment"), fDateFromParts(d.year(), d.month(), d.day(), h, m),
+        return EventRecord{QStringLiteral("Appointment"), fDateFromParts(d.year(), d.month(), d.day(), h, m).days(),
                            msg, std::int16_t(on ? -1 : 0), chime};
     }
     // Replaces the table with a fresh header and these rows.

@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<QTime>("now");
         QTest::addColumn<bool>("soundedBefore");
         QTest::addColumn<bool>("sounds");
-        const double t0730 = fDateFromParts(1899, 12, 30, 7, 30);
+        const double t0730 = fDateFromParts(1899, 12, 30, 7, 30).days();
         QTest::newRow("at its minute") << t0730 << QTime(7, 30, 0) << false << true;
         QTest::newRow("added in its running minute") << t0730 << QTime(7, 30, 40) << false << true;
         QTest::newRow("running minute, position sounded") << t0730 << QTime(7, 30, 40) << true << false;
@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("same minute, next hour") << t0730 << QTime(8, 30, 5) << false << false;
         QTest::newRow("12:00 AM") << 0.0 << QTime(0, 0, 20) << false << true;
         QTest::newRow("date part never sounds")
-            << fDateFromParts(2026, 12, 12, 7, 30) << QTime(7, 30, 10) << false << false;
+            << fDateFromParts(2026, 12, 12, 7, 30).days() << QTime(7, 30, 10) << false << false;
     }
     void alarmDueAt()
     {

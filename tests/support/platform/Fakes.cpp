@@ -97,6 +97,7 @@ RegionalFormat FakeRegional::us()
     f.pmDesignator = QStringLiteral("PM");
     f.monthNames = englishMonthNames();
     f.monthAbbrevs = threeLetterForms(f.monthNames);
+    setMonthWords(f);
     return f;
 }
 
@@ -120,6 +121,8 @@ RegionalFormat FakeRegional::german()
                     QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
                     QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
     f.monthAbbrevs = threeLetterForms(f.monthNames);
+    f.decimalSign = QLatin1Char(',');
+    setMonthWords(f);
     return f;
 }
 

@@ -9,7 +9,7 @@
 Q_DECLARE_METATYPE(Loc)
 
 namespace {
-QString partsText(double d)
+QString partsText(SerialDate d)
 {
     DateParts p;
     if (!fDateToParts(d, p))
@@ -23,6 +23,11 @@ QString partsText(double d)
         .arg(p.second, 2, 10, QLatin1Char('0'));
 }
 
+QString partsText(double d)
+{
+    return partsText(SerialDate(d));
+}
+
 int raisedNumber(const std::function<void()> &f)
 {
     try {
@@ -34,7 +39,7 @@ int raisedNumber(const std::function<void()> &f)
 }
 } // namespace
 
-class TestVbDate : public QObject {
+class TestSerialDate : public QObject {
     Q_OBJECT
 private slots:
     // ---- The Date value ----
@@ -46,22 +51,22 @@ private slots:
         QCOMPARE(fDaySerial(2003, 3, 5), std::int64_t(37685));
         QCOMPARE(fDaySerial(100, 1, 1), std::int64_t(-657434));
         QCOMPARE(fDaySerial(9999, 12, 31), std::int64_t(2958465));
-        QCOMPARE(D(1899, 12, 30, 12), 0.5);
-        QCOMPARE(D(2003, 3, 5, 18), 37685.75);
+        QCOMPARE(D(1899, 12, 30, 12).days(), 0.5);
+        QCOMPARE(D(2003, 3, 5, 18).days(), 37685.75);
     }
 
     void negativeDatesFollowTheOleRule()
     {
         // The fraction counts forward from the day's midnight.
-        QCOMPARE(D(1899, 12, 29, 6), -1.25);
-        QCOMPARE(D(1899, 12, 29, 18), -1.75);
-        QCOMPARE(D(1899, 12, 28), -2.0);
+        QCOMPARE(D(1899, 12, 29, 6).days(), -1.25);
+        QCOMPARE(D(1899, 12, 29, 18).days(), -1.75);
+        QCOMPARE(D(1899, 12, 28).days(), -2.0);
         QCOMPARE(partsText(-1.25), QStringLiteral("1899-12-29 06:00:00"));
         QCOMPARE(partsText(-0.5), QStringLiteral("1899-12-30 12:00:00"));
         QCOMPARE(partsText(-2.999988425925926), QStringLiteral("1899-12-28 23:59:59"));
-        QCOMPARE(fTimeOfDay(-1.25), 0.25);
-        QCOMPARE(fDatePart(-1.25), -1.0);
-        QCOMPARE(fTimeOfDay(37685.75), 0.75);
+        QCOMPARE(fTimeOfDay(SerialDate(-1.25)).days(), 0.25);
+        QCOMPARE(fDatePart(SerialDate(-1.25)).days(), -1.0);
+        QCOMPARE(fTimeOfDay(SerialDate(37685.75)).days(), 0.75);
     }
 
     void roundTripEveryDayFrom100To9999()
@@ -77,15 +82,15 @@ private slots:
             if (cy != y || cm != m || cd != d)
                 ++failures;
             for (const auto &t : times) {
-                const double v = fDateFromParts(y, m, d, t[0], t[1], t[2]);
+                const SerialDate v = fDateFromParts(y, m, d, t[0], t[1], t[2]);
                 DateParts p;
                 if (!fDateToParts(v, p) || p.year != y || p.month != m || p.day != d || p.hour != t[0]
                     || p.minute != t[1] || p.second != t[2]) {
                     if (++failures < 5)
-                        qWarning() << "round trip failed" << y << m << d << t[0] << t[1] << t[2] << v;
+                        qWarning() << "round trip failed" << y << m << d << t[0] << t[1] << t[2] << v.days();
                 }
                 // The day part is the whole serial; the fraction the time of day.
-                if (std::trunc(v) != double(expectedSerial) && !(expectedSerial == 0))
+                if (std::trunc(v.days()) != double(expectedSerial) && !(expectedSerial == 0))
                     ++failures;
             }
             ++expectedSerial;
@@ -104,7 +109,7 @@ private slots:
     void qtConversionsAgreeWithQDate()
     {
         for (std::int64_t s = -657434; s <= 2958465; s += 997) {
-            const double v = double(s) + (s >= 0 ? 0.25 : -0.25);
+            const SerialDate v(double(s) + (s >= 0 ? 0.25 : -0.25));
             const QDateTime t = QDateTimeFromDate(v);
             int y = 0, m = 0, d = 0;
             fCivilFromSerial(s, y, m, d);
@@ -114,9 +119,9 @@ private slots:
         }
         const QDateTime ms(QDate(2026, 12, 12), QTime(9, 0, 1, 234));
         QCOMPARE(QDateTimeFromDate(DateFromQDateTime(ms)), ms);
-        QVERIFY(!QDateTimeFromDate(std::nan("")).isValid());
-        QVERIFY(!QDateTimeFromDate(1e12).isValid());
-        QCOMPARE(DateFromQDateTime(QDateTime()), 0.0);
+        QVERIFY(!QDateTimeFromDate(SerialDate(std::nan(""))).isValid());
+        QVERIFY(!QDateTimeFromDate(SerialDate(1e12)).isValid());
+        QCOMPARE(DateFromQDateTime(QDateTime()), SerialDate());
     }
 
     void nowAndTodayFollowTheClock()
@@ -130,19 +135,19 @@ private slots:
 
     void partsRoundToTheSecond()
     {
-        const double almostMidnight = D(2003, 3, 5) + 86399.6 / 86400.0;
+        const SerialDate almostMidnight = D(2003, 3, 5) + 86399.6 / 86400.0;
         QCOMPARE(partsText(almostMidnight), QStringLiteral("2003-03-06 00:00:00"));
         DateParts p;
         QVERIFY(fDateToParts(almostMidnight, p, false));
         QCOMPARE(p.second, 59);
         QCOMPARE(p.millisecond, 600);
-        QVERIFY(!fDateToParts(std::nan(""), p));
-        QVERIFY(!fDateToParts(-657435.5, p));
-        QVERIFY(!fDateToParts(2958466.0, p));
-        QCOMPARE(raisedNumber([] { DateYear(1e300); }), 5);
+        QVERIFY(!fDateToParts(SerialDate(std::nan("")), p));
+        QVERIFY(!fDateToParts(SerialDate(-657435.5), p));
+        QVERIFY(!fDateToParts(SerialDate(2958466.0), p));
+        QCOMPARE(raisedNumber([] { DateYear(SerialDate(1e300)); }), 5);
         QCOMPARE(DateWeekday(D(2003, 3, 5)), 4); // a Wednesday
-        QCOMPARE(DateWeekday(0), 7);             // 30 December 1899, a Saturday
-        QCOMPARE(DateWeekday(-1), 6);
+        QCOMPARE(DateWeekday(SerialDate(0)), 7);             // 30 December 1899, a Saturday
+        QCOMPARE(DateWeekday(SerialDate(-1)), 6);
     }
 
     // ---- Arithmetic ----
@@ -196,8 +201,8 @@ private slots:
             for (int m = 1; m <= 12; ++m)
                 for (int d = 28; d <= fDaysInMonth(y, m); ++d)
                     for (int n = -25; n <= 25; ++n) {
-                        const double start = D(y, m, d, 7, 8, 9);
-                        const double r = DateAdd(QStringLiteral("m"), n, start);
+                        const SerialDate start = D(y, m, d, 7, 8, 9);
+                        const SerialDate r = DateAdd(QStringLiteral("m"), n, start);
                         int total = y * 12 + (m - 1) + n;
                         const int ey = total / 12, em = total % 12 + 1;
                         const int ed = std::min(d, fDaysInMonth(ey, em));
@@ -224,19 +229,19 @@ private slots:
         QCOMPARE(DateAdd(QStringLiteral("n"), -1, D(2004, 1, 1)), D(2003, 12, 31, 23, 59));
         QCOMPARE(DateAdd(QStringLiteral("s"), 1, D(2003, 3, 5, 23, 59, 59)), D(2003, 3, 6));
         // Across the zero date, in both directions.
-        QCOMPARE(DateAdd(QStringLiteral("h"), -1, 0.0), D(1899, 12, 29, 23));
-        QCOMPARE(DateAdd(QStringLiteral("h"), -1, 0.0), -1.0 - 23.0 / 24.0);
+        QCOMPARE(DateAdd(QStringLiteral("h"), -1, SerialDate()), D(1899, 12, 29, 23));
+        QCOMPARE(DateAdd(QStringLiteral("h"), -1, SerialDate()).days(), -1.0 - 23.0 / 24.0);
         QCOMPARE(DateAdd(QStringLiteral("h"), 2, D(1899, 12, 29, 23)), D(1899, 12, 30, 1));
-        QCOMPARE(DateAdd(QStringLiteral("n"), 30, -1.75), D(1899, 12, 29, 18, 30));
-        QCOMPARE(DateAdd(QStringLiteral("D"), 1, 0.0), 1.0); // any case
-        QCOMPARE(DateAdd(QStringLiteral("ww"), 1, 0.0), 7.0);
+        QCOMPARE(DateAdd(QStringLiteral("n"), 30, SerialDate(-1.75)), D(1899, 12, 29, 18, 30));
+        QCOMPARE(DateAdd(QStringLiteral("D"), 1, SerialDate()).days(), 1.0); // any case
+        QCOMPARE(DateAdd(QStringLiteral("ww"), 1, SerialDate()).days(), 7.0);
         // Limits and bad intervals.
         QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("d"), 1, D(9999, 12, 31)); }), 5);
         QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("m"), -1, D(100, 1, 31)); }), 5);
-        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("x"), 1, 0.0); }), 5);
-        QCOMPARE(raisedNumber([] { DateAdd(QString(), 1, 0.0); }), 5);
-        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("d"), 1, std::nan("")); }), 5);
-        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("d"), 1e300, 0.0); }), 5);
+        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("x"), 1, SerialDate()); }), 5);
+        QCOMPARE(raisedNumber([] { DateAdd(QString(), 1, SerialDate()); }), 5);
+        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("d"), 1, SerialDate(std::nan(""))); }), 5);
+        QCOMPARE(raisedNumber([] { DateAdd(QStringLiteral("d"), 1e300, SerialDate()); }), 5);
     }
 
     void minuteDifferenceCountsBoundaries()
@@ -360,14 +365,21 @@ private slots:
         row(Loc::YMD, "2003/3/5 10:00", "2003-03-05 10:00:00");
         row(Loc::YMD, "03-3-5", "2003-03-05 00:00:00");
         row(Loc::YMD, "2003 March 5", "2003-03-05 00:00:00");
-        row(Loc::YMD, "01/02/2003", "no");
-        row(Loc::YMD, "12/13/2026", "no");
         row(Loc::YMD, "1-2-03", "2001-02-03 00:00:00");
-        // The platform's fixed form of today reads in a year-first system too.
+        // A four-digit year is the year wherever it stands; before it, month
+        // and day come in the system's order (month first here), so the fixed
+        // form of today and the probe date read in a year-first system too.
+        row(Loc::YMD, "01/02/2003", "2003-01-02 00:00:00");
+        row(Loc::YMD, "12/13/2026", "2026-12-13 00:00:00");
         row(Loc::YMD, "12-13-2026 0:30", "2026-12-13 00:30:00");
         row(Loc::YMD, "01-02-2003", "2003-01-02 00:00:00");
         row(Loc::YMD, "13-12-2026", "2026-12-13 00:00:00");
-        row(Loc::YMD, "01 - 02 - 2003", "no");
+        row(Loc::YMD, "01 - 02 - 2003", "2003-01-02 00:00:00");
+        row(Loc::YMD, "01/02/2003/04", "no");
+        // Year first in a day-first or month-first system: year, month, day.
+        row(Loc::UK, "2003/3/5", "2003-03-05 00:00:00");
+        row(Loc::US, "2003-3-5", "2003-03-05 00:00:00");
+        row(Loc::DE, "2003.3.5", "2003-03-05 00:00:00");
     }
     void parse()
     {
@@ -375,7 +387,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         DtEnv env(loc);
-        double d = 0;
+        SerialDate d;
         const bool ok = fTryParseDate(text, d);
         QCOMPARE(fIsDateText(text), ok);
         if (expected == QLatin1String("no")) {
@@ -418,7 +430,7 @@ private slots:
         env.services.regional = nullptr;
         env.install();
         // Whatever the system locale, its own short date reads back.
-        const double d = D(2003, 3, 5, 13, 7, 9);
+        const SerialDate d = D(2003, 3, 5, 13, 7, 9);
         QCOMPARE(CDateText(CStrDate(d)), d);
         QVERIFY(!FormatDate(d, QStringLiteral("mm/dd/yyyy")).isEmpty());
     }
@@ -431,8 +443,8 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        const double t = fDateFromParts(2003, 3, 5, 13, 7, 9);
-        const double am = fDateFromParts(2003, 3, 5, 9, 5, 7);
+        const double t = fDateFromParts(2003, 3, 5, 13, 7, 9).days();
+        const double am = fDateFromParts(2003, 3, 5, 9, 5, 7).days();
         auto row = [](Loc l, double v, const char *p, const char *e) {
             QTest::addRow("%s %f [%s]", nameOf(l), v, p) << l << v << QString::fromUtf8(p) << QString::fromUtf8(e);
         };
@@ -466,8 +478,8 @@ private slots:
         row(Loc::US, 0.0, "h:nn AM/PM", "12:00 AM");
         row(Loc::US, 0.5, "h:nn AM/PM", "12:00 PM");
         row(Loc::US, -1.25, "mm/dd/yyyy hh:nn", "12/29/1899 06:00");
-        row(Loc::US, fDateFromParts(100, 1, 1), "mm/dd/yyyy", "01/01/100");
-        row(Loc::US, fDateFromParts(2003, 3, 5) + 86399.6 / 86400.0, "mm/dd/yyyy hh:nn:ss", "03/06/2003 00:00:00");
+        row(Loc::US, fDateFromParts(100, 1, 1).days(), "mm/dd/yyyy", "01/01/100");
+        row(Loc::US, fDateFromParts(2003, 3, 5).days() + 86399.6 / 86400.0, "mm/dd/yyyy hh:nn:ss", "03/06/2003 00:00:00");
         row(Loc::UK, t, "mm/dd/yyyy", "03/05/2003");
         row(Loc::UK, t, "Short Date", "05/03/2003");
         row(Loc::UK, t, "Long Time", "13:07:09");
@@ -488,7 +500,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
         DtEnv env(loc);
-        QCOMPARE(FormatDate(value, pattern), expected);
+        QCOMPARE(FormatDate(SerialDate(value), pattern), expected);
     }
 
     void formatUsesTheTimeSeparator()
@@ -520,18 +532,18 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         DtEnv env(loc);
-        QCOMPARE(CStrDate(value), expected);
+        QCOMPARE(CStrDate(SerialDate(value)), expected);
         // Reads back as the same moment (-0.5 and 0.5 are both noon of the zero date).
         QCOMPARE(CStrDate(CDateText(expected)), expected);
-        QCOMPARE(fTimeOfDay(CDateText(expected)), fTimeOfDay(value));
+        QCOMPARE(fTimeOfDay(CDateText(expected)), fTimeOfDay(SerialDate(value)));
     }
 
     void formatOfInvalidDatesRaises()
     {
         DtEnv env;
-        QCOMPARE(raisedNumber([] { FormatDate(std::nan(""), QStringLiteral("h")); }), 5);
-        QCOMPARE(raisedNumber([] { FormatDate(HUGE_VAL, QStringLiteral("h")); }), 5);
-        QCOMPARE(raisedNumber([] { CStrDate(-1e7); }), 5);
+        QCOMPARE(raisedNumber([] { FormatDate(SerialDate(std::nan("")), QStringLiteral("h")); }), 5);
+        QCOMPARE(raisedNumber([] { FormatDate(SerialDate(HUGE_VAL), QStringLiteral("h")); }), 5);
+        QCOMPARE(raisedNumber([] { CStrDate(SerialDate(-1e7)); }), 5);
     }
 
     void monthNames()
@@ -553,15 +565,15 @@ private slots:
         const char *const names[] = {"en_US", "en_GB", "de_DE", "fr_FR", "fi_FI", "da_DK", "ko_KR", "hu_HU",
                                      "ja_JP", "zh_CN", "ru_RU", "sv_SE", "es_ES", "nl_NL", "bg_BG", "th_TH",
                                      "el_GR", "ar_EG", "sk_SK", "en_CA", "fr_CA", "C"};
-        const double dates[] = {fDateFromParts(2003, 3, 5, 13, 7, 9), fDateFromParts(2026, 12, 13, 0, 0, 1),
-                                fDateFromParts(1899, 12, 29, 6), fDateFromParts(100, 1, 1, 23, 59, 59),
-                                fDateFromParts(9999, 12, 31), 0.75, 0.0};
+        const SerialDate dates[] = {fDateFromParts(2003, 3, 5, 13, 7, 9), fDateFromParts(2026, 12, 13, 0, 0, 1),
+                                    fDateFromParts(1899, 12, 29, 6), fDateFromParts(100, 1, 1, 23, 59, 59),
+                                    fDateFromParts(9999, 12, 31), SerialDate(0.75), SerialDate()};
         for (const char *n : names) {
             DtEnv env;
             env.fakeRegional.format = platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(n));
-            for (double d : dates) {
+            for (SerialDate d : dates) {
                 const QString g = CStrDate(d);
-                double back = -1;
+                SerialDate back(-1);
                 QVERIFY2(fTryParseDate(g, back) && back == d, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(n), g)));
             }
         }
@@ -600,5 +612,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVbDate)
-#include "test_vbdate.moc"
+QTEST_MAIN(TestSerialDate)
+#include "test_serial_date.moc"

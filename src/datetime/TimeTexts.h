@@ -1,6 +1,9 @@
 #pragma once
-// The two time-text functions of the module stdBAlarm, kept in the
-// date library so that the main window and the editors share them.
+// The program's 12-hour time texts (named as the chimes module stdBAlarm
+// names them), kept in the date library so that the main window, the
+// timekeeping and the editors share them.
+
+#include "SerialDate.h"
 
 #include <QString>
 
@@ -10,4 +13,4 @@
 // midnight.
 QString fStdAmPmString(const QString &timeText);
 // The 12-hour time of a Date with or without seconds: ‹  9:05:07 AM›, ‹  9:05 AM›.
-QString fDateToStdTimeStr(double dt, bool withSeconds);
+QString fDateToStdTimeStr(SerialDate dt, bool withSeconds);

@@ -1,12 +1,11 @@
-#include "stdBAlarmTime.h"
+#include "TimeTexts.h"
 
-#include "VbDate.h"
 #include "common/Guard.h"
 
 namespace {
 // The hour part as f12HrSpaceLeading writes it: two blanks and the digit for a
 // one-digit hour, else the two digits.
-QString hourPart(double t)
+QString hourPart(SerialDate t)
 {
     const QString f = FormatDate(t, QStringLiteral("h:nn AM/PM"));
     return f.size() == 7 ? QStringLiteral("  ") + f.left(1) : f.left(2);
@@ -15,11 +14,10 @@ QString hourPart(double t)
 
 QString fStdAmPmString(const QString &timeText)
 {
-    static const char *const kLoc = "stdBAlarm.fStdAmPmString";
-    double d = 0;
-    Step(kLoc, [&] { d = CDateText(fTodayText() + QLatin1Char(' ') + timeText); });
-    QString h;
-    Step(kLoc, [&] { h = FormatDate(d, QStringLiteral("h")); });
+    // A text that is no time is reported and counts as midnight.
+    SerialDate d;
+    Step("stdBAlarm.fStdAmPmString", [&] { d = CDateText(fTodayText() + QLatin1Char(' ') + timeText); });
+    QString h = FormatDate(d, QStringLiteral("h"));
     if (h == QLatin1String("0")) {
         h = QStringLiteral("12");
     } else {
@@ -29,19 +27,16 @@ QString fStdAmPmString(const QString &timeText)
     }
     if (h.size() == 1)
         h = QStringLiteral("  ") + h;
-    QString result;
-    Step(kLoc, [&] {
-        result = h + QLatin1Char(':') + FormatDate(d, QStringLiteral("nn")) + QLatin1Char(' ')
-            + FormatDate(d, QStringLiteral("AM/PM"));
-    });
-    return result;
+    return h + QLatin1Char(':') + FormatDate(d, QStringLiteral("nn")) + QLatin1Char(' ')
+        + FormatDate(d, QStringLiteral("AM/PM"));
 }
 
-QString fDateToStdTimeStr(double dt, bool withSeconds)
+QString fDateToStdTimeStr(SerialDate dt, bool withSeconds)
 {
-    static const char *const kLoc = "stdBAlarm.fDateToStdTimeStr";
+    // A value that is no date (not finite, out of range) is reported and gives
+    // the empty text.
     QString result;
-    Step(kLoc, [&] {
+    Step("stdBAlarm.fDateToStdTimeStr", [&] {
         const QString h = hourPart(dt);
         if (withSeconds)
             result = h + QLatin1Char(':') + FormatDate(dt, QStringLiteral("nn")) + QLatin1Char(':')

@@ -1,4 +1,4 @@
-#include "VbDate.h"
+#include "SerialDate.h"
 
 #include "common/NumberText.h"
 #include "common/RuntimeError.h"
@@ -108,6 +108,11 @@ std::int64_t serialOf(std::int64_t y, int m, int d)
     return daysFromCivil(y, m, d) + kEpochFrom1970;
 }
 
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 int windowYear(int twoDigit, int windowMax)
 {
     int y = (windowMax / 100) * 100 + twoDigit;
@@ -162,22 +167,32 @@ bool validSeparator(const QString &run, const RegionalFormat &rf)
     return !sys.isEmpty() && core == sys;
 }
 
-int monthOfWord(const QString &w, const RegionalFormat &rf)
+// The month named at position i of the prepared text s (see prepare): the
+// longest month word that starts there and is not followed by more of a word.
+// 0 when none; len receives the word's length.
+int monthAt(const QString &s, int i, const RegionalFormat &rf, int &len)
 {
-    for (int m = 0; m < 12; ++m) {
-        if (m < rf.monthNames.size() && !rf.monthNames[m].isEmpty()
-            && w.compare(rf.monthNames[m], Qt::CaseInsensitive) == 0)
-            return m + 1;
-    }
-    for (int m = 0; m < 12; ++m) {
-        if (m < rf.monthAbbrevs.size() && !rf.monthAbbrevs[m].isEmpty()
-            && w.compare(rf.monthAbbrevs[m], Qt::CaseInsensitive) == 0)
-            return m + 1;
-        if (m < rf.monthNames.size() && rf.monthNames[m].size() > 3
-            && w.compare(rf.monthNames[m].left(3), Qt::CaseInsensitive) == 0)
-            return m + 1;
+    const QChar first = s[i];
+    const QStringView rest = QStringView(s).mid(i);
+    for (const platform::MonthWord &w : rf.monthWords) {
+        if (w.folded[0] != first || !rest.startsWith(w.folded))
+            continue;
+        const qsizetype end = i + w.folded.size();
+        if (end < s.size() && (s[end].isLetterOrNumber() || s[end].isMark()))
+            continue;
+        len = int(w.folded.size());
+        return w.month;
     }
     return 0;
+}
+
+// The value of a run of decimal digits of any script.
+std::int64_t digitsValue(const QString &s, int start, int len)
+{
+    std::int64_t v = 0;
+    for (int k = start; k < start + len; ++k)
+        v = v * 10 + s[k].digitValue();
+    return v;
 }
 
 bool yearLike(const Item &it) { return it.digits >= 3 || it.value > 31; }
@@ -196,10 +211,7 @@ bool validYmd(std::int64_t y, std::int64_t m, std::int64_t d)
 
 int currentYear()
 {
-    DateParts p;
-    if (fDateToParts(fNowDate(), p))
-        return p.year;
-    return QDate::currentDate().year();
+    return fDatePartsOf(fNowDate()).year;
 }
 
 // The date part of a text: two or three items (numbers, at most one month name).
@@ -207,7 +219,6 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
 {
     Item items[3];
     int count = 0;
-    bool fixedForm = true; // numbers joined by single hyphens
     int nameCount = 0;
     const int n = int(s.size());
     int i = 0;
@@ -215,7 +226,13 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
         if (count == 3)
             return false;
         Item it;
-        if (s[i].isDigit()) {
+        int wordLength = 0;
+        if (const int month = monthAt(s, i, rf, wordLength)) {
+            // A month word may hold digits ("3月", "tháng 3"), so it is tried first.
+            it.value = month;
+            i += wordLength;
+            ++nameCount;
+        } else if (s[i].isDigit()) {
             const int start = i;
             while (i < n && s[i].isDigit())
                 ++i;
@@ -223,15 +240,7 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
             if (it.digits > 9)
                 return false;
             it.isNumber = true;
-            it.value = s.mid(start, it.digits).toLongLong();
-        } else if (s[i].isLetter()) {
-            const int start = i;
-            while (i < n && s[i].isLetter())
-                ++i;
-            it.value = monthOfWord(s.mid(start, i - start), rf);
-            if (it.value == 0)
-                return false;
-            ++nameCount;
+            it.value = digitsValue(s, start, it.digits);
         } else {
             return false;
         }
@@ -244,8 +253,6 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
         const QString sep = s.mid(sepStart, i - sepStart);
         if (i == sepStart || i == n || !validSeparator(sep, rf))
             return false;
-        if (sep != QLatin1String("-"))
-            fixedForm = false;
     }
     if (count < 2 || nameCount > 1)
         return false;
@@ -290,18 +297,28 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
             return false;
     } else if (count == 3) {
         const Item &a = items[0], &b = items[1], &c = items[2];
-        switch (rf.order) {
-        case DateOrder::MDY: m = a.value; d = b.value; y = yearOf(c, rf); break;
-        case DateOrder::DMY: d = a.value; m = b.value; y = yearOf(c, rf); break;
-        case DateOrder::YMD: y = yearOf(a, rf); m = b.value; d = c.value; break;
-        }
-        // The platform's fixed form of today (mm-dd-yyyy, Date$) reads in
-        // every order, so that a year-first system can still read today's
-        // date and a time; other numeric texts stay in the year-first order.
-        if (rf.order == DateOrder::YMD && fixedForm && a.digits <= 2 && b.digits <= 2 && c.digits == 4) {
-            m = a.value;
-            d = b.value;
-            y = c.value;
+        // A year-like field (three or more digits, or above 31) is the year
+        // wherever it stands, so that the fixed form of today (mm-dd-yyyy)
+        // and dates written in another order read in every system. After a
+        // leading year come month and day; around a later one, month and day
+        // stand in the system's order (month first in a year-first system).
+        const int yearLikeCount = int(yearLike(a)) + int(yearLike(b)) + int(yearLike(c));
+        if (yearLikeCount == 1 && yearLike(a)) {
+            y = yearOf(a, rf); m = b.value; d = c.value;
+        } else if (yearLikeCount == 1) {
+            const Item &other = yearLike(b) ? c : b;
+            y = yearOf(yearLike(b) ? b : c, rf);
+            if (rf.order == DateOrder::DMY) {
+                d = a.value; m = other.value;
+            } else {
+                m = a.value; d = other.value;
+            }
+        } else {
+            switch (rf.order) {
+            case DateOrder::MDY: m = a.value; d = b.value; y = yearOf(c, rf); break;
+            case DateOrder::DMY: d = a.value; m = b.value; y = yearOf(c, rf); break;
+            case DateOrder::YMD: y = yearOf(a, rf); m = b.value; d = c.value; break;
+            }
         }
         if (!validYmd(y, m, d)) {
             std::swap(m, d);
@@ -338,7 +355,7 @@ bool readField(const QString &s, int &i, int &value)
     const int len = i - start;
     if (len < 1 || len > 2)
         return false;
-    value = s.mid(start, len).toInt();
+    value = int(digitsValue(s, start, len));
     return true;
 }
 
@@ -429,9 +446,37 @@ bool finish(const QString &datePart, std::int64_t msOfDay, const RegionalFormat 
     return true;
 }
 
+// The text as the reader works on it: month words compare in folded case
+// (platform::foldCase: invisible marks removed, composed, the locale's case
+// rules). ASCII text only has its capitals folded.
+QString prepare(const QString &text, const RegionalFormat &rf)
+{
+    bool ascii = true, capitals = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (u >= 'A' && u <= 'Z')
+            capitals = true;
+    }
+    if (!ascii)
+        return platform::foldCase(text, rf).trimmed();
+    if (!capitals)
+        return text.trimmed();
+    QString s = text.trimmed();
+    for (QChar &c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            c = rf.turkicCase && u == 'I' ? QChar(0x0131) : QChar(char16_t(u + 32));
+    }
+    return s;
+}
+
 bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
 {
-    const QString s = text.trimmed();
+    const QString s = prepare(text, rf);
     if (s.isEmpty())
         return false;
     const int n = int(s.size());
@@ -816,84 +861,77 @@ void fCivilFromSerial(std::int64_t serial, int &year, int &month, int &day)
     year = int(y);
 }
 
-bool fIsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 int fDaysInMonth(int year, int month)
 {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
-    return month == 2 && fIsLeapYear(year) ? 29 : days[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-double fDateFromParts(int year, int month, int day, int hour, int minute, int second, int millisecond)
+SerialDate fDateFromParts(int year, int month, int day, int hour, int minute, int second, int millisecond)
 {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > fDaysInMonth(year, month)
         || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
         || millisecond < 0 || millisecond > 999)
         raiseError(ErrorCode::InvalidCall);
     const std::int64_t ms = ((std::int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
-    return fromSerialAndMs(serialOf(year, month, day), ms);
+    return SerialDate(fromSerialAndMs(serialOf(year, month, day), ms));
 }
 
-bool fDateToParts(double d, DateParts &parts, bool wholeSeconds)
+bool fDateToParts(SerialDate d, DateParts &parts, bool wholeSeconds)
 {
     std::int64_t l = 0;
-    if (!toLinearMs(d, l, wholeSeconds))
+    if (!toLinearMs(d.days(), l, wholeSeconds))
         return false;
     partsFromLinear(l, parts);
     return true;
 }
 
-DateParts fDatePartsOf(double d)
+DateParts fDatePartsOf(SerialDate d)
 {
     DateParts p;
-    partsFromLinear(linearOrRaise(d, true), p);
+    partsFromLinear(linearOrRaise(d.days(), true), p);
     return p;
 }
 
-int DateYear(double d) { return fDatePartsOf(d).year; }
-int DateMonth(double d) { return fDatePartsOf(d).month; }
-int DateDay(double d) { return fDatePartsOf(d).day; }
-int DateHour(double d) { return fDatePartsOf(d).hour; }
-int DateMinute(double d) { return fDatePartsOf(d).minute; }
-int DateSecond(double d) { return fDatePartsOf(d).second; }
+int DateYear(SerialDate d) { return fDatePartsOf(d).year; }
+int DateMonth(SerialDate d) { return fDatePartsOf(d).month; }
+int DateDay(SerialDate d) { return fDatePartsOf(d).day; }
+int DateMinute(SerialDate d) { return fDatePartsOf(d).minute; }
 
-int DateWeekday(double d)
+int DateWeekday(SerialDate d)
 {
-    return weekdayOfSerial(floorDiv(linearOrRaise(d, true), kMsPerDay));
+    return weekdayOfSerial(floorDiv(linearOrRaise(d.days(), true), kMsPerDay));
 }
 
-double fDatePart(double d)
+SerialDate fDatePart(SerialDate d)
 {
-    if (!std::isfinite(d))
+    if (!std::isfinite(d.days()))
         return d;
-    return std::trunc(d) + 0.0;
+    return SerialDate(std::trunc(d.days()) + 0.0);
 }
 
-double fTimeOfDay(double d)
+SerialDate fTimeOfDay(SerialDate d)
 {
-    if (!std::isfinite(d))
-        return 0;
-    return std::fabs(d - std::trunc(d));
+    if (!std::isfinite(d.days()))
+        return SerialDate();
+    return SerialDate(std::fabs(d.days() - std::trunc(d.days())));
 }
 
 // ---- Conversions to and from Qt and the clock ----
 
-double DateFromQDateTime(const QDateTime &t)
+SerialDate DateFromQDateTime(const QDateTime &t)
 {
     if (!t.isValid())
-        return 0;
+        return SerialDate();
     const QDateTime l = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
     const QDate date = l.date();
     const std::int64_t serial = serialOf(date.year(), date.month(), date.day());
-    return fromSerialAndMs(serial, l.time().msecsSinceStartOfDay());
+    return SerialDate(fromSerialAndMs(serial, l.time().msecsSinceStartOfDay()));
 }
 
-QDateTime QDateTimeFromDate(double d)
+QDateTime QDateTimeFromDate(SerialDate d)
 {
     DateParts p;
     if (!fDateToParts(d, p, false))
@@ -901,24 +939,21 @@ QDateTime QDateTimeFromDate(double d)
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.millisecond));
 }
 
-double fNowDate()
+SerialDate fNowDate()
 {
-    const platform::IClock *clock = platform::services().clock;
-    return DateFromQDateTime(clock ? clock->nowLocal() : QDateTime::currentDateTime());
+    return DateFromQDateTime(platform::services().clock->nowLocal());
 }
 
 QString fTodayText()
 {
-    DateParts p;
-    if (!fDateToParts(fNowDate(), p))
-        p = DateParts();
+    const DateParts p = fDatePartsOf(fNowDate());
     return pad2(p.month) + QLatin1Char('-') + pad2(p.day) + QLatin1Char('-')
         + QString::number(p.year).rightJustified(4, QLatin1Char('0'));
 }
 
 // ---- Arithmetic ----
 
-double DateSerial(int year, int month, int day)
+SerialDate DateSerial(int year, int month, int day)
 {
     std::int64_t y = year;
     if (y >= 0 && y <= 99)
@@ -931,10 +966,10 @@ double DateSerial(int year, int month, int day)
     const std::int64_t serial = serialOf(yy, mm, 1) + (std::int64_t(day) - 1);
     if (serial < kMinSerial || serial > kMaxSerial)
         raiseError(ErrorCode::InvalidCall);
-    return double(serial);
+    return SerialDate(double(serial));
 }
 
-double DateAdd(const QString &interval, double number, double d)
+SerialDate DateAdd(const QString &interval, double number, SerialDate date)
 {
     const QString iv = interval.toLower();
     if (!std::isfinite(number) || std::fabs(number) > 4.0e9)
@@ -960,9 +995,9 @@ double DateAdd(const QString &interval, double number, double d)
         addMs = n * 1000;
     else
         raiseError(ErrorCode::InvalidCall);
-    const std::int64_t l = linearOrRaise(d, false);
+    const std::int64_t l = linearOrRaise(date.days(), false);
     if (months == 0)
-        return fromLinearMs(l + addMs);
+        return SerialDate(fromLinearMs(l + addMs));
     DateParts p;
     partsFromLinear(l, p);
     const std::int64_t total = std::int64_t(p.year) * 12 + (p.month - 1) + months;
@@ -972,40 +1007,44 @@ double DateAdd(const QString &interval, double number, double d)
         raiseError(ErrorCode::InvalidCall);
     const int day = std::min(p.day, fDaysInMonth(int(y), m));
     const std::int64_t msOfDay = l - floorDiv(l, kMsPerDay) * kMsPerDay;
-    return fromLinearMs(serialOf(y, m, day) * kMsPerDay + msOfDay);
+    return SerialDate(fromLinearMs(serialOf(y, m, day) * kMsPerDay + msOfDay));
 }
 
-std::int64_t DateDiffMinutes(double d1, double d2)
+std::int64_t DateDiffMinutes(SerialDate d1, SerialDate d2)
 {
-    return floorDiv(linearOrRaise(d2, true), 60000) - floorDiv(linearOrRaise(d1, true), 60000);
+    return floorDiv(linearOrRaise(d2.days(), true), 60000) - floorDiv(linearOrRaise(d1.days(), true), 60000);
 }
 
 // ---- Texts ----
 
-bool fTryParseDate(const QString &text, double &out)
+bool fTryParseDate(const QString &text, SerialDate &out)
 {
     const RegionalFormat rf = platform::regional().current();
-    return parseWith(text, rf, out);
+    double d = 0;
+    if (!parseWith(text, rf, d))
+        return false;
+    out = SerialDate(d);
+    return true;
 }
 
 bool fIsDateText(const QString &text)
 {
-    double d = 0;
+    SerialDate d;
     return fTryParseDate(text, d);
 }
 
-double CDateText(const QString &text)
+SerialDate CDateText(const QString &text)
 {
-    double d = 0;
+    SerialDate d;
     if (!fTryParseDate(text, d))
         raiseError(ErrorCode::TypeMismatch);
     return d;
 }
 
-QString FormatDate(double d, const QString &pattern)
+QString FormatDate(SerialDate d, const QString &pattern)
 {
     const RegionalFormat rf = platform::regional().current();
-    return formatWith(d, pattern, rf);
+    return formatWith(d.days(), pattern, rf);
 }
 
 QString FormatDateText(const QString &text, const QString &pattern)
@@ -1017,10 +1056,10 @@ QString FormatDateText(const QString &text, const QString &pattern)
     return formatWith(d, pattern, rf);
 }
 
-QString CStrDate(double d)
+QString CStrDate(SerialDate d)
 {
     const RegionalFormat rf = platform::regional().current();
-    return generalDate(fmtOf(d, rf));
+    return generalDate(fmtOf(d.days(), rf));
 }
 
 QString MonthName(int month, bool abbreviate)

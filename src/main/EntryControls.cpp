@@ -1,0 +1,121 @@
+#include "EntryControls.h"
+
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "datetime/stdBDateOps.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+const QString kNoTitle = QStringLiteral("NoTitle");
+const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
+const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
+} // namespace
+
+bool fIsTextControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QLineEdit *>(w);
+}
+
+QString fControlText(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    return QString();
+}
+
+void SetControlText(QWidget *w, const QString &text)
+{
+    if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(text);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+}
+
+namespace {
+
+using TextStep = QString (*)(std::int32_t, const QString &, QString, QString, QString, QString &,
+                             QString &, QString &);
+
+// The time and countdown wrappers: run the step on the hour, minute and third
+// control's texts; on success write minute, hour and third back, in that order,
+// otherwise show the step's messages.
+bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t step,
+                          const QString &interval, QWidget *hour, QWidget *minute, QWidget *third)
+{
+    if (!fIsTextControl(hour))
+        return false;
+    bool ok = false;
+    Step(location, [&] {
+        QString nh, nm, n3;
+        const QString list = textStep(step, interval, fControlText(hour), fControlText(minute),
+                                      fControlText(third), nh, nm, n3);
+        if (list.isEmpty()) {
+            SetControlText(minute, nm);
+            SetControlText(hour, nh);
+            SetControlText(third, n3);
+            ok = true;
+        } else {
+            fMsgBoxSafe(list, 48, kNoTitle);
+        }
+    });
+    return ok;
+}
+
+} // namespace
+
+bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
+                 QWidget *ampm)
+{
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
+                                minute, ampm);
+}
+
+bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
+                 QWidget *second)
+{
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
+                                minute, second);
+}
+
+bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
+                 QWidget *year)
+{
+    static const char *const kLoc = "stdBDateOps.fChangeDate";
+    if (!fIsTextControl(month))
+        return false;
+    bool ok = false;
+    Step(kLoc, [&] {
+        QString nm, nd, ny;
+        const QString list = fIncrOrDecrDate(step, interval, fControlText(month), fControlText(day),
+                                             fControlText(year), nm, nd, ny);
+        SetControlText(day, nd);
+        SetControlText(month, nm);
+        SetControlText(year, ny);
+        if (list.isEmpty()) {
+            ok = true;
+            return;
+        }
+        StopSpinners();
+        if (list == kLowYear) {
+            if (!gbLowYrMsgShown) {
+                gbLowYrMsgShown = true;
+                fMsgBoxSafe(list, 48, kNoTitle);
+                gbLowYrMsgShown = false;
+            }
+        } else if (list == kHighYear) {
+            if (!gbHighYrMsgShown) {
+                gbHighYrMsgShown = true;
+                fMsgBoxSafe(list, 48, kNoTitle);
+                gbHighYrMsgShown = false;
+            }
+        } else {
+            fMsgBoxSafe(list, 48, kNoTitle);
+        }
+        StopSpinners();
+    });
+    return ok;
+}
