@@ -96,6 +96,7 @@ stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
     setFont(f);
     buildMenus();
     buildControls();
+    InitEditors();
     // Fixed size: no resizing and, with most window managers, no maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize(); // the real size before start-up centres the window

@@ -171,6 +171,7 @@ public:
     void ActivateCalendarFiles();   // activation steps 3 to 5
     void ScanEvents();              // tick step 3 (with step 1)
     void AskToSaveCalendar();       // unload step 1
+    void InitEditors();             // the toolbar's alarm and appointment editors
 
 protected:
     void changeEvent(QEvent *e) override;

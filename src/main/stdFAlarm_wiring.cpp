@@ -1,6 +1,8 @@
 // The main window's calls into the calendar, timekeeping and options code:
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "Guard.h"
+#include "editors/stdFSetAlarms.h"
+#include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"
 #include "stdBGenlCommon.h"
 #include "stdFAlarm.h"
@@ -25,6 +27,19 @@ void stdFAlarm::mnuNew_Click() { NewCal(*this); }
 void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
 void stdFAlarm::mnuSave_Click() { SaveCal(*this); }
 void stdFAlarm::mnuSaveAs_Click() { SaveCalAs(*this); }
+
+// ---- Alarm and appointment editors ----
+
+void stdFAlarm::InitEditors()
+{
+    EditorHost host;
+    host.calendar = this;
+    host.goCallerForm = &goCallerForm;
+    host.showModal = [](QWidget *w) { modalShower()(w); };
+    QPointer<EventEditors> editors = new EventEditors(std::move(host), this);
+    laterWindows().alarmEditor = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
+    laterWindows().appointmentEditor = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
+}
 
 // ---- Scheduler and chimes ----
 
