@@ -8,6 +8,7 @@
 #include "platform/Timers.h"
 
 #include <QFontMetrics>
+#include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
@@ -413,6 +414,59 @@ private slots:
         QCOMPARE(glEditRow, 2);
         fx->env.clock.advance(1); // the timer fires once and switches itself off
         QVERIFY(!e->tmrSetTime->enabled());
+    }
+
+    // An entry window hands a value back only when it is closed with one; one
+    // hidden from outside (the notification area) leaves the row as it was.
+    void pickedValuesGoToTheirRowAndOtherEditsStay_data()
+    {
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("time, closed") << false << true;
+        QTest::newRow("time, hidden") << false << false;
+        QTest::newRow("date, closed") << true << true;
+        QTest::newRow("date, hidden") << true << false;
+    }
+    void pickedValuesGoToTheirRowAndOtherEditsStay()
+    {
+        QFETCH(bool, date);
+        QFETCH(bool, closed);
+        start();
+        QDialog entry;
+        entry.setObjectName(date ? QStringLiteral("stdFSetDate") : QStringLiteral("stdFSetTime"));
+        entry.resize(164, 88);
+        (date ? fx->setDateWindow : fx->setTimeWindow) = [&entry] { return &entry; };
+        gdtSetTime = fDateFromParts(1899, 12, 30, 6, 0); // left by an earlier pick
+        gdtSetDate = fDateFromParts(2027, 1, 1);
+        fx->whileModal = [&](QWidget *) {
+            if (!closed)
+                return;
+            gdtSetTime = fDateFromParts(1899, 12, 30, 19, 30);
+            gdtSetDate = fDateFromParts(2028, 2, 29);
+            fx->goCallerForm = &entry;
+        };
+        stdFSetAppts *e = fx->appointments();
+        fx->open(e);
+        e->move(100, 50);
+        e->tbxMsg[2]->setText(QStringLiteral("draft"));
+        e->ckbxOn[6]->setChecked(true);
+        const QString timeBefore = e->tbxTime[4]->text(), dateBefore = e->lblDate[4]->text();
+        if (date)
+            QTest::mouseClick(e->lblDate[4], Qt::LeftButton);
+        else
+            QTest::mouseClick(e->tbxTime[4], Qt::LeftButton);
+        QCOMPARE(fx->goCallerForm.data(), static_cast<QWidget *>(e));
+        fx->env.clock.advance(1);
+        QCOMPARE(fx->modalShows, std::vector<QWidget *>{&entry});
+        // Set Date opens at the editor's corner, Set Time centred over it at its top.
+        const QRect g = e->frameGeometry();
+        QCOMPARE(entry.pos(), date ? g.topLeft() : QPoint(int(std::lround(g.left() + g.width() / 2.0 - entry.width() / 2.0)), g.top()));
+        QCOMPARE(e->lblDate[4]->text(), date && closed ? QStringLiteral("2/29/2028") : dateBefore);
+        QCOMPARE(e->tbxTime[4]->text(), !date && closed ? QStringLiteral("  7:30 PM") : timeBefore);
+        // Back from the entry window the grid is not filled again.
+        e->Form_Activate();
+        QCOMPARE(e->tbxMsg[2]->text(), closed ? QStringLiteral("draft") : QString());
+        QVERIFY(e->ckbxOn[6]->isChecked() == closed);
     }
 
     // ---- Chime column ----
