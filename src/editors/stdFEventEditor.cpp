@@ -1,6 +1,6 @@
 #include "stdFEventEditor.h"
 
-#include "EntryHandOver.h"
+#include "dialogs/EntryDialog.h"
 #include "stdFSetAlarms.h"
 #include "stdFSetAppts.h"
 

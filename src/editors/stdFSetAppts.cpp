@@ -1,6 +1,6 @@
 #include "stdFSetAppts.h"
 
-#include "EntryHandOver.h"
+#include "dialogs/EntryDialog.h"
 #include "stdFSetAlarms.h"
 
 #include "common/Guard.h"

@@ -1,5 +1,6 @@
 #include "Waiter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -12,6 +13,28 @@ void EventLoopWaiter::wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool EventLoopWaiter::waitUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return true;
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return false;
+    // The condition is looked at only when the loop has handled what came in
+    // and is about to sleep: no polling, no timer, nothing between events.
+    QEventLoop loop;
+    bool met = false;
+    const auto c = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (!met && done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    loop.exec();
+    QObject::disconnect(c);
+    return met;
 }
 
 } // namespace platform

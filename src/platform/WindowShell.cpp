@@ -62,4 +62,25 @@ void setSkipTaskbar(QWidget *window)
 #endif
 }
 
+void setNotMovable(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+#if defined(BRIMWELL_HAVE_XCB)
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    const xcb_atom_t hints = internAtom(c, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE)
+        return;
+    // Motif window manager hints: flags (functions and decorations given),
+    // functions (none: no move, resize, minimise, maximise or close),
+    // decorations (border and title), input mode, status.
+    const std::uint32_t value[5] = {1u | 2u, 0u, 2u | 8u, 0u, 0u};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32, 5, value);
+    xcb_flush(c);
+#endif
+}
+
 } // namespace platform

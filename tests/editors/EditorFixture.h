@@ -8,7 +8,7 @@
 
 #include "datetime/VbDate.h"
 #include "datetime/stdBDateOps.h"
-#include "editors/EntryHandOver.h"
+#include "dialogs/EntryDialog.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"

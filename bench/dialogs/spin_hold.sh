@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Looks at the entry windows under Xvfb with icewm and measures a held spin
+# button: the program's CPU time and wake-ups over one second with the button
+# held, next to one idle second with the same window open. Screenshots go to
+# the folder given (default: ./shots).
+#   bash bench/dialogs/spin_hold.sh [shots-folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+bindir=${BRIMWELL_BINDIR:-$here/build/bin}
+shots=${1:-shots}
+mkdir -p "$shots"
+display=:95
+Xvfb $display -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+home=$(mktemp -d)
+pids=()
+trap 'kill ${pids[@]+"${pids[@]}"} $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
+sleep 1
+export DISPLAY=$display
+icewm >/dev/null 2>&1 & pids+=($!)
+sleep 1
+
+cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.2f", s / 1e6 }'; }
+wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+shot() { xwd -root -silent | convert xwd:- "png:$shots/$1.png"; echo "screenshot $shots/$1.png"; }
+# One second with the mouse button down (or up) at x y in window $2: the
+# program's CPU milliseconds and wake-ups meanwhile.
+second() { # pid window x y held(0/1) label
+  xdotool mousemove --window "$2" "$3" "$4"
+  local c0 w0 c1 w1
+  [ "$5" = 1 ] && xdotool mousedown 1
+  c0=$(cpu $1); w0=$(wake $1)
+  sleep 1
+  c1=$(cpu $1); w1=$(wake $1)
+  [ "$5" = 1 ] && xdotool mouseup 1
+  awk -v a="$c0" -v b="$c1" -v w=$((w1 - w0)) -v l="$6" \
+    'BEGIN { printf "%-44s %7.2f ms CPU  %4d wake-ups\n", l, b - a, w }'
+}
+
+# ---- Set Countdown, opened from the main window's toolbar ----
+HOME=$home XDG_CONFIG_HOME=$home/.config "$bindir/brimwell" >/dev/null 2>&1 & app=$!; pids+=($app)
+main=$(xdotool search --sync --onlyvisible --name 'Tollbrook|TempDefault' | head -n 1)
+sleep 2
+shot main
+# "Set countdown time": the toolbar's third button (1275, 120 twips, 630 square),
+# below the menu bar.
+menu=${BRIMWELL_MENU_HEIGHT:-23}
+xdotool mousemove --window "$main" $((1275 / 15 + 21)) $((120 / 15 + 21 + menu)) click 1
+dlg=$(xdotool search --sync --onlyvisible --name '^Set CountDown$' | head -n 1)
+sleep 1
+shot set-countdown
+xdotool getwindowgeometry "$dlg"
+# Seconds spin button: frame at (15, -2), button at (136, 28), 20 x 24.
+second $app "$dlg" 161 31 0 "Set Countdown open, idle second"
+second $app "$dlg" 161 31 1 "Set Countdown, seconds up held one second"
+sleep 0.3
+shot set-countdown-after-hold
+kill $app; wait $app 2>/dev/null || true
+
+# ---- Set Time and Set Date, opened from a stand-in editor ----
+"$bindir/entry_window" time "  7:30 PM" >/dev/null 2>&1 & app=$!; pids+=($app)
+dlg=$(xdotool search --sync --onlyvisible --name '^Set Time$' | head -n 1)
+sleep 1
+shot set-time
+xdotool getwindowgeometry "$dlg"
+second $app "$dlg" 99 14 0 "Set Time open, idle second"
+second $app "$dlg" 99 14 1 "Set Time, minutes up held one second"
+sleep 0.3
+shot set-time-after-hold
+kill $app; wait $app 2>/dev/null || true
+
+"$bindir/entry_window" date 3/5/2003 >/dev/null 2>&1 & app=$!; pids+=($app)
+dlg=$(xdotool search --sync --onlyvisible --name '^Set Date$' | head -n 1)
+sleep 1
+shot set-date
+xdotool getwindowgeometry "$dlg"
+second $app "$dlg" 408 10 0 "Set Date open, idle second"
+second $app "$dlg" 408 10 1 "Set Date, year up held one second"
+sleep 0.3
+shot set-date-after-hold
+# 31 April: the window waits for a day that fits the month.
+xdotool mousemove --window "$dlg" 30 18 click --repeat 3 1 type 31
+xdotool mousemove --window "$dlg" 150 18 click --repeat 3 1 type April
+xdotool key Return
+sleep 0.5
+shot set-date-waiting
+c0=$(cpu $app); w0=$(wake $app); sleep 5; c1=$(cpu $app); w1=$(wake $app)
+awk -v a="$c0" -v b="$c1" -v w=$((w1 - w0)) \
+  'BEGIN { printf "%-44s %7.2f ms CPU  %4d wake-ups\n", "Set Date waiting for a valid date, 5 s", b - a, w }'
+xdotool mousemove --window "$dlg" 30 18 click --repeat 3 1 type 30
+sleep 0.5
+shot set-date-fixed
