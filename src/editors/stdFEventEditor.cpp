@@ -6,6 +6,7 @@
 
 #include "common/Guard.h"
 #include "common/VbConv.h"
+#include "common/stdBGDI.h"
 #include "common/VbError.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/stdBDateOps.h"
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,12 +60,6 @@ QLabel *borderedLabel(QWidget *parent, const char *name, const QString &text, co
     l->setAlignment(align);
     SetTwipsGeometry(l, twips);
     return l;
-}
-
-// Width of a text in a control's font, in twips.
-int textWidthTwips(const QString &text, const QWidget *control)
-{
-    return QFontMetrics(control->font()).horizontalAdvance(text) * std::max(1, fTwipsPerPixelX());
 }
 
 } // namespace
@@ -357,6 +351,11 @@ bool stdFEventEditor::chimeOptionValue(int option) const
     return option >= 0 && option < 5 && optChime[size_t(option)]->isChecked();
 }
 
+QWidget *stdFEventEditor::RowTimeBox(int index)
+{
+    return index >= 1 && index <= kRows ? tbxTime[size_t(index)] : nullptr;
+}
+
 void stdFEventEditor::setChimeText(int row, const QString &text)
 {
     if (row >= 1 && row <= kRows)
@@ -411,7 +410,7 @@ void stdFEventEditor::tmrSetTime_Timer()
     QWidget *setTime = nullptr;
     Step(where.constData(), [&] {
         if (mOwner.host().setTimeWindow)
-            setTime = mOwner.host().setTimeWindow();
+            setTime = mOwner.host().setTimeWindow(this);
     });
     bool picked = false;
     if (setTime) {
@@ -466,7 +465,9 @@ void stdFEventEditor::tbxMsg_KeyPress(int n, int &keyAscii)
     QLineEdit *box = tbxMsg[size_t(n)];
     bool full = false;
     Step(Where("tbxMsg_KeyPress").constData(), [&] {
-        full = textWidthTwips(box->text(), box) >= 0.97 * TwipsGeometry(box).width();
+        QSize size;
+        apiTextHightAndWidth(box->text(), this, size, box);
+        full = size.width() >= 0.97 * TwipsGeometry(box).width();
     });
     if (keyAscii == 13) {
         if (full) {

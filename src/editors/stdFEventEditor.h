@@ -7,6 +7,7 @@
 // the window is opened. Each editor adds what is its own.
 
 #include "EditorGrid.h"
+#include "dialogs/EntryDialog.h"
 #include "main/timekeeping/TimekeepingWindow.h"
 #include "platform/Timers.h"
 
@@ -37,9 +38,10 @@ struct EditorHost {
     QPointer<QWidget> *goCallerForm = nullptr;
     // Shows a window modally; returns when it is hidden or unloaded.
     std::function<void(QWidget *)> showModal;
-    // The Set Time and Set Date windows, loaded on use; null while there is none.
-    std::function<QWidget *()> setTimeWindow;
-    std::function<QWidget *()> setDateWindow;
+    // The Set Time and Set Date windows, loaded on use over the editor that
+    // asks; null while there is none.
+    std::function<QWidget *(QWidget *editor)> setTimeWindow;
+    std::function<QWidget *(QWidget *editor)> setDateWindow;
 };
 
 // Owns the two editors (loaded on first use, hidden rather than unloaded) so
@@ -86,7 +88,20 @@ struct EditorDesign {
     const char *okText, *okTip, *cancelText;
 };
 
-class stdFEventEditor : public QDialog, public IChimeEditorWindow {
+// The row controls as the Set Time and Set Date windows reach them: the time
+// box tbxTime(n) of the caller, the date label lblDate(n) of the appointment
+// editor.
+class EntryWindowCaller : public ITimeBoxCaller, public IDateLabelCaller {
+public:
+    QWidget *tbxTime(int index) override { return RowTimeBox(index); }
+    QWidget *lblDate(int index) override { return RowDateLabel(index); }
+
+protected:
+    virtual QWidget *RowTimeBox(int index) = 0;
+    virtual QWidget *RowDateLabel(int) { return nullptr; }
+};
+
+class stdFEventEditor : public QDialog, public IChimeEditorWindow, public EntryWindowCaller {
     Q_OBJECT
 public:
     static constexpr int kRows = 10;
@@ -162,6 +177,8 @@ protected:
     virtual void AfterCommonCtrls();
     // This window's left and top, and its width, in twips.
     QRect FormTwips() const;
+
+    QWidget *RowTimeBox(int index) override;
 
     // gbAlarmSounded(n) / gbApptSounded(n) = False.
     virtual void Rearm(int n) = 0;

@@ -106,6 +106,11 @@ void stdFSetAppts::AfterCommonCtrls()
     }
 }
 
+QWidget *stdFSetAppts::RowDateLabel(int index)
+{
+    return index >= 0 && index <= kRows ? lblDate[size_t(index)] : nullptr;
+}
+
 void stdFSetAppts::Rearm(int n)
 {
     if (n >= 1 && n <= kMaxEventsOfAKind)
@@ -190,7 +195,7 @@ void stdFSetAppts::tmrSetDate_Timer()
     QWidget *setDate = nullptr;
     Step(where.constData(), [&] {
         if (mOwner.host().setDateWindow)
-            setDate = mOwner.host().setDateWindow();
+            setDate = mOwner.host().setDateWindow(this);
     });
     bool picked = false;
     if (setDate)

@@ -1,6 +1,8 @@
 // The main window's calls into the calendar, timekeeping and options code:
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "Guard.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"
@@ -36,6 +38,12 @@ void stdFAlarm::InitEditors()
     host.calendar = this;
     host.goCallerForm = &goCallerForm;
     host.showModal = [](QWidget *w) { modalShower()(w); };
+    host.setTimeWindow = [](QWidget *editor) -> QWidget * {
+        return fSetTimeWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    };
+    host.setDateWindow = [](QWidget *editor) -> QWidget * {
+        return fSetDateWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    };
     QPointer<EventEditors> editors = new EventEditors(std::move(host), this);
     laterWindows().alarmEditor = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
     laterWindows().appointmentEditor = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };

@@ -68,8 +68,8 @@ struct EditorFixture {
                 whileModal(w);
             w->hide();
         };
-        host.setTimeWindow = [this]() -> QWidget * { return setTimeWindow ? setTimeWindow() : nullptr; };
-        host.setDateWindow = [this]() -> QWidget * { return setDateWindow ? setDateWindow() : nullptr; };
+        host.setTimeWindow = [this](QWidget *) -> QWidget * { return setTimeWindow ? setTimeWindow() : nullptr; };
+        host.setDateWindow = [this](QWidget *) -> QWidget * { return setDateWindow ? setDateWindow() : nullptr; };
         editors = new EventEditors(std::move(host), mainWindow.get());
     }
     ~EditorFixture()

@@ -5,11 +5,14 @@
 
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
+#include "datetime/VbDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "main/timekeeping/Scheduler.h"
 #include "main/timekeeping/stdBAlarm.h"
 #include "platform/FileDialogs.h"
 #include "platform/Sound.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
 #include "stdFAlarm.h"
 
 #include <QCheckBox>
@@ -49,13 +52,20 @@ class TestEditorToolbar : public QObject {
         }
         modalShows.clear();
         modalShower() = [this](QWidget *f) {
+            QPointer<QWidget> guard(f);
             modalShows.push_back(f);
             f->show();
             QCoreApplication::processEvents(); // the window fills itself
             if (user)
                 user(f);
-            f->hide();
+            if (guard)
+                guard->hide();
         };
+        load();
+    }
+    // Starts the program (again) on the settings and files of this run.
+    void load()
+    {
         w = new stdFAlarm;
         w->Form_Load();
         QCoreApplication::processEvents();
@@ -127,6 +137,99 @@ private slots:
         env->clock.advance(2 * 60 * 1000);
         QCOMPARE(w->lblMessage->text(), QStringLiteral("Wake up"));
         QCOMPARE(sound.playing, fGetShortPath(fStandardChimePath(3)));
+    }
+
+    // The whole road of an alarm: the bell, 07:30 picked in Set Time, a
+    // message typed, a standard chime, OK, Save As, a restart on the saved
+    // file, and at 07:30 the message line and the chime.
+    void anAlarmFromTheToolbarToItsMinuteAfterARestart()
+    {
+        start(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
+        const QString saved = env->appDir.path() + QStringLiteral("/Morning.cal");
+        user = [this](QWidget *f) {
+            if (auto *t = qobject_cast<stdFSetTime *>(f)) {
+                QCOMPARE(t->lblHr->text(), QStringLiteral(" 7"));
+                QCOMPARE(t->lblMin->text(), QStringLiteral("00"));
+                for (int i = 0; i < 30; ++i)
+                    t->spnMin_Spin(+1);
+                t->cmdOK_Click();
+                return;
+            }
+            auto *e = qobject_cast<stdFSetAlarms *>(f);
+            QVERIFY(e);
+            env->clock.advance(100); // the loading period ends
+            e->tbxMsg[3]->setText(QStringLiteral("draft"));
+            QTest::mouseClick(e->tbxTime[1], Qt::LeftButton);
+            env->clock.advance(1); // Set Time opens, and closes with 07:30
+            QCOMPARE(e->tbxTime[1]->text(), QStringLiteral("  7:30 AM"));
+            QCOMPARE(e->tbxMsg[3]->text(), QStringLiteral("draft")); // edits kept
+            QTest::keyClicks(e->tbxMsg[1], QStringLiteral("Wake up"));
+            e->ckbxOn[1]->setChecked(true);
+            e->optChime[1]->setChecked(true);
+            e->tbxChime_GotFocus(1);
+            e->cmdOK->click();
+        };
+        w->cmdSetupAlarms->click();
+        env->clock.advance(10);
+        QCOMPARE(modalShows.size(), size_t(2));
+        QCOMPARE(modalShows[1]->objectName(), QStringLiteral("stdFSetTime"));
+        fileDialogs.answers.push_back(platform::FakeFileDialogs::choose(saved));
+        w->mnuSaveAs_Click();
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!gbCalChanged);
+
+        // Restart: the window and everything the process held go; the settings
+        // and the saved file stay.
+        ForgetLoadedForm(w);
+        delete w.data();
+        gtEvents.clear();
+        gbCalChanged = false;
+        ResetSchedulerForTests();
+        gsCurrentChime.clear();
+        sound.commands.clear();
+        sound.playing.clear();
+        user = nullptr;
+        env->clock.advance(env->clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 50))));
+        load();
+        QCOMPARE(w->recentFileCaption(1), saved);
+        QCOMPARE(gtEvents[0].Message, QStringLiteral("10"));
+        env->clock.advance(9 * 1000); // 07:29:59: not yet
+        QVERIFY(w->lblMessage->text().isEmpty());
+        QVERIFY(sound.commands.empty());
+        env->clock.advance(1300); // the first ticks of 07:30
+        QCOMPARE(w->lblMessage->text(), QStringLiteral("Wake up"));
+        QCOMPARE(sound.commands.back(), QStringLiteral("Play ") + fGetShortPath(fStandardChimePath(1)));
+        QCOMPARE(sound.playing, fGetShortPath(fStandardChimePath(1)));
+    }
+
+    // A date picked in the real Set Date window goes to its row; the other
+    // rows keep their edits.
+    void aDatePickedInSetDate()
+    {
+        start(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        user = [this](QWidget *f) {
+            if (auto *d = qobject_cast<stdFSetDate *>(f)) {
+                QCOMPARE(d->tbxDay->text(), QStringLiteral("12"));
+                d->spnDay_Spin(+1);
+                d->spnMo_Spin(+1);
+                d->cmdOK_Click();
+                return;
+            }
+            auto *e = qobject_cast<stdFSetAppts *>(f);
+            QVERIFY(e);
+            env->clock.advance(100);
+            e->tbxMsg[5]->setText(QStringLiteral("draft"));
+            QTest::mouseClick(e->lblDate[2], Qt::LeftButton);
+            env->clock.advance(1);
+            QCOMPARE(e->lblDate[2]->text(), QStringLiteral("1/13/2027"));
+            QCOMPARE(e->tbxMsg[5]->text(), QStringLiteral("draft"));
+            e->cmdOK->click();
+        };
+        w->cmdSetupAppts->click();
+        env->clock.advance(10);
+        QCOMPARE(modalShows.size(), size_t(2));
+        QCOMPARE(QDateTimeFromDate(gtEvents[2].DateTime).date(), QDate(2027, 1, 13));
+        QCOMPARE(gtEvents[5].Message, QStringLiteral("draft"));
     }
 };
 
