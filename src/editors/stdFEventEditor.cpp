@@ -149,6 +149,13 @@ void stdFEventEditor::buildDesign()
     frmFCN = new QGroupBox(QStringLiteral("Mode"), this);
     frmFCN->setObjectName(QStringLiteral("frmFCN"));
     SetTwipsGeometry(frmFCN, QRect(3135, 135, 2970, 800));
+    // The caption sits in the frame's top border, so the buttons placed under
+    // it lie inside the border.
+    for (QGroupBox *frame : {frmChimes, frmFCN})
+        frame->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 6px; padding: 0 2px; }"));
     optChimeAction[0] = new QRadioButton(QStringLiteral("Define Chime"), frmFCN);
     optChimeAction[0]->setToolTip(QString::fromLatin1(d.defineChimeTip));
     SetTwipsGeometry(optChimeAction[0], d.defineChime);

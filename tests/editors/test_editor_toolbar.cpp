@@ -202,6 +202,40 @@ private slots:
         QCOMPARE(sound.playing, fGetShortPath(fStandardChimePath(1)));
     }
 
+    // Eleven alarms in the calendar: the editor says so once, shows and stores
+    // the first ten and leaves the eleventh alone; the scan still sounds them.
+    void elevenAlarmsLeaveTheEditorAndTheScanUsable()
+    {
+        start(QDateTime(QDate(2026, 12, 12), QTime(6, 58)));
+        std::vector<EventRecord> rows{fFreshHeader(11)};
+        for (int i = 0; i < 11; ++i)
+            rows.push_back(EventRecord{QStringLiteral("Alarm"), (7 * 60 + i) / 1440.0, QStringLiteral("A%1").arg(i + 1),
+                                       -1, QString()});
+        gtEvents = rows;
+        auto tooMany = [this] {
+            int n = 0;
+            for (const auto &b : env->msgbox.shown)
+                n += b.prompt == QLatin1String("Too many alarms");
+            return n;
+        };
+        const int before = tooMany();
+        user = [&](QWidget *f) {
+            auto *e = qobject_cast<stdFSetAlarms *>(f);
+            QVERIFY(e);
+            QCOMPARE(tooMany() - before, 1); // once for this opening
+            QCOMPARE(e->tbxMsg[10]->text(), QStringLiteral("A10"));
+            e->tbxMsg[1]->setText(QStringLiteral("first"));
+            e->cmdOK->click();
+        };
+        w->cmdSetupAlarms->click();
+        env->clock.advance(10);
+        QCOMPARE(modalShows.size(), size_t(1));
+        QCOMPARE(gtEvents.size(), size_t(12));
+        QCOMPARE(gtEvents[11].Message, QStringLiteral("A11"));
+        env->clock.advance(2 * 60 * 1000 + 1000); // 07:00:01
+        QCOMPARE(w->lblMessage->text(), QStringLiteral("first"));
+    }
+
     // A date picked in the real Set Date window goes to its row; the other
     // rows keep their edits.
     void aDatePickedInSetDate()
