@@ -138,21 +138,15 @@ void MakeCommonCtrls(stdFEventEditor &window)
             num->setVisible(true);
             y = TwipsGeometry(num).top();
         });
-        Step(loc, [&] {
-            window.tbxTime[n] = cloneOf(window.tbxTime[1], i);
-            SetTwipsTop(window.tbxTime[n], y);
-            window.tbxTime[n]->setVisible(true);
-        });
-        Step(loc, [&] {
-            window.tbxChime[n] = cloneOf(window.tbxChime[1], i);
-            SetTwipsTop(window.tbxChime[n], y);
-            window.tbxChime[n]->setVisible(true);
-        });
-        Step(loc, [&] {
-            window.tbxMsg[n] = cloneOf(window.tbxMsg[1], i);
-            SetTwipsTop(window.tbxMsg[n], y);
-            window.tbxMsg[n]->setVisible(true);
-        });
+        // The time, chime and message boxes, in that order, level with the number.
+        for (auto column : {&stdFEventEditor::tbxTime, &stdFEventEditor::tbxChime, &stdFEventEditor::tbxMsg}) {
+            Step(loc, [&] {
+                auto &boxes = window.*column;
+                boxes[n] = cloneOf(boxes[1], i);
+                SetTwipsTop(boxes[n], y);
+                boxes[n]->setVisible(true);
+            });
+        }
         Step(loc, [&] {
             window.ckbxOn[n] = cloneOf(window.ckbxOn[1], i);
             SetTwipsTop(window.ckbxOn[n], y + 50);

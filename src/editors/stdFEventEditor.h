@@ -101,6 +101,9 @@ protected:
     virtual QWidget *RowDateLabel(int) { return nullptr; }
 };
 
+// The designed alarm editor, or appointment editor.
+const EditorDesign &EditorDesignOf(bool appointments);
+
 class stdFEventEditor : public QDialog, public IChimeEditorWindow, public EntryWindowCaller {
     Q_OBJECT
 public:
@@ -157,6 +160,10 @@ protected:
 
     // The rows of this editor's kind in the event table, in table order.
     std::vector<const EventRecord *> eventsOfKind() const;
+    // Calls fill(a, row) for the first ten rows of this editor's kind; an
+    // eleventh shows "Too many alarms" / "Too many appointments" and ends the
+    // walk. Returns the number of grid rows filled.
+    int WalkEvents(const std::function<void(int, const EventRecord &)> &fill);
     // The value a row whose time or date cannot be read stores: the row's
     // stored value when the slot exists, else `fallback`.
     double storedOrDefault(int slot, double fallback) const;

@@ -25,30 +25,7 @@ bool fIsTimeText(const QString &text)
 }
 } // namespace
 
-const EditorDesign &stdFSetAlarms::Design()
-{
-    static const EditorDesign d{
-        "stdFSetAlarms", "Set Alarms", "Alarm", "Too many alarms",
-        250, {165, 600, 1056, 1512, 2040}, {432, 432, 456, 456, 825},
-        QRect(165, 250, 1410, 195), QRect(165, 510, 1080, 195), QRect(1500, 345, 1365, 360),
-        "Define chime for an alarm when you click in the chime column below",
-        "Test play alarm chime when you click on it in the chime column below",
-        QPoint(6210, 930),
-        {{"lblRow", " #", 45, 240},
-         {"lblTime", "    Time", 270, 780},
-         {"lblOn", "On", 1035, 270},
-         {"lblChime", "   Chime", 1275, 2880},
-         {"lblMsg", "Message", 4140, 5325}},
-        QRect(45, 1470, 240, 360), QRect(270, 1470, 780, 360), QRect(1065, 1530, 210, 240),
-        QRect(1290, 1470, 2865, 360), QRect(4140, 1470, 5325, 360),
-        QLine(1350, 1815, 930, 1815),
-        "Alarm time", "Click to define or play chime", "", "Enter message",
-        "OK", "Accept Alarm settings", "Cancel",
-    };
-    return d;
-}
-
-stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent) : stdFEventEditor(Design(), owner, parent)
+stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent) : stdFEventEditor(EditorDesignOf(false), owner, parent)
 {
     lblMsg = mMsgHeading;
     Form_Load();
@@ -68,16 +45,10 @@ void stdFSetAlarms::Form_Activate()
         && (*caller)->objectName() == kCallerSetTime)
         return;
     SelectStoredChimeOption();
-    int a = 0;
-    for (const EventRecord *e : eventsOfKind()) {
-        if (a == kRows) {
-            fMsgBoxSafe(QString::fromLatin1(design().tooManyMessage), 64, QStringLiteral("NoTitle"));
-            break;
-        }
-        ++a;
-        Step(where.constData(), [&] { tbxTime[size_t(a)]->setText(f12HrFormattedTime(e->DateTime)); });
-        Step(where.constData(), [&] { FillRowCommon(a, *e); });
-    }
+    const int a = WalkEvents([&](int n, const EventRecord &e) {
+        Step(where.constData(), [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(e.DateTime)); });
+        Step(where.constData(), [&] { FillRowCommon(n, e); });
+    });
     // Rows without an alarm keep the text of their time box.
     for (int n = a + 1; n <= kRows; ++n) {
         Step(where.constData(), [&] {

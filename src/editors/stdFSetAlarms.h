@@ -17,8 +17,6 @@ public:
 
     QLabel *lblMsg = nullptr; // the "Message" heading
 
-    static const EditorDesign &Design();
-
 protected:
     void Rearm(int n) override;
 };

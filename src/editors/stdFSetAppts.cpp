@@ -22,31 +22,7 @@ namespace {
 const QString kAppointment = QStringLiteral("Appointment");
 } // namespace
 
-const EditorDesign &stdFSetAppts::Design()
-{
-    static const EditorDesign d{
-        "stdFSetAppts", "Set Appointments", "Appointment", "Too many appointments",
-        255, {165, 600, 1056, 1512, 2040}, {432, 432, 456, 456, 855},
-        QRect(165, 255, 1275, 195), QRect(165, 510, 1080, 195), QRect(1500, 345, 1365, 375),
-        "Define chime for an appointment when you click in the chime column below",
-        "Test play appointment chime when you click on it in the chime column below",
-        QPoint(6315, 915),
-        {{"lblRow", " #", 60, 255},
-         {"lblDate", "      Date", 300, 945},
-         {"lblTime", "    Time", 1230, 780},
-         {"lblOn", "On", 1995, 270},
-         {"lblChime", "  Chime", 2250, 2865},
-         {"lblMsgCol", "Message", 5085, 4365}},
-        QRect(60, 1470, 255, 360), QRect(1230, 1470, 780, 360), QRect(2025, 1530, 210, 240),
-        QRect(2250, 1470, 2865, 360), QRect(5085, 1470, 4365, 360),
-        QLine(2325, 1815, 1905, 1815),
-        "Appointment time", "", "Enter message", "",
-        "&OK", "Accept appointments", "&Cancel",
-    };
-    return d;
-}
-
-stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEditor(Design(), owner, parent)
+stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEditor(EditorDesignOf(true), owner, parent)
 {
     const char *where = "stdFSetAppts.Form_Load";
     lblMsgCol = mMsgHeading;
@@ -132,11 +108,6 @@ void stdFSetAppts::lblDate_Change(int n)
     Rearm(n);
 }
 
-void stdFSetAppts::ShowTooMany()
-{
-    fMsgBoxSafe(QString::fromLatin1(design().tooManyMessage), 64, QStringLiteral("NoTitle"));
-}
-
 void stdFSetAppts::Form_Activate()
 {
     const QByteArray where = Where("Form_Activate");
@@ -147,17 +118,11 @@ void stdFSetAppts::Form_Activate()
             return;
     }
     SelectStoredChimeOption();
-    int a = 0;
-    for (const EventRecord *e : eventsOfKind()) {
-        if (a == kRows) {
-            ShowTooMany();
-            break;
-        }
-        ++a;
-        Step(where.constData(), [&] { SetDateCaption(a, fDispDMY(e->DateTime)); });
-        Step(where.constData(), [&] { tbxTime[size_t(a)]->setText(f12HrFormattedTime(e->DateTime)); });
-        Step(where.constData(), [&] { FillRowCommon(a, *e); });
-    }
+    const int a = WalkEvents([&](int n, const EventRecord &e) {
+        Step(where.constData(), [&] { SetDateCaption(n, fDispDMY(e.DateTime)); });
+        Step(where.constData(), [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(e.DateTime)); });
+        Step(where.constData(), [&] { FillRowCommon(n, e); });
+    });
     // Every other row starts afresh: today, now, off, no chime, no message.
     for (int n = a + 1; n <= kRows; ++n) {
         Step(where.constData(), [&] {
@@ -263,22 +228,16 @@ void stdFSetAppts::cmdCancel_Click()
 void stdFSetAppts::RefreshAppDates()
 {
     const QByteArray where = Where("RefreshAppDates");
-    int a = 0;
-    for (const EventRecord *e : eventsOfKind()) {
-        if (a == kRows) {
-            ShowTooMany();
-            break;
-        }
-        ++a;
+    const int a = WalkEvents([&](int n, const EventRecord &e) {
         Step(where.constData(), [&] {
-            tbxMsg[size_t(a)]->setText(e->Message);
-            tbxChime[size_t(a)]->setText(e->Chime);
-            tbxTime[size_t(a)]->setText(CStrDate(e->DateTime));
+            tbxMsg[size_t(n)]->setText(e.Message);
+            tbxChime[size_t(n)]->setText(e.Chime);
+            tbxTime[size_t(n)]->setText(CStrDate(e.DateTime));
             // The date is written again in the new order too, or OK would read
             // the old text in the new order and move the appointment.
-            SetDateCaption(a, fDispDMY(e->DateTime));
+            SetDateCaption(n, fDispDMY(e.DateTime));
         });
-    }
+    });
     for (int n = a + 1; n <= kRows; ++n) {
         Step(where.constData(), [&] {
             const double now = fNowDate();

@@ -31,8 +31,6 @@ public:
     QLabel *lblMsgCol = nullptr; // the "Message" heading
     std::unique_ptr<platform::PeriodicTimer> tmrSetDate;
 
-    static const EditorDesign &Design();
-
 protected:
     QWidget *RowDateLabel(int index) override;
     void Rearm(int n) override;
@@ -40,7 +38,4 @@ protected:
 
     // The date labels of rows 2 to 10, made from the heading lblDate(0).
     void AfterCommonCtrls() override;
-
-private:
-    void ShowTooMany();
 };

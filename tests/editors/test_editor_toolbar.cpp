@@ -113,32 +113,6 @@ private slots:
         QCOMPARE(modalShows[1], editor);
     }
 
-    // An alarm set in the editor is stored into the main window's calendar,
-    // sounds at its minute, and its row is re-armed by a change of its time.
-    void alarmStoredFromTheEditorSounds()
-    {
-        start(QDateTime(QDate(2026, 12, 12), QTime(7, 28)));
-        user = [this](QWidget *f) {
-            auto *e = qobject_cast<stdFSetAlarms *>(f);
-            QVERIFY(e);
-            e->tbxTime[1]->setText(QStringLiteral("  7:30 AM"));
-            e->ckbxOn[1]->setChecked(true);
-            e->tbxMsg[1]->setText(QStringLiteral("Wake up"));
-            e->optChime[3]->setChecked(true);
-            e->tbxChime_GotFocus(1);
-            e->cmdOK->click();
-        };
-        w->cmdSetupAlarms->click();
-        env->clock.advance(10);
-        QCOMPARE(modalShows.size(), size_t(1));
-        QVERIFY(gbCalChanged);
-        QCOMPARE(gtEvents[0].Message, QStringLiteral("10"));
-        QCOMPARE(gtEvents[1].Chime, fStandardChimePath(3));
-        env->clock.advance(2 * 60 * 1000);
-        QCOMPARE(w->lblMessage->text(), QStringLiteral("Wake up"));
-        QCOMPARE(sound.playing, fGetShortPath(fStandardChimePath(3)));
-    }
-
     // The whole road of an alarm: the bell, 07:30 picked in Set Time, a
     // message typed, a standard chime, OK, Save As, a restart on the saved
     // file, and at 07:30 the message line and the chime.

@@ -28,6 +28,13 @@ class TestEditors : public QObject {
         return appointments ? static_cast<stdFEventEditor *>(fx->appointments())
                             : static_cast<stdFEventEditor *>(fx->alarms());
     }
+    // A data column "appointments" with one row for each editor.
+    static void bothEditors(const char *alarmRow, const char *appointmentRow)
+    {
+        QTest::addColumn<bool>("appointments");
+        QTest::newRow(alarmRow) << false;
+        QTest::newRow(appointmentRow) << true;
+    }
     // A message text whose width is just at the 97 % mark of its box.
     static QString fullText(QLineEdit *box)
     {
@@ -291,15 +298,11 @@ private slots:
         QCOMPARE(QDateTimeFromDate(gtEvents[1].DateTime), QDateTimeFromDate(when));
     }
 
-    void okSharesTheChimeOptionWithTheOtherEditor_data()
-    {
-        QTest::addColumn<bool>("fromAppointments");
-        QTest::newRow("alarm editor") << false;
-        QTest::newRow("appointment editor") << true;
-    }
+    void okSharesTheChimeOptionWithTheOtherEditor_data() { bothEditors("alarm editor", "appointment editor"); }
     void okSharesTheChimeOptionWithTheOtherEditor()
     {
-        QFETCH(bool, fromAppointments);
+        QFETCH(bool, appointments);
+        const bool fromAppointments = appointments;
         start();
         fx->env.setSetting(QStringLiteral("optChime"), QStringLiteral("1"), QStringLiteral("3"));
         stdFEventEditor *e = editorOf(fromAppointments);
@@ -520,9 +523,7 @@ private slots:
 
     void cancelDuringATestPlay_data()
     {
-        QTest::addColumn<bool>("appointments");
-        QTest::newRow("alarm editor: the chime plays on") << false;
-        QTest::newRow("appointment editor: the chime stops") << true;
+        bothEditors("alarm editor: the chime plays on", "appointment editor: the chime stops");
     }
     void cancelDuringATestPlay()
     {
