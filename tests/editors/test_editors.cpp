@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 #include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
@@ -470,6 +472,39 @@ private slots:
         e->Form_Activate();
         QCOMPARE(e->tbxMsg[2]->text(), closed ? QStringLiteral("draft") : QString());
         QVERIFY(e->ckbxOn[6]->isChecked() == closed);
+    }
+
+    // On the real timers the 1 ms timer opens Set Time once, even though the
+    // window's nested loop would let a periodic timer fire again meanwhile.
+    void realTimersOpenTheEntryWindowOnce()
+    {
+        start();
+        platform::QtTimerSource realTimers;
+        fx->env.services.timers = &realTimers;
+        fx->env.install();
+        QDialog entry;
+        entry.setObjectName(QStringLiteral("stdFSetTime"));
+        int opened = 0;
+        fx->setTimeWindow = [&] {
+            ++opened;
+            return &entry;
+        };
+        fx->whileModal = [&](QWidget *) {
+            QEventLoop nested; // the entry window's modal loop, 30 ms long
+            QTimer::singleShot(30, &nested, &QEventLoop::quit);
+            nested.exec();
+            gdtSetTime = fDateFromParts(1899, 12, 30, 6, 45);
+            fx->goCallerForm = &entry;
+        };
+        stdFSetAlarms *e = fx->editors->alarms();
+        e->tmrLoadingFlagOff_Timer();
+        e->tbxTime_Click(3);
+        QEventLoop outer;
+        QTimer::singleShot(80, &outer, &QEventLoop::quit);
+        outer.exec();
+        QCOMPARE(opened, 1);
+        QCOMPARE(e->tbxTime[3]->text(), QStringLiteral("  6:45 AM"));
+        QVERIFY(!e->tmrSetTime->enabled());
     }
 
     // ---- Chime column ----
