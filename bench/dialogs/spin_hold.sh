@@ -23,6 +23,9 @@ sleep 1
 cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.2f", s / 1e6 }'; }
 wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
 shot() { xwd -root -silent | convert xwd:- "png:$shots/$1.png"; echo "screenshot $shots/$1.png"; }
+# The window's own contents (on this X server a program's second window can
+# read back black from the screen while its contents are there).
+winshot() { xwd -id "$2" -silent | convert xwd:- "png:$shots/$1.png"; echo "screenshot $shots/$1.png"; }
 # One second with the mouse button down (or up) at x y in window $2: the
 # program's CPU milliseconds and wake-ups meanwhile.
 second() { # pid window x y held(0/1) label
@@ -49,12 +52,20 @@ xdotool mousemove --window "$main" $((1275 / 15 + 21)) $((120 / 15 + 21 + menu))
 dlg=$(xdotool search --sync --onlyvisible --name '^Set CountDown$' | head -n 1)
 sleep 1
 shot set-countdown
+winshot set-countdown-window "$dlg"
 xdotool getwindowgeometry "$dlg"
+# Not movable: a drag on its title bar leaves it where it is; Alt+F4 is refused.
+xdotool mousemove --window "$dlg" 98 -10 mousedown 1 mousemove_relative 80 60 mouseup 1
+sleep 0.3
+xdotool getwindowgeometry "$dlg" | sed 's/^/after a title-bar drag: /'
+xdotool key --window "$dlg" alt+F4
+sleep 0.3
+xdotool search --onlyvisible --name '^Set CountDown$' >/dev/null && echo "after Alt+F4: still open"
 # Seconds spin button: frame at (15, -2), button at (136, 28), 20 x 24.
 second $app "$dlg" 161 31 0 "Set Countdown open, idle second"
 second $app "$dlg" 161 31 1 "Set Countdown, seconds up held one second"
 sleep 0.3
-shot set-countdown-after-hold
+winshot set-countdown-after-hold "$dlg"
 kill $app; wait $app 2>/dev/null || true
 
 # ---- Set Time and Set Date, opened from a stand-in editor ----
@@ -62,31 +73,33 @@ kill $app; wait $app 2>/dev/null || true
 dlg=$(xdotool search --sync --onlyvisible --name '^Set Time$' | head -n 1)
 sleep 1
 shot set-time
+winshot set-time-window "$dlg"
 xdotool getwindowgeometry "$dlg"
 second $app "$dlg" 99 14 0 "Set Time open, idle second"
 second $app "$dlg" 99 14 1 "Set Time, minutes up held one second"
 sleep 0.3
-shot set-time-after-hold
+winshot set-time-after-hold "$dlg"
 kill $app; wait $app 2>/dev/null || true
 
 "$bindir/entry_window" date 3/5/2003 >/dev/null 2>&1 & app=$!; pids+=($app)
 dlg=$(xdotool search --sync --onlyvisible --name '^Set Date$' | head -n 1)
 sleep 1
 shot set-date
+winshot set-date-window "$dlg"
 xdotool getwindowgeometry "$dlg"
 second $app "$dlg" 408 10 0 "Set Date open, idle second"
 second $app "$dlg" 408 10 1 "Set Date, year up held one second"
 sleep 0.3
-shot set-date-after-hold
+winshot set-date-after-hold "$dlg"
 # 31 April: the window waits for a day that fits the month.
 xdotool mousemove --window "$dlg" 30 18 click --repeat 3 1 type 31
 xdotool mousemove --window "$dlg" 150 18 click --repeat 3 1 type April
 xdotool key Return
 sleep 0.5
-shot set-date-waiting
+winshot set-date-waiting "$dlg"
 c0=$(cpu $app); w0=$(wake $app); sleep 5; c1=$(cpu $app); w1=$(wake $app)
 awk -v a="$c0" -v b="$c1" -v w=$((w1 - w0)) \
   'BEGIN { printf "%-44s %7.2f ms CPU  %4d wake-ups\n", "Set Date waiting for a valid date, 5 s", b - a, w }'
 xdotool mousemove --window "$dlg" 30 18 click --repeat 3 1 type 30
 sleep 0.5
-shot set-date-fixed
+winshot set-date-fixed "$dlg"

@@ -16,9 +16,10 @@ double gdtSetDate = 0;
 std::int32_t glEditRow = 0;
 
 EntryDialog::EntryDialog(const QString &name, const QString &caption, int widthTwips,
-                         int heightTwips, QWidget *parent)
+                         int heightTwips, bool movable, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      mbMovable(movable)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -103,7 +104,10 @@ void EntryDialog::showEvent(QShowEvent *e)
                 Form_Activate();
         });
     }
-    QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
+    QTimer::singleShot(0, this, [this] {
+        platform::setSkipTaskbar(this);
+        platform::setDialogFunctions(this, mbMovable);
+    });
 }
 
 void EntryDialog::closeEvent(QCloseEvent *e)

@@ -47,14 +47,14 @@ public:
 };
 
 // A fixed-size modal window without close box, control menu or taskbar button,
-// designed in twips. Form_Activate runs once each time the window is shown (a
+// designed in twips; some cannot be moved by the user either. Form_Activate runs once each time the window is shown (a
 // message box closing over it does not make it active anew). Closing it from
 // the window manager is refused: each window has its own Close button.
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
     EntryDialog(const QString &name, const QString &caption, int widthTwips, int heightTwips,
-                QWidget *parent);
+                bool movable, QWidget *parent);
     ~EntryDialog() override;
 
     virtual void Form_Activate() = 0;
@@ -83,6 +83,7 @@ protected:
 private:
     stdCspn *newSpin(QWidget *display);
     bool mbActivatePending = false;
+    bool mbMovable = true;
 };
 
 #include "common/stdCspn.h"

@@ -9,7 +9,6 @@
 #include "datetime/stdBDateOps.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "platform/WindowShell.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +19,7 @@ const QString kNoTitle = QStringLiteral("NoTitle");
 }
 
 stdFSetCtDn::stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetCtDn"), QStringLiteral("Set CountDown"), 2940, 1590, parent),
+    : EntryDialog(QStringLiteral("stdFSetCtDn"), QStringLiteral("Set CountDown"), 2940, 1590, false, parent),
       mMain(mainDisplays), goCallerForm(refs.goCallerForm)
 {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -94,8 +93,6 @@ void stdFSetCtDn::Form_Activate()
         lblSec->setText(QString::number(p.second));
     });
     Step(loc, [&] { move(fPlaceOverCaller(goCallerForm.data(), this)); });
-    // The user cannot move this window.
-    Step(loc, [this] { platform::setNotMovable(this); });
 }
 
 void stdFSetCtDn::spinStep(std::int32_t step, const char *interval)

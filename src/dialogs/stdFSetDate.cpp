@@ -68,7 +68,7 @@ stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetDate"), QStringLiteral("Set Date"), 6390, 1080, parent),
+    : EntryDialog(QStringLiteral("stdFSetDate"), QStringLiteral("Set Date"), 6390, 1080, true, parent),
       goCallerForm(refs.goCallerForm)
 {
     QFont f(QStringLiteral("MS Sans Serif"));

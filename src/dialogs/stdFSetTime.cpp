@@ -26,7 +26,7 @@ stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetTime"), QStringLiteral("Set Time"), 2460, 1320, parent),
+    : EntryDialog(QStringLiteral("stdFSetTime"), QStringLiteral("Set Time"), 2460, 1320, true, parent),
       goCallerForm(refs.goCallerForm), goActiveForm(refs.goActiveForm)
 {
     QFont f(QStringLiteral("MS Sans Serif"));

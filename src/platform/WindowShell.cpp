@@ -62,7 +62,7 @@ void setSkipTaskbar(QWidget *window)
 #endif
 }
 
-void setNotMovable(QWidget *window)
+void setDialogFunctions(QWidget *window, bool movable)
 {
     if (!window || !window->isVisible())
         return;
@@ -75,9 +75,9 @@ void setNotMovable(QWidget *window)
     if (hints == XCB_ATOM_NONE)
         return;
     // Motif window manager hints: flags (functions and decorations given),
-    // functions (none: no move, resize, minimise, maximise or close),
+    // functions (at most moving: no resize, minimise, maximise or close),
     // decorations (border and title), input mode, status.
-    const std::uint32_t value[5] = {1u | 2u, 0u, 2u | 8u, 0u, 0u};
+    const std::uint32_t value[5] = {1u | 2u, movable ? 4u : 0u, 2u | 8u, 0u, 0u};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32, 5, value);
     xcb_flush(c);
 #endif
