@@ -24,6 +24,13 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     std::free(reply);
     return atom;
 }
+
+// The program's X11 connection, or null on any other desktop.
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 } // namespace
 #endif
 
@@ -32,10 +39,9 @@ void setSkipTaskbar(QWidget *window)
     if (!window || !window->isVisible())
         return;
 #if defined(BRIMWELL_HAVE_XCB)
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = x11Connection();
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
@@ -67,10 +73,9 @@ void setDialogFunctions(QWidget *window, bool movable)
     if (!window || !window->isVisible())
         return;
 #if defined(BRIMWELL_HAVE_XCB)
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = x11Connection();
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
     const xcb_atom_t hints = internAtom(c, "_MOTIF_WM_HINTS");
     if (hints == XCB_ATOM_NONE)
         return;
