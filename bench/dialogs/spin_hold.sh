@@ -55,9 +55,12 @@ shot set-countdown
 winshot set-countdown-window "$dlg"
 xdotool getwindowgeometry "$dlg"
 # Not movable: a drag on its title bar leaves it where it is; Alt+F4 is refused.
-xdotool mousemove --window "$dlg" 98 -10 mousedown 1 mousemove_relative 80 60 mouseup 1
+pos() { xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}'; }
+p0=$(pos "$dlg"); x=${p0%,*}; y=${p0#*,}
+xdotool mousemove $((x + 100)) $((y - 8)) mousedown 1 sleep 0.3 mousemove $((x + 140)) $((y + 30)) \
+  sleep 0.3 mousemove $((x + 180)) $((y + 60)) sleep 0.3 mouseup 1
 sleep 0.3
-xdotool getwindowgeometry "$dlg" | sed 's/^/after a title-bar drag: /'
+echo "title-bar drag: window at $p0 before, at $(pos "$dlg") after"
 xdotool key --window "$dlg" alt+F4
 sleep 0.3
 xdotool search --onlyvisible --name '^Set CountDown$' >/dev/null && echo "after Alt+F4: still open"
