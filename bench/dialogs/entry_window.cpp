@@ -33,15 +33,9 @@ int main(int argc, char *argv[])
     platform::QtMessageBoxPresenter msgbox;
     platform::QtDesktop desktop;
     platform::QtRegionalSettings regional;
-    platform::Services s;
-    s.clock = &clock;
-    s.timers = &timers;
-    s.waiter = &waiter;
-    s.settings = &settings;
-    s.msgbox = &msgbox;
-    s.desktop = &desktop;
-    s.regional = &regional;
-    platform::ServicesScope scope(s);
+    platform::ServicesScope scope({.clock = &clock, .timers = &timers, .waiter = &waiter,
+                                   .settings = &settings, .msgbox = &msgbox, .desktop = &desktop,
+                                   .regional = &regional});
     InitCommon();
 
     QPointer<QWidget> caller, active;

@@ -55,9 +55,12 @@ shot set-countdown
 winshot set-countdown-window "$dlg"
 xdotool getwindowgeometry "$dlg"
 # Not movable: a drag on its title bar leaves it where it is; Alt+F4 is refused.
-xdotool mousemove --window "$dlg" 98 -10 mousedown 1 mousemove_relative 80 60 mouseup 1
+pos() { xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}'; }
+p0=$(pos "$dlg"); x=${p0%,*}; y=${p0#*,}
+xdotool mousemove $((x + 100)) $((y - 8)) mousedown 1 sleep 0.3 mousemove $((x + 140)) $((y + 30)) \
+  sleep 0.3 mousemove $((x + 180)) $((y + 60)) sleep 0.3 mouseup 1
 sleep 0.3
-xdotool getwindowgeometry "$dlg" | sed 's/^/after a title-bar drag: /'
+echo "title-bar drag: window at $p0 before, at $(pos "$dlg") after"
 xdotool key --window "$dlg" alt+F4
 sleep 0.3
 xdotool search --onlyvisible --name '^Set CountDown$' >/dev/null && echo "after Alt+F4: still open"
@@ -69,28 +72,22 @@ winshot set-countdown-after-hold "$dlg"
 kill $app; wait $app 2>/dev/null || true
 
 # ---- Set Time and Set Date, opened from a stand-in editor ----
-"$bindir/entry_window" time "  7:30 PM" >/dev/null 2>&1 & app=$!; pids+=($app)
-dlg=$(xdotool search --sync --onlyvisible --name '^Set Time$' | head -n 1)
-sleep 1
-shot set-time
-winshot set-time-window "$dlg"
-xdotool getwindowgeometry "$dlg"
-second $app "$dlg" 99 14 0 "Set Time open, idle second"
-second $app "$dlg" 99 14 1 "Set Time, minutes up held one second"
-sleep 0.3
-winshot set-time-after-hold "$dlg"
+# entry_window kind value caption: shows the window; x y of a spin button's upper half.
+entry() {
+  LANG=en_US.UTF-8 "$bindir/entry_window" "$1" "$2" >/dev/null 2>&1 & app=$!; pids+=($app)
+  dlg=$(xdotool search --sync --onlyvisible --name "^$3\$" | head -n 1)
+  sleep 1
+  shot "set-$1"
+  winshot "set-$1-window" "$dlg"
+  xdotool getwindowgeometry "$dlg"
+  second $app "$dlg" "$4" "$5" 0 "$3 open, idle second"
+  second $app "$dlg" "$4" "$5" 1 "$3, $6 up held one second"
+  sleep 0.3
+  winshot "set-$1-after-hold" "$dlg"
+}
+entry time "  7:30 PM" "Set Time" 99 14 minutes
 kill $app; wait $app 2>/dev/null || true
-
-"$bindir/entry_window" date 3/5/2003 >/dev/null 2>&1 & app=$!; pids+=($app)
-dlg=$(xdotool search --sync --onlyvisible --name '^Set Date$' | head -n 1)
-sleep 1
-shot set-date
-winshot set-date-window "$dlg"
-xdotool getwindowgeometry "$dlg"
-second $app "$dlg" 408 10 0 "Set Date open, idle second"
-second $app "$dlg" 408 10 1 "Set Date, year up held one second"
-sleep 0.3
-winshot set-date-after-hold "$dlg"
+entry date 3/5/2003 "Set Date" 408 10 year
 # 31 April: the window waits for a day that fits the month.
 xdotool mousemove --window "$dlg" 30 18 click --repeat 3 1 type 31
 xdotool mousemove --window "$dlg" 150 18 click --repeat 3 1 type April

@@ -14,6 +14,9 @@ extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." i
 extern QString gsMonthText;    // Set Date window: last accepted month text
 extern QString gsYrText;       // Set Date window: last accepted year text
 extern bool gbSpinning;        // Set Date window: a spin step is being processed
+// The two year-limit messages.
+extern const QString kLowYear;  // "Lowest legal year is 100."
+extern const QString kHighYear; // "Invalid year.  Highest legal year is 9997."
 
 // ---- Hooks filled in by later windows ----
 // True when goActiveForm is the main window (set by the main window).

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <cmath>
 
@@ -15,17 +16,20 @@ double gdtSetTime = 0;
 double gdtSetDate = 0;
 std::int32_t glEditRow = 0;
 
-EntryDialog::EntryDialog(const QString &name, const QString &caption, int widthTwips,
-                         int heightTwips, bool movable, QWidget *parent)
+EntryDialog::EntryDialog(const Design &design, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      mbMovable(movable)
+      mbMovable(design.movable)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
+    setObjectName(QLatin1String(design.name));
+    setWindowTitle(QLatin1String(design.caption));
     setModal(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(design.boldFont);
+    setFont(f);
     // The designed size is the area inside the frame, which the window manager adds.
-    setFixedSize(twipsRect(0, 0, widthTwips, heightTwips).size());
+    setFixedSize(twipsRect(0, 0, design.widthTwips, design.heightTwips).size());
     RegisterLoadedForm(this);
 }
 
@@ -77,6 +81,25 @@ QWidget *EntryDialog::spinDisplay(QWidget *parent, const char *name, const QRect
     w->setForegroundRole(QPalette::WindowText);
     w->raise();
     return w;
+}
+
+QPushButton *EntryDialog::closeButton(const QString &text, const QString &tip, const QRect &r,
+                                      bool isDefault)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(QStringLiteral("cmdOK"));
+    b->setToolTip(tip);
+    b->setGeometry(r);
+    b->setAutoDefault(isDefault);
+    b->setDefault(isDefault);
+    connect(b, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    return b;
+}
+
+void EntryDialog::SetEntryFonts()
+{
+    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                 QStringLiteral("Arial Narrow"), false);
 }
 
 stdCspn *EntryDialog::newSpin(QWidget *display)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QLabel;
+class QPushButton;
 class stdCspn;
 
 // ---- Program-wide values of the entry windows ----
@@ -53,11 +54,22 @@ public:
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
-    EntryDialog(const QString &name, const QString &caption, int widthTwips, int heightTwips,
-                bool movable, QWidget *parent);
+    // How a window is designed: its name and caption, its size inside the frame
+    // in twips, whether the user may move it, and its font ("MS Sans Serif"
+    // 8.25 pt, bold or not).
+    struct Design {
+        const char *name;
+        const char *caption;
+        int widthTwips;
+        int heightTwips;
+        bool movable;
+        bool boldFont;
+    };
+    EntryDialog(const Design &design, QWidget *parent);
     ~EntryDialog() override;
 
     virtual void Form_Activate() = 0;
+    virtual void cmdOK_Click() = 0;
 
     // Twips to pixels on the screen the program runs on.
     static QRect twipsRect(int left, int top, int width, int height);
@@ -70,6 +82,11 @@ protected:
                        bool bold, const QString &text);
     // A borderless display in the menu colour for a spin button.
     QWidget *spinDisplay(QWidget *parent, const char *name, const QRect &r);
+    // The Close button: not the default button unless `isDefault`.
+    QPushButton *closeButton(const QString &text, const QString &tip, const QRect &r, bool isDefault);
+    // The fonts every entry window takes at load: the first of "MS Sans Serif",
+    // "Arial" and "Arial Narrow" that exists, sizes and boldness kept.
+    void SetEntryFonts();
     // Makes a spin button on a display, with its Spin event going to `handler`.
     template <class F>
     stdCspn *makeSpin(QWidget *display, F handler);

@@ -19,13 +19,10 @@ const QString kNoTitle = QStringLiteral("NoTitle");
 }
 
 stdFSetCtDn::stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetCtDn"), QStringLiteral("Set CountDown"), 2940, 1590, false, parent),
+    : EntryDialog(Design{"stdFSetCtDn", "Set CountDown", 2940, 1590, false, true}, parent),
       mMain(mainDisplays), goCallerForm(refs.goCallerForm)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    setFont(f);
+    const QFont f = font();
 
     // A frame without caption whose top edge lies just above the window's.
     frmMain = new QGroupBox(this);
@@ -55,12 +52,8 @@ stdFSetCtDn::stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidge
     pbxSpinMin = spinDisplay(frmMain, "pbxSpinMin", twipsRect(1245, 420, 300, 360));
     pbxSpinSec = spinDisplay(frmMain, "pbxSpinSec", twipsRect(2040, 420, 300, 360));
 
-    cmdOK = new QPushButton(QStringLiteral("&Close"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setToolTip(QStringLiteral("Accept new countdown time"));
-    cmdOK->setGeometry(twipsRect(945, 1095, 1000, 324));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdOK = closeButton(QStringLiteral("&Close"), QStringLiteral("Accept new countdown time"),
+                        twipsRect(945, 1095, 1000, 324), true);
 
     Form_Load();
 }
@@ -77,8 +70,7 @@ void stdFSetCtDn::Form_Load()
         spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
         spnSec = makeSpin(pbxSpinSec, [this](std::int32_t n) { spnSec_Spin(n); });
     });
-    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                 QStringLiteral("Arial Narrow"), false);
+    SetEntryFonts();
 }
 
 void stdFSetCtDn::Form_Activate()

@@ -22,7 +22,7 @@ public:
     void spnMin_Spin(std::int32_t step);
     void spnSec_Spin(std::int32_t step);
     void setCtDn();
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void Form_Terminate();
 
     QGroupBox *frmMain = nullptr;

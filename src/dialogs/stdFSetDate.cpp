@@ -15,8 +15,6 @@
 
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
-const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
-const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 const QString kBadMonth = QStringLiteral(
     "Bad month.  Please ensure that this language and it's underlying fonts\r\n"
     "are properly installed in Windows.  Exiting program.");
@@ -68,13 +66,10 @@ stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetDate"), QStringLiteral("Set Date"), 6390, 1080, true, parent),
+    : EntryDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent),
       goCallerForm(refs.goCallerForm)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    setFont(f);
-    QFont big = f;
+    QFont big = font();
     big.setPointSizeF(18);
 
     auto box = [&](const char *name, const QRect &r, int maxLength) {
@@ -97,12 +92,8 @@ stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
     pbxSpinMo = spinDisplay(this, "pbxSpinMo", twipsRect(4296, 24, 348, 516));
     pbxSpinYr = spinDisplay(this, "pbxSpinYr", twipsRect(5952, 24, 348, 516));
 
-    cmdOK = new QPushButton(QStringLiteral("&Close"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setToolTip(QStringLiteral("Accept new date"));
-    cmdOK->setGeometry(twipsRect(0, 696, 1000, 300));
-    cmdOK->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdOK = closeButton(QStringLiteral("&Close"), QStringLiteral("Accept new date"),
+                        twipsRect(0, 696, 1000, 300), false);
 
     Form_Load();
 }
@@ -131,8 +122,7 @@ void stdFSetDate::Form_Load()
         if (self)
             self->StopMySpinners();
     };
-    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                 QStringLiteral("Arial Narrow"), false);
+    SetEntryFonts();
 }
 
 void stdFSetDate::StopMySpinners()
@@ -375,11 +365,19 @@ bool stdFSetDate::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        if (type == QEvent::FocusIn && watched == tbxMonth)
+        if (type == QEvent::FocusIn && watched == tbxMonth) {
             tbxMonth_GotFocus();
-        else if (type == QEvent::FocusOut && watched == tbxMonth)
+        } else if (type == QEvent::FocusOut && watched == tbxMonth) {
+            // The month box keeps its selection shown when it loses the focus.
+            const int start = tbxMonth->selectionStart();
+            const auto length = tbxMonth->selectedText().size();
+            static_cast<QObject *>(tbxMonth)->event(event);
+            if (start >= 0)
+                tbxMonth->setSelection(start, int(length));
             tbxMonth_LostFocus();
-        else if (type == QEvent::FocusOut && watched == tbxYr)
+            return true;
+        }
+        if (type == QEvent::FocusOut && watched == tbxYr)
             tbxYr_LostFocus();
     }
     return EntryDialog::eventFilter(watched, event);

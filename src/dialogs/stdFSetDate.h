@@ -23,7 +23,7 @@ public:
     void spnDay_Spin(std::int32_t step);
     void spnMo_Spin(std::int32_t step);
     void spnYr_Spin(std::int32_t step);
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void Form_Terminate();
 
     // Key and focus handlers of the boxes. A KeyPress handler returns true when

@@ -26,12 +26,9 @@ stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
-    : EntryDialog(QStringLiteral("stdFSetTime"), QStringLiteral("Set Time"), 2460, 1320, true, parent),
+    : EntryDialog(Design{"stdFSetTime", "Set Time", 2460, 1320, true, false}, parent),
       goCallerForm(refs.goCallerForm), goActiveForm(refs.goActiveForm)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    setFont(f);
 
     lblHr = valueLabel(this, "lblHr", twipsRect(150, 105, 720, 450), 12, false, QStringLiteral("12"));
     pbxSpinHr = spinDisplay(this, "pbxSpinHr", twipsRect(552, 135, 300, 405));
@@ -41,12 +38,8 @@ stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
     lblAMPM->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAMPM->setToolTip(QStringLiteral("AM/PM"));
 
-    cmdOK = new QPushButton(QStringLiteral("Close"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setToolTip(QStringLiteral("Accept new time"));
-    cmdOK->setGeometry(twipsRect(636, 804, 1000, 312));
-    cmdOK->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdOK = closeButton(QStringLiteral("Close"), QStringLiteral("Accept new time"),
+                        twipsRect(636, 804, 1000, 312), false);
 
     Form_Load();
 }
@@ -62,8 +55,7 @@ void stdFSetTime::Form_Load()
         spnHr = makeSpin(pbxSpinHr, [this](std::int32_t n) { spnHr_Spin(n); });
         spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
     });
-    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                 QStringLiteral("Arial Narrow"), false);
+    SetEntryFonts();
 }
 
 void stdFSetTime::Form_Activate()

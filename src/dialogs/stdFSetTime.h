@@ -19,7 +19,7 @@ public:
     void Form_Activate() override;
     void spnHr_Spin(std::int32_t step);
     void spnMin_Spin(std::int32_t step);
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void Form_Terminate();
 
     QLabel *lblHr = nullptr, *lblMin = nullptr, *lblAMPM = nullptr;

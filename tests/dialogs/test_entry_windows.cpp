@@ -16,8 +16,8 @@
 #include <QtTest>
 
 namespace {
-const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
-const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
+const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
+const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
 class FakeDisplays final : public ICountdownDisplays {
 public:
@@ -303,9 +303,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("year");
-        QTest::newRow("50") << "50" << QStringList{kLowYear} << "2003";
-        QTest::newRow("empty") << "" << QStringList{kLowYear} << "2003";
-        QTest::newRow("9999") << "9999" << QStringList{kHighYear} << "9997";
+        QTest::newRow("50") << "50" << QStringList{kLowYearText} << "2003";
+        QTest::newRow("empty") << "" << QStringList{kLowYearText} << "2003";
+        QTest::newRow("9999") << "9999" << QStringList{kHighYearText} << "9997";
         QTest::newRow("1999") << "1999" << QStringList{} << "1999";
     }
     void setDateYearBoxLimits()
@@ -349,6 +349,20 @@ private slots:
         QVERIFY(env->prompts().isEmpty());
     }
 
+    void setDateMonthBoxKeepsItsSelectionWithoutTheFocus()
+    {
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        QApplication::setActiveWindow(w);
+        w->tbxMonth->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->tbxMonth->hasFocus());
+        w->tbxMonth->setSelection(0, 3);
+        w->tbxDay->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->tbxDay->hasFocus());
+        QCOMPARE(w->tbxMonth->selectedText(), QStringLiteral("Mar"));
+        QCOMPARE(w->tbxMonth->text(), QStringLiteral("March"));
+    }
+
     void setDateCloseStoresTheDateInTheSystemsOrder_data()
     {
         QTest::addColumn<int>("loc");
@@ -388,9 +402,9 @@ private slots:
         QTest::newRow("leap day, year up") << "2/29/2004" << 2 << true << QStringList{"28", "February", "2005"}
                                            << QStringList{};
         QTest::newRow("year up from 9997 refused") << "3/5/9997" << 2 << true
-                                                   << QStringList{"5", "March", "9997"} << QStringList{kHighYear};
+                                                   << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
         QTest::newRow("year down from 9997 refused") << "3/5/9997" << 2 << false
-                                                     << QStringList{"5", "March", "9997"} << QStringList{kHighYear};
+                                                     << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
     }
     void setDateSpinSteps()
     {
@@ -416,7 +430,7 @@ private slots:
         // month and year that were last accepted.
         w->tbxMonth->setText(QStringLiteral("dec"));
         spinClick(env->clock, w->pbxSpinYr, true);
-        QCOMPARE(env->prompts(), QStringList{kHighYear});
+        QCOMPARE(env->prompts(), QStringList{kHighYearText});
         QCOMPARE(texts({w->tbxMonth, w->tbxYr}), (QStringList{"March", "9997"}));
     }
 
@@ -444,7 +458,7 @@ private slots:
         env->clock.advance(110); // 101 -> 100, then the step refused at 100
         QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         env->msgbox.onShow = nullptr;
-        QCOMPARE(env->prompts(), QStringList{kLowYear});
+        QCOMPARE(env->prompts(), QStringList{kLowYearText});
         QCOMPARE(repeatsDuringBox, mainIsActive ? 0 : 20);
         QVERIFY(!gbLowYrMsgShown);
     }
