@@ -48,7 +48,7 @@ void apiTextHightAndWidth(const QString &text, QWidget *target, QSize &size, con
 {
     Step("stdBGDI.apiTextHightAndWidth", [&] {
         if (!target)
-            vbRaise(vbErrObjectRequired);
+            raiseError(ErrorCode::ObjectRequired);
         // The target takes the source's font only for the measurement.
         const QFont saved = target->font();
         const bool useSource = source != nullptr;

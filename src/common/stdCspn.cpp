@@ -32,7 +32,7 @@ void stdCspn::Class_Initialize()
     Step("stdCspn.Class_Initialize", [this] {
         auto &s = platform::services();
         if (!s.timers || !s.clock)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         tmrSpin = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
         tmrSpin->setInterval(kRepeatMs);
         tmrSpin->setEnabled(false);
@@ -44,7 +44,7 @@ void stdCspn::Create(QWidget *SpinDisplay)
 {
     Step("stdCspn.Create", [&] {
         if (!SpinDisplay)
-            vbRaise(vbErrObjectRequired);
+            raiseError(ErrorCode::ObjectRequired);
         pbxSpin = SpinDisplay;
         pbxSpin->setProperty("ScaleMode", 3);
         // A borderless display: its inner size is its size.

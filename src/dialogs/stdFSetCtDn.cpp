@@ -2,10 +2,10 @@
 
 #include "common/FormPlacement.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -124,7 +124,7 @@ void stdFSetCtDn::cmdOK_Click()
     Step(loc, [this] {
         auto *store = platform::services().settings;
         if (!store)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         const QString c(QLatin1Char(':'));
         store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, QStringLiteral("CtDnTime"),
                            QStringLiteral("1"), lblHr->text() + c + lblMin->text() + c + lblSec->text());

@@ -3,7 +3,7 @@
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/Services.h"
 #include "platform/Waiter.h"
@@ -141,7 +141,7 @@ void stdFSetDate::Form_Activate()
         auto *editor = dynamic_cast<IDateLabelCaller *>(fLoadedForm(QStringLiteral("stdFSetAppts")));
         QWidget *label = editor ? editor->lblDate(glEditRow) : nullptr;
         if (!label)
-            vbRaise(vbErrObjectRequired);
+            raiseError(ErrorCode::ObjectRequired);
         const QString caption = fControlText(label);
         if (fIsDateText(caption))
             D = CDateText(caption);

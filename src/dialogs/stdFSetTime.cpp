@@ -3,7 +3,7 @@
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 
 #include <QLabel>
@@ -66,7 +66,7 @@ void stdFSetTime::Form_Activate()
         auto *caller = dynamic_cast<ITimeBoxCaller *>(goCallerForm.data());
         QWidget *box = caller ? caller->tbxTime(glEditRow) : nullptr;
         if (!box)
-            vbRaise(438, QStringLiteral("Object doesn't support this property or method"));
+            raiseError(438, QStringLiteral("Object doesn't support this property or method"));
         V = fControlText(box);
     });
     double T = 0;

@@ -5,7 +5,7 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 
 #include <QCheckBox>

@@ -5,13 +5,13 @@
 #include "stdFSetAppts.h"
 
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBGDI.h"
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
-#include "main/timekeeping/stdBAlarm.h"
+#include "timekeeping/stdBAlarm.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -408,7 +408,7 @@ int stdFEventEditor::selectedChimeOption() const
 void stdFEventEditor::selectChimeOption(int k)
 {
     if (k < 0 || k > 4)
-        vbRaise(vbErrSubscript);
+        raiseError(ErrorCode::Subscript);
     optChime[size_t(k)]->setChecked(true);
 }
 
@@ -609,7 +609,7 @@ void stdFEventEditor::StoreRow(int n)
     });
     Step(Where("cmdOK_Click").constData(), [&] {
         if (!mOwner.host().calendar)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         SaveEvent(gtWorkEvent, *mOwner.host().calendar, n);
     });
 }

@@ -8,7 +8,7 @@
 
 #include "EditorGrid.h"
 #include "dialogs/EntryDialog.h"
-#include "main/timekeeping/TimekeepingWindow.h"
+#include "timekeeping/TimekeepingWindow.h"
 #include "platform/Timers.h"
 
 #include <QByteArray>

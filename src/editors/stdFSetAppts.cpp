@@ -5,11 +5,11 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
-#include "main/timekeeping/Scheduler.h"
-#include "main/timekeeping/stdBAlarm.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
 #include "platform/Services.h"
 #include "platform/Timers.h"
 

@@ -6,14 +6,14 @@
 #include "../events/CalendarTestSupport.h"
 #include "TestServices.h"
 
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "dialogs/EntryDialog.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"
-#include "main/timekeeping/Scheduler.h"
-#include "main/timekeeping/stdBAlarm.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
 #include "platform/FileDialogs.h"
 #include "platform/Sound.h"
 

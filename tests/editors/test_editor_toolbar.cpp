@@ -5,10 +5,10 @@
 
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
-#include "main/timekeeping/Scheduler.h"
-#include "main/timekeeping/stdBAlarm.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
 #include "platform/FileDialogs.h"
 #include "platform/Sound.h"
 #include "dialogs/stdFSetDate.h"

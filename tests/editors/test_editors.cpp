@@ -4,7 +4,7 @@
 #include "EditorFixture.h"
 
 #include "common/stdBGenlCommon.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 #include "platform/Timers.h"
 
 #include <QFontMetrics>
