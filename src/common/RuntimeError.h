@@ -27,6 +27,7 @@ enum class ErrorCode : int {
     ObjectNotSet = 91,
     InvalidPropertyValue = 380,
     ObjectRequired = 424,
+    NotSupported = 438,
     InvalidPicture = 481,
 };
 

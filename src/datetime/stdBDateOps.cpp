@@ -1,5 +1,6 @@
 #include "stdBDateOps.h"
 
+#include "SerialDate.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
@@ -10,13 +11,13 @@ bool gbHighYrMsgShown = false;
 
 std::function<bool()> gfnActiveFormIsMain;
 std::function<void()> gfnStopSetDateSpinners;
+const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
+const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoTitle = QStringLiteral("NoTitle");
-const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
-const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 const QString kUnsupportedOrder = QStringLiteral(
     "Please use one of the standard windows date formats where the month is either the first or "
     "second number in the date.");

@@ -4,7 +4,7 @@
 // call asks the regional settings again, so a change of them counts at once.
 // Its only state is the two year-message flags and the two hooks below. The
 // wrappers that work on the entry windows' controls live with the windows
-// (src/main/EntryControls.h).
+// (src/dialogs/EntryControls.h).
 
 #include "SerialDate.h"
 
@@ -15,6 +15,9 @@
 // ---- Program-wide values of the spin steps and the Set Date window (defined here) ----
 extern bool gbLowYrMsgShown;   // "Lowest legal year is 100." is on the screen
 extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." is on the screen
+// The two year-limit messages.
+extern const QString kLowYear;  // "Lowest legal year is 100."
+extern const QString kHighYear; // "Invalid year.  Highest legal year is 9997."
 
 // ---- Hooks filled in by later windows ----
 // True when goActiveForm is the main window (set by the main window).

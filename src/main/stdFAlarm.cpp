@@ -1,6 +1,8 @@
 #include "stdFAlarm.h"
 
 #include "ButtonPictures.h"
+#include "EntryWindows.h"
+#include "common/FormPlacement.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
@@ -87,6 +89,7 @@ stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
     setFont(f);
     buildMenus();
     buildControls();
+    InitEditors();
     // Fixed size: no resizing and, with most window managers, no maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize(); // the real size before start-up centres the window
@@ -279,6 +282,7 @@ void stdFAlarm::Form_Load()
     goMainForm = this;
     // The spin steps ask whether the main window is the active one.
     gfnActiveFormIsMain = [] { return goActiveForm && goActiveForm == goMainForm; };
+    InstallEntryWindows(*this);
     mnuViewMo->setVisible(false);
     mnuViewYr->setVisible(false);
     mnusepViewOpts->setVisible(false);
@@ -564,29 +568,7 @@ void stdFAlarm::tmrShowOtherForm_Timer()
     QWidget *S = goFormToShow.data();
     if (!S)
         return;
-    Step(where, [&] {
-        auto *d = platform::services().desktop;
-        const int tx = mnTwipsX, ty = mnTwipsY;
-        QRect wa;
-        const bool haveArea = d->workAreaPixels(wa);
-        const int areaW = haveArea ? wa.width() * tx : 0;
-        const int areaH = haveArea ? wa.height() * ty : 0;
-        const QRect cg = C ? C->frameGeometry() : QRect();
-        const QRect sg = S->frameGeometry();
-        const int cl = cg.x() * tx, ct = cg.y() * ty, cw = cg.width() * tx, ch = cg.height() * ty;
-        const int sw = sg.width() * tx, sh = sg.height() * ty;
-        int x = cl + cw / 2 - sw / 2;
-        int y = ct + (ch - sh) / 2;
-        if (x < 0)
-            x = 0;
-        if (haveArea && x + sw > areaW)
-            x = areaW - sw;
-        if (y < 0)
-            y = 0;
-        if (haveArea && y + sh > areaH)
-            y = areaH - sh;
-        S->move(int(std::lround(double(x) / tx)), int(std::lround(double(y) / ty)));
-    });
+    Step(where, [&] { S->move(fPlaceOverCaller(C, S)); });
     Step(where, [&] { modalShower()(S); });
 }
 

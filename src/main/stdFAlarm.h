@@ -169,6 +169,7 @@ public:
     void ActivateCalendarFiles();   // at activation: the current calendar and recent files
     void ScanEvents();              // each tick: the alarm and appointment scan
     void AskToSaveCalendar();       // at unload: save a changed calendar?
+    void InitEditors();             // the toolbar's alarm and appointment editors
 
 protected:
     void changeEvent(QEvent *e) override;

@@ -2,6 +2,11 @@
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
+#include "editors/stdFSetAlarms.h"
+#include "editors/stdFSetAppts.h"
+#include "sysinfo/SettingChange.h"
 #include "events/stdBAlarmOrCal.h"
 #include "stdFAlarm.h"
 #include "timekeeping/Scheduler.h"
@@ -25,6 +30,30 @@ void stdFAlarm::mnuNew_Click() { NewCal(*this); }
 void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
 void stdFAlarm::mnuSave_Click() { SaveCal(*this); }
 void stdFAlarm::mnuSaveAs_Click() { SaveCalAs(*this); }
+
+// ---- Alarm and appointment editors ----
+
+void stdFAlarm::InitEditors()
+{
+    EditorHost host;
+    host.calendar = this;
+    host.goCallerForm = &goCallerForm;
+    host.showModal = [](QWidget *w) { modalShower()(w); };
+    host.setTimeWindow = [](QWidget *editor) -> QWidget * {
+        return fSetTimeWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    };
+    host.setDateWindow = [](QWidget *editor) -> QWidget * {
+        return fSetDateWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    };
+    QPointer<EventEditors> editors = new EventEditors(std::move(host), this);
+    laterWindows().alarmEditor = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
+    laterWindows().appointmentEditor = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
+    // A changed locale or date format reaches the appointment editor (loaded
+    // hidden on first need).
+    appointmentEditorHook() = [editors]() -> IAppointmentDates * {
+        return editors ? editors->appointments() : nullptr;
+    };
+}
 
 // ---- Scheduler and chimes ----
 

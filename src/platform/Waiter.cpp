@@ -1,6 +1,7 @@
 #include "Waiter.h"
 
 #include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -11,13 +12,6 @@ void IWaiter::processPending()
     QCoreApplication::processEvents();
 }
 
-void IWaiter::waitUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    while (!done())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 void EventLoopWaiter::wait(int ms)
 {
     if (ms <= 0)
@@ -25,6 +19,28 @@ void EventLoopWaiter::wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool EventLoopWaiter::waitUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return true;
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return false;
+    // The condition is looked at only when the loop has handled what came in
+    // and is about to sleep: no polling, no timer, nothing between events.
+    QEventLoop loop;
+    bool met = false;
+    const auto c = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (!met && done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    loop.exec();
+    QObject::disconnect(c);
+    return met;
 }
 
 } // namespace platform

@@ -24,18 +24,25 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     std::free(reply);
     return atom;
 }
+
+// The program's X11 connection for a request about a shown window; null when
+// the window is not shown or the desktop is no X11 one.
+xcb_connection_t *shownWindowConnection(const QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return nullptr;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 } // namespace
 #endif
 
 void setSkipTaskbar(QWidget *window)
 {
-    if (!window || !window->isVisible())
-        return;
 #if defined(BRIMWELL_HAVE_XCB)
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = shownWindowConnection(window);
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
@@ -59,6 +66,29 @@ void setSkipTaskbar(QWidget *window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&ev));
     xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void setDialogFunctions(QWidget *window, bool movable)
+{
+#if defined(BRIMWELL_HAVE_XCB)
+    xcb_connection_t *c = shownWindowConnection(window);
+    if (!c)
+        return;
+    const xcb_atom_t hints = internAtom(c, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE)
+        return;
+    // Motif window manager hints: flags (functions and decorations given),
+    // functions (at most moving: no resize, minimise, maximise or close),
+    // decorations (border and title), input mode, status.
+    const std::uint32_t value[5] = {1u | 2u, movable ? 4u : 0u, 2u | 8u, 0u, 0u};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32, 5, value);
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(movable);
 #endif
 }
 

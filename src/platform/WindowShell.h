@@ -12,4 +12,10 @@ namespace platform {
 // mapped again. Does nothing where the desktop offers no such request.
 void setSkipTaskbar(QWidget *window);
 
+// Asks the window manager to offer no resizing, minimising, maximising or
+// closing of the shown window (no close box), and no moving either unless
+// `movable`. Call after every show. Does nothing where the desktop has no such
+// request.
+void setDialogFunctions(QWidget *window, bool movable);
+
 } // namespace platform

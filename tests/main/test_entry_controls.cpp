@@ -1,7 +1,7 @@
 // The spin-step wrappers on the entry windows' labels and text boxes: which
 // controls they write and in what order, what they show, and the year-message
 // flags that keep a held spin button from stacking messages.
-#include "main/EntryControls.h"
+#include "dialogs/EntryControls.h"
 #include "SpinHooks.h"
 #include "TestServices.h"
 #include "datetime/stdBDateOps.h"

@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -109,6 +110,23 @@ void FakeClock::advance(std::int64_t ms)
         }
     }
     mMono = std::max(mMono, target);
+}
+
+bool FakeClock::waitUntil(const std::function<bool()> &done)
+{
+    const std::int64_t giveUpAt = mMono + 24LL * 3600 * 1000;
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (done())
+            return true;
+        const Entry *next = nullptr;
+        for (const auto &e : mTimers)
+            if (e->active && (!next || e->due < next->due))
+                next = e.get();
+        if (!next || next->due > giveUpAt)
+            return false;
+        advance(next->due - mMono);
+    }
 }
 
 } // namespace platform

@@ -29,6 +29,9 @@ public:
     std::unique_ptr<IRawTimer> createRawTimer() override;
     // Waiting on the fake clock simply moves it on, firing the timers due meanwhile.
     void wait(int ms) override { advance(ms); }
+    // Handles posted events and moves time on from timer to timer until `done`
+    // holds; gives up (false) when no timer is left or a simulated day passed.
+    bool waitUntil(const std::function<bool()> &done) override;
 
     // Moves time on by ms, firing every due timer at its own moment.
     void advance(std::int64_t ms);

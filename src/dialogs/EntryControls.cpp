@@ -9,8 +9,6 @@
 
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
-const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
-const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 } // namespace
 
 bool fIsTextControl(const QWidget *w)

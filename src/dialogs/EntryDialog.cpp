@@ -1,0 +1,144 @@
+#include "EntryDialog.h"
+
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "common/stdCspn.h"
+#include "platform/WindowShell.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+SerialDate gdtSetTime;
+SerialDate gdtSetDate;
+std::int32_t glEditRow = 0;
+
+EntryDialog::EntryDialog(const Design &design, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      mbMovable(design.movable)
+{
+    setObjectName(QLatin1String(design.name));
+    setWindowTitle(QLatin1String(design.caption));
+    setModal(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(design.boldFont);
+    setFont(f);
+    // The designed size is the area inside the frame, which the window manager adds.
+    setFixedSize(twipsRect(0, 0, design.widthTwips, design.heightTwips).size());
+    RegisterLoadedForm(this);
+}
+
+EntryDialog::~EntryDialog()
+{
+    ForgetLoadedForm(this);
+}
+
+QRect EntryDialog::twipsRect(int left, int top, int width, int height)
+{
+    const double tx = std::max(1, fTwipsPerPixelX());
+    const double ty = std::max(1, fTwipsPerPixelY());
+    const auto px = [](int twips, double tpp) { return int(std::lround(twips / tpp)); };
+    return QRect(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
+}
+
+int EntryDialog::widthTwips() const
+{
+    return width() * std::max(1, fTwipsPerPixelX());
+}
+
+QLabel *EntryDialog::valueLabel(QWidget *parent, const char *name, const QRect &r, qreal pointSize,
+                                bool bold, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(r);
+    l->setFrameShape(QFrame::Box);
+    l->setFrameShadow(QFrame::Plain);
+    l->setLineWidth(1);
+    l->setAutoFillBackground(true);
+    l->setBackgroundRole(QPalette::Base);
+    l->setForegroundRole(QPalette::Text);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont f = font();
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+QWidget *EntryDialog::spinDisplay(QWidget *parent, const char *name, const QRect &r)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(r);
+    w->setAutoFillBackground(true);
+    w->setBackgroundRole(QPalette::Window);
+    w->setForegroundRole(QPalette::WindowText);
+    w->raise();
+    return w;
+}
+
+QPushButton *EntryDialog::closeButton(const QString &text, const QString &tip, const QRect &r,
+                                      bool isDefault)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(QStringLiteral("cmdOK"));
+    b->setToolTip(tip);
+    b->setGeometry(r);
+    b->setAutoDefault(isDefault);
+    b->setDefault(isDefault);
+    connect(b, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    return b;
+}
+
+void EntryDialog::SetEntryFonts()
+{
+    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                 QStringLiteral("Arial Narrow"), false);
+}
+
+stdCspn *EntryDialog::newSpin(QWidget *display)
+{
+    auto *spin = new stdCspn(this);
+    spin->Create(display);
+    return spin;
+}
+
+void EntryDialog::LetPendingEventsRun()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void EntryDialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // Activation runs once the window is on the screen, once per showing.
+    if (!mbActivatePending) {
+        mbActivatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            mbActivatePending = false;
+            if (isVisible())
+                Form_Activate();
+        });
+    }
+    QTimer::singleShot(0, this, [this] {
+        platform::setSkipTaskbar(this);
+        platform::setDialogFunctions(this, mbMovable);
+    });
+}
+
+void EntryDialog::closeEvent(QCloseEvent *e)
+{
+    // The program closes its windows when it unloads them; a close request from
+    // the window manager (Alt+F4) is refused, as there is no close box.
+    if (e->spontaneous())
+        e->ignore();
+    else
+        e->accept();
+}

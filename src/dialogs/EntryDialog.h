@@ -1,0 +1,116 @@
+#pragma once
+// What the three entry windows (Set Time, Set Date, Set Countdown) share: the
+// program-wide values they hand results over in, what they need of the windows
+// that open them, and a dialog base with their common behaviour.
+
+#include "datetime/SerialDate.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class stdCspn;
+
+// ---- Program-wide values of the entry windows ----
+extern SerialDate gdtSetTime;       // the time chosen in Set Time (a Date, time of day)
+extern SerialDate gdtSetDate;       // the date chosen in Set Date
+extern std::int32_t glEditRow;   // the editor row whose time or date is being set
+
+// The program-wide window references the entry windows read and set. The main
+// window owns them and hands them to every entry window it makes.
+struct FormRefs {
+    QPointer<QWidget> &goCallerForm; // the window that asked for another
+    QPointer<QWidget> &goActiveForm; // the window last activated
+};
+
+// What Set Time needs of its caller: the time boxes tbxTime(n) of its rows.
+class ITimeBoxCaller {
+public:
+    virtual ~ITimeBoxCaller() = default;
+    virtual QWidget *tbxTime(int index) = 0;
+};
+
+// What Set Date needs of the appointment editor (the loaded window named
+// "stdFSetAppts"): the date labels lblDate(n) of its rows.
+class IDateLabelCaller {
+public:
+    virtual ~IDateLabelCaller() = default;
+    virtual QWidget *lblDate(int index) = 0;
+};
+
+// The main window's countdown displays, as Set Countdown uses them: 1 the
+// time to count, 2 the time remaining.
+class ICountdownDisplays {
+public:
+    virtual ~ICountdownDisplays() = default;
+    virtual QString displayCaption(int index) const = 0;
+    virtual void setDisplayCaption(int index, const QString &text) = 0;
+};
+
+// A fixed-size modal window without close box, control menu or taskbar button,
+// designed in twips; some cannot be moved by the user either. Form_Activate runs once each time the window is shown (a
+// message box closing over it does not make it active anew). Closing it from
+// the window manager is refused: each window has its own Close button.
+class EntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    // How a window is designed: its name and caption, its size inside the frame
+    // in twips, whether the user may move it, and its font ("MS Sans Serif"
+    // 8.25 pt, bold or not).
+    struct Design {
+        const char *name;
+        const char *caption;
+        int widthTwips;
+        int heightTwips;
+        bool movable;
+        bool boldFont;
+    };
+    EntryDialog(const Design &design, QWidget *parent);
+    ~EntryDialog() override;
+
+    virtual void Form_Activate() = 0;
+    virtual void cmdOK_Click() = 0;
+
+    // Twips to pixels on the screen the program runs on.
+    static QRect twipsRect(int left, int top, int width, int height);
+    // The window's width in twips.
+    int widthTwips() const;
+
+protected:
+    // A value label: single border, window colours, the given point size.
+    QLabel *valueLabel(QWidget *parent, const char *name, const QRect &r, qreal pointSize,
+                       bool bold, const QString &text);
+    // A borderless display in the menu colour for a spin button.
+    QWidget *spinDisplay(QWidget *parent, const char *name, const QRect &r);
+    // The Close button: not the default button unless `isDefault`.
+    QPushButton *closeButton(const QString &text, const QString &tip, const QRect &r, bool isDefault);
+    // The fonts every entry window takes at load: the first of "MS Sans Serif",
+    // "Arial" and "Arial Narrow" that exists, sizes and boldness kept.
+    void SetEntryFonts();
+    // Makes a spin button on a display, with its Spin event going to `handler`.
+    template <class F>
+    stdCspn *makeSpin(QWidget *display, F handler);
+    // Lets the pending window events run, twice.
+    static void LetPendingEventsRun();
+
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override {}
+
+private:
+    stdCspn *newSpin(QWidget *display);
+    bool mbActivatePending = false;
+    bool mbMovable = true;
+};
+
+#include "common/stdCspn.h"
+
+template <class F>
+stdCspn *EntryDialog::makeSpin(QWidget *display, F handler)
+{
+    stdCspn *spin = newSpin(display);
+    connect(spin, &stdCspn::Spin, this, [handler](std::int32_t n) { handler(n); });
+    return spin;
+}

@@ -1,0 +1,141 @@
+#include "stdFSetCtDn.h"
+
+#include "common/FormPlacement.h"
+#include "EntryControls.h"
+#include "common/Guard.h"
+#include "common/NumberText.h"
+#include "common/stdBGenlCommon.h"
+#include "common/stdCspn.h"
+#include "datetime/SerialDate.h"
+#include "datetime/stdBDateOps.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QString kNoTitle = QStringLiteral("NoTitle");
+}
+
+stdFSetCtDn::stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidget *parent)
+    : EntryDialog(Design{"stdFSetCtDn", "Set CountDown", 2940, 1590, false, true}, parent),
+      mMain(mainDisplays), goCallerForm(refs.goCallerForm)
+{
+    const QFont f = font();
+
+    // A frame without caption whose top edge lies just above the window's.
+    frmMain = new QGroupBox(this);
+    frmMain->setObjectName(QStringLiteral("frmMain"));
+    frmMain->setGeometry(twipsRect(228, -36, 2475, 948));
+    QFont ff = f;
+    ff.setBold(false);
+    frmMain->setFont(ff);
+
+    auto heading = [&](const char *name, int left, int width, const QString &text) {
+        auto *l = new QLabel(text, frmMain);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(twipsRect(left, 195, width, 210));
+        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        l->setFont(f);
+        return l;
+    };
+    lblHrHeading = heading("lblHrHeading", 135, 240, QStringLiteral("HH"));
+    lblMinHeading = heading("lblMinHeading", 915, 300, QStringLiteral("MM"));
+    lblSecHeading = heading("lblSecHeading", 1755, 210, QStringLiteral("SS"));
+
+    lblHr = valueLabel(frmMain, "lblHr", twipsRect(105, 390, 645, 405), 12, true, QStringLiteral("00"));
+    lblMin = valueLabel(frmMain, "lblMin", twipsRect(915, 390, 645, 405), 12, true, QStringLiteral("00"));
+    lblSec = valueLabel(frmMain, "lblSec", twipsRect(1710, 390, 645, 405), 12, true, QStringLiteral("00"));
+    // Each spin button lies in front of the right end of its value.
+    pbxSpinHr = spinDisplay(frmMain, "pbxSpinHr", twipsRect(435, 420, 300, 360));
+    pbxSpinMin = spinDisplay(frmMain, "pbxSpinMin", twipsRect(1245, 420, 300, 360));
+    pbxSpinSec = spinDisplay(frmMain, "pbxSpinSec", twipsRect(2040, 420, 300, 360));
+
+    cmdOK = closeButton(QStringLiteral("&Close"), QStringLiteral("Accept new countdown time"),
+                        twipsRect(945, 1095, 1000, 324), true);
+
+    Form_Load();
+}
+
+stdFSetCtDn::~stdFSetCtDn()
+{
+    Form_Terminate();
+}
+
+void stdFSetCtDn::Form_Load()
+{
+    Step("stdFSetCtDn.Form_Load", [this] {
+        spnHr = makeSpin(pbxSpinHr, [this](std::int32_t n) { spnHr_Spin(n); });
+        spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
+        spnSec = makeSpin(pbxSpinSec, [this](std::int32_t n) { spnSec_Spin(n); });
+    });
+    SetEntryFonts();
+}
+
+void stdFSetCtDn::Form_Activate()
+{
+    const char *loc = "stdFSetCtDn.Form_Activate";
+    SerialDate T;
+    Step(loc, [&] { T = CDateText(mMain.displayCaption(1)); });
+    Step(loc, [&] {
+        const DateParts p = fDatePartsOf(T);
+        lblHr->setText(QString::number(p.hour));
+        lblMin->setText(QString::number(p.minute));
+        lblSec->setText(QString::number(p.second));
+    });
+    Step(loc, [&] { move(fPlaceOverCaller(goCallerForm.data(), this)); });
+}
+
+void stdFSetCtDn::spinStep(std::int32_t step, const char *interval)
+{
+    LetPendingEventsRun();
+    if (fChangeCTDN(step, QLatin1String(interval), lblHr, lblMin, lblSec))
+        setCtDn();
+    else
+        fMsgBoxSafe(QStringLiteral("Not success"), 48, kNoTitle);
+}
+
+void stdFSetCtDn::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
+void stdFSetCtDn::spnMin_Spin(std::int32_t step) { spinStep(step, "n"); }
+void stdFSetCtDn::spnSec_Spin(std::int32_t step) { spinStep(step, "s"); }
+
+void stdFSetCtDn::setCtDn()
+{
+    const char *loc = "stdFSetCtDn.setCtDn";
+    // The countdown is never set to zero.
+    Step(loc, [this] {
+        if (CLng(lblHr->text()) == 0 && CLng(lblMin->text()) == 0 && CLng(lblSec->text()) == 0)
+            lblSec->setText(QStringLiteral("1"));
+    });
+    QString S;
+    Step(loc, [&] {
+        const QString c(QLatin1Char(':'));
+        S = FormatDate(CDateText(lblHr->text() + c + lblMin->text() + c + lblSec->text()),
+                       QStringLiteral("hh:mm:ss"));
+    });
+    Step(loc, [&] { mMain.setDisplayCaption(2, S); });
+    Step(loc, [&] { mMain.setDisplayCaption(1, S); });
+}
+
+void stdFSetCtDn::cmdOK_Click()
+{
+    const char *loc = "stdFSetCtDn.cmdOK_Click";
+    Step(loc, [this] {
+        auto *store = platform::services().settings;
+        if (!store)
+            raiseError(ErrorCode::ObjectNotSet);
+        const QString c(QLatin1Char(':'));
+        store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, QStringLiteral("CtDnTime"),
+                           QStringLiteral("1"), lblHr->text() + c + lblMin->text() + c + lblSec->text());
+    });
+    Step(loc, [this] { hide(); });
+}
+
+void stdFSetCtDn::Form_Terminate()
+{
+    for (stdCspn *s : {spnHr, spnMin, spnSec})
+        if (s)
+            s->Destroy();
+}

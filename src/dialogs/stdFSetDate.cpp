@@ -1,0 +1,430 @@
+#include "stdFSetDate.h"
+
+#include "EntryControls.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "common/stdCspn.h"
+#include "datetime/SerialDate.h"
+#include "datetime/stdBDateOps.h"
+#include "platform/Services.h"
+#include "platform/Waiter.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+QString gsMonthText;
+QString gsYrText;
+bool gbSpinning = false;
+
+namespace {
+const QString kNoTitle = QStringLiteral("NoTitle");
+const QString kBadMonth = QStringLiteral(
+    "Bad month.  Please ensure that this language and it's underlying fonts\r\n"
+    "are properly installed in Windows.  Exiting program.");
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+
+QPointer<stdFSetDate> sSetDate;
+
+// The number a text begins with (blanks, a sign, digits and a decimal part);
+// 0 when it begins with none.
+double fLeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    while (i < text.size() && (text[i].isDigit() || text[i] == QLatin1Char('.')))
+        ++i;
+    bool ok = false;
+    const double v = text.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// "1/month/year": the first of the month in the year, read in the system's order.
+QString probe(const QString &month, const QString &year)
+{
+    return QStringLiteral("1/") + month + QLatin1Char('/') + year;
+}
+
+bool isDigitKey(QChar key)
+{
+    return key >= QLatin1Char('0') && key <= QLatin1Char('9');
+}
+
+void setIfDifferent(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+} // namespace
+
+stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent)
+{
+    if (!sSetDate || !fIsLoaded(sSetDate))
+        sSetDate = new stdFSetDate(refs, parent);
+    return sSetDate;
+}
+
+stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
+    : EntryDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent),
+      goCallerForm(refs.goCallerForm)
+{
+    QFont big = font();
+    big.setPointSizeF(18);
+
+    auto box = [&](const char *name, const QRect &r, int maxLength) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(r);
+        e->setFont(big);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textChanged, this, [this] { ++mlBoxChanges; });
+        return e;
+    };
+    tbxDay = box("tbxDay", twipsRect(108, 0, 1116, 564), 0);
+    tbxMonth = box("tbxMonth", twipsRect(1236, 0, 3432, 564), 9);
+    tbxYr = box("tbxYr", twipsRect(4680, 0, 1644, 564), 4);
+    connect(tbxDay, &QLineEdit::textChanged, this, [this] { tbxDay_Change(); });
+    // Each spin button lies in front of the right end of its box.
+    pbxSpinDay = spinDisplay(this, "pbxSpinDay", twipsRect(852, 24, 348, 516));
+    pbxSpinMo = spinDisplay(this, "pbxSpinMo", twipsRect(4296, 24, 348, 516));
+    pbxSpinYr = spinDisplay(this, "pbxSpinYr", twipsRect(5952, 24, 348, 516));
+
+    cmdOK = closeButton(QStringLiteral("&Close"), QStringLiteral("Accept new date"),
+                        twipsRect(0, 696, 1000, 300), false);
+
+    Form_Load();
+}
+
+stdFSetDate::~stdFSetDate()
+{
+    Form_Terminate();
+}
+
+void stdFSetDate::Form_Load()
+{
+    const char *loc = "stdFSetDate.Form_Load";
+    Step(loc, [this] {
+        const QRect r = cmdOK->geometry();
+        const int left = widthTwips() / 2 - 1000 / 2;
+        cmdOK->setGeometry(twipsRect(left, 696, 1000, 300).x(), r.y(), r.width(), r.height());
+    });
+    Step(loc, [this] {
+        spnDay = makeSpin(pbxSpinDay, [this](std::int32_t n) { spnDay_Spin(n); });
+        spnMo = makeSpin(pbxSpinMo, [this](std::int32_t n) { spnMo_Spin(n); });
+        spnYr = makeSpin(pbxSpinYr, [this](std::int32_t n) { spnYr_Spin(n); });
+    });
+    // The date steps stop this window's spin buttons before they show a message.
+    QPointer<stdFSetDate> self(this);
+    gfnStopSetDateSpinners = [self] {
+        if (self)
+            self->StopMySpinners();
+    };
+    SetEntryFonts();
+}
+
+void stdFSetDate::StopMySpinners()
+{
+    for (stdCspn *s : {spnYr, spnMo, spnDay})
+        if (s)
+            s->StartSpin(0);
+}
+
+void stdFSetDate::Form_Activate()
+{
+    const char *loc = "stdFSetDate.Form_Activate";
+    const double now = fBetterNow();
+    SerialDate D(now);
+    Step(loc, [&] {
+        auto *editor = dynamic_cast<IDateLabelCaller *>(fLoadedForm(QStringLiteral("stdFSetAppts")));
+        QWidget *label = editor ? editor->lblDate(glEditRow) : nullptr;
+        if (!label)
+            raiseError(ErrorCode::ObjectRequired);
+        const QString caption = fControlText(label);
+        if (fIsDateText(caption))
+            D = CDateText(caption);
+    });
+    gsMonthText = tbxMonth->text();
+    Step(loc, [&] {
+        const DateParts p = fDatePartsOf(D);
+        tbxDay->setText(QString::number(p.day));
+        tbxMonth->setText(QString::number(p.month));
+        tbxYr->setText(QString::number(p.year));
+    });
+    gsYrText = tbxYr->text();
+    std::int32_t month = 0;
+    if (Step(loc, [&] { month = DateMonth(D); }))
+        MakeDate(month);
+}
+
+void stdFSetDate::lowYearMessage()
+{
+    if (gbLowYrMsgShown)
+        return;
+    gbLowYrMsgShown = true;
+    fMsgBoxSafe(kLowYear, 48, kNoTitle);
+    gbLowYrMsgShown = false;
+}
+
+void stdFSetDate::MakeDate(std::int32_t M)
+{
+    const char *loc = "stdFSetDate.MakeDate";
+    QPointer<stdFSetDate> self(this);
+    gsYrText = tbxYr->text();
+    QString S;
+    bool firstPass = true;
+    std::uint64_t seen = 0; // the boxes' change count at the last pass
+    ++mnWaits;
+    for (;;) {
+        // Between passes: wait, handling events and using no processor time,
+        // until one of the boxes changes (or the window goes away).
+        if (!firstPass) {
+            auto *waiter = platform::services().waiter;
+            const bool changed = waiter && waiter->waitUntil([&] {
+                return !self || self->mlBoxChanges != seen || !self->isVisible();
+            });
+            if (!self)
+                return;
+            if (!changed || !isVisible()) {
+                --mnWaits;
+                return;
+            }
+        }
+        firstPass = false;
+        seen = mlBoxChanges;
+        LetPendingEventsRun();
+        if (!self)
+            return;
+        if (M >= 1 && M <= 12) {
+            Step(loc, [&] { setIfDifferent(tbxMonth, MonthName(M)); });
+        } else if (M == 13) {
+            Step(loc, [&] { setIfDifferent(tbxMonth, MonthName(1)); });
+        } else {
+            StopSpinners();
+            Step(loc, [&] { setIfDifferent(tbxMonth, MonthName(1)); });
+            fMsgBoxSafe(kBadMonth, 16, kNoTitle);
+            --mnWaits;
+            ExitApp();
+            return;
+        }
+        gsMonthText = tbxMonth->text();
+        if (tbxYr->text().size() < 3) {
+            --mnWaits;
+            return;
+        }
+        if (fLeadingNumber(tbxYr->text()) < 100) {
+            StopSpinners();
+            lowYearMessage();
+            if (!self)
+                return;
+            tbxYr->setText(QStringLiteral("100"));
+        }
+        S = tbxMonth->text() + QLatin1Char('/') + tbxDay->text() + QLatin1Char('/') + tbxYr->text();
+        if (fIsDateText(S))
+            break;
+    }
+    --mnWaits;
+    Step(loc, [&] {
+        if (DateYear(CDateText(S)) < 9998)
+            return;
+        if (!gbHighYrMsgShown) {
+            gbHighYrMsgShown = true;
+            StopSpinners();
+            fMsgBoxSafe(kHighYear, 48, kNoTitle);
+            gbHighYrMsgShown = false;
+        }
+        if (self)
+            tbxYr->setText(QStringLiteral("9997"));
+    });
+}
+
+// ---- Day box: digits pass; the change any other character makes is undone ----
+
+bool stdFSetDate::tbxDay_KeyPress(QChar key)
+{
+    if (!isDigitKey(key)) {
+        msDayText = tbxDay->text();
+        mbUndoDay = true;
+    }
+    return false;
+}
+
+void stdFSetDate::tbxDay_Change()
+{
+    if (!mbUndoDay)
+        return;
+    mbUndoDay = false;
+    tbxDay->setText(msDayText);
+}
+
+// ---- Month box ----
+
+void stdFSetDate::tbxMonth_GotFocus()
+{
+    gsMonthText = tbxMonth->text();
+}
+
+bool stdFSetDate::tbxMonth_KeyPress(QChar key)
+{
+    if (key != QChar(kEnter))
+        return false;
+    const char *loc = "stdFSetDate.tbxMonth_KeyPress";
+    Step(loc, [this] {
+        if (!fIsDateText(probe(tbxMonth->text(), tbxYr->text())))
+            tbxMonth->setText(gsMonthText);
+    });
+    std::int32_t month = 0;
+    if (Step(loc, [&] { month = DateMonth(CDateText(probe(tbxMonth->text(), tbxYr->text()))); }))
+        MakeDate(month);
+    return true;
+}
+
+void stdFSetDate::tbxMonth_LostFocus()
+{
+    if (gbSpinning)
+        return;
+    const QString p = probe(tbxMonth->text(), tbxYr->text());
+    if (!fIsDateText(p)) {
+        tbxMonth->setText(gsMonthText);
+        return;
+    }
+    std::int32_t month = 0;
+    if (Step("stdFSetDate.tbxMonth_LostFocus", [&] { month = DateMonth(CDateText(p)); }))
+        MakeDate(month);
+}
+
+// ---- Year box: digits, Backspace and Enter only ----
+
+QString stdFSetDate::yearForProbe() const
+{
+    return fLeadingNumber(tbxYr->text()) != 0 ? tbxYr->text() : QStringLiteral("0");
+}
+
+bool stdFSetDate::tbxYr_KeyPress(QChar key)
+{
+    if (!isDigitKey(key) && key != QChar(kBackspace) && key != QChar(kEnter))
+        return true;
+    if (key != QChar(kEnter))
+        return false;
+    const QString Y = yearForProbe();
+    Step("stdFSetDate.tbxYr_KeyPress", [&] { CDateText(probe(tbxMonth->text(), Y)); });
+    if (fLeadingNumber(Y) < 100) {
+        StopSpinners();
+        lowYearMessage();
+        tbxYr->setText(gsYrText);
+    } else {
+        MakeDate(fMonthNum(tbxMonth->text()));
+    }
+    return false;
+}
+
+void stdFSetDate::tbxYr_LostFocus()
+{
+    const QString Y = yearForProbe();
+    Step("stdFSetDate.tbxYr_LostFocus", [&] { CDateText(probe(tbxMonth->text(), Y)); });
+    if (fLeadingNumber(Y) < 100) {
+        tbxYr->setText(gsYrText);
+        StopSpinners();
+        lowYearMessage();
+    } else {
+        MakeDate(fMonthNum(tbxMonth->text()));
+    }
+}
+
+bool stdFSetDate::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        // A key that gives a character; Tab moves the focus and Delete gives none.
+        const QString t = k->text();
+        if (t.isEmpty() || t[0] == QChar(0x7f) || t[0] == QLatin1Char('\t'))
+            return false;
+        const QChar key = t[0];
+        if (watched == tbxDay) {
+            tbxDay_KeyPress(key);
+            if (!mbUndoDay)
+                return false;
+            // Let the box take the key now: its change is undone, and a key that
+            // changed nothing leaves no undo pending.
+            static_cast<QObject *>(tbxDay)->event(event);
+            mbUndoDay = false;
+            return true;
+        }
+        if (watched == tbxMonth)
+            return tbxMonth_KeyPress(key);
+        if (watched == tbxYr)
+            return tbxYr_KeyPress(key);
+        return false;
+    }
+    // Focus moving inside the window; the window itself losing or regaining
+    // the focus (a message box over it) is no focus change of a box.
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (type == QEvent::FocusIn && watched == tbxMonth) {
+            tbxMonth_GotFocus();
+        } else if (type == QEvent::FocusOut && watched == tbxMonth) {
+            // The month box keeps its selection shown when it loses the focus.
+            const int start = tbxMonth->selectionStart();
+            const auto length = tbxMonth->selectedText().size();
+            static_cast<QObject *>(tbxMonth)->event(event);
+            if (start >= 0)
+                tbxMonth->setSelection(start, int(length));
+            tbxMonth_LostFocus();
+            return true;
+        }
+        if (type == QEvent::FocusOut && watched == tbxYr)
+            tbxYr_LostFocus();
+    }
+    return EntryDialog::eventFilter(watched, event);
+}
+
+// ---- Spin steps ----
+
+void stdFSetDate::spinStep(std::int32_t step, const char *interval, bool yearStep)
+{
+    LetPendingEventsRun();
+    gbSpinning = true;
+    if (!fChangeDate(step, QLatin1String(interval), tbxMonth, tbxDay, tbxYr)) {
+        if (yearStep)
+            tbxYr->setText(gsYrText);
+        tbxMonth->setText(gsMonthText);
+    }
+    gbSpinning = false;
+}
+
+void stdFSetDate::spnDay_Spin(std::int32_t step) { spinStep(step, "d", false); }
+void stdFSetDate::spnMo_Spin(std::int32_t step) { spinStep(step, "m", false); }
+void stdFSetDate::spnYr_Spin(std::int32_t step) { spinStep(step, "yyyy", true); }
+
+void stdFSetDate::cmdOK_Click()
+{
+    const char *loc = "stdFSetDate.cmdOK_Click";
+    const QChar sp(QLatin1Char(' '));
+    const QString S = fMonthPosition() == 1
+        ? tbxMonth->text() + sp + tbxDay->text() + sp + tbxYr->text()
+        : tbxDay->text() + sp + tbxMonth->text() + sp + tbxYr->text();
+    if (!fIsDateText(S)) {
+        fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, kNoTitle);
+        return;
+    }
+    Step(loc, [&] { gdtSetDate = CDateText(S); });
+    Step(loc, [this] { hide(); });
+    goCallerForm = this;
+}
+
+void stdFSetDate::Form_Terminate()
+{
+    for (stdCspn *s : {spnDay, spnMo, spnYr})
+        if (s)
+            s->Destroy();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The Set Date window: the date of one appointment row as day, month name and
+// year, in that order whatever the system's date order, in three text boxes
+// with spin buttons and key filters. It reads the date from the appointment
+// editor's label lblDate(glEditRow) and leaves the chosen date in gdtSetDate.
+// While the three boxes do not form a date, MakeDate waits in a nested event
+// loop (the window stays usable, nothing runs between events) until they do.
+
+#include "EntryDialog.h"
+
+class QLineEdit;
+class QPushButton;
+
+class stdFSetDate : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit stdFSetDate(FormRefs refs, QWidget *parent = nullptr);
+    ~stdFSetDate() override;
+
+    void Form_Load();
+    void Form_Activate() override;
+    void MakeDate(std::int32_t month);
+    void spnDay_Spin(std::int32_t step);
+    void spnMo_Spin(std::int32_t step);
+    void spnYr_Spin(std::int32_t step);
+    void cmdOK_Click() override;
+    void Form_Terminate();
+
+    // Key and focus handlers of the boxes. A KeyPress handler returns true when
+    // it cancels or consumes the key.
+    bool tbxDay_KeyPress(QChar key);
+    void tbxDay_Change();
+    void tbxMonth_GotFocus();
+    bool tbxMonth_KeyPress(QChar key);
+    void tbxMonth_LostFocus();
+    bool tbxYr_KeyPress(QChar key);
+    void tbxYr_LostFocus();
+
+    // True while MakeDate waits for the boxes to form a date.
+    bool waitingForDate() const { return mnWaits > 0; }
+
+    QLineEdit *tbxDay = nullptr, *tbxMonth = nullptr, *tbxYr = nullptr;
+    QWidget *pbxSpinDay = nullptr, *pbxSpinMo = nullptr, *pbxSpinYr = nullptr;
+    QPushButton *cmdOK = nullptr;
+    stdCspn *spnDay = nullptr, *spnMo = nullptr, *spnYr = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void StopMySpinners();
+    void spinStep(std::int32_t step, const char *interval, bool yearStep);
+    // Shows "Lowest legal year is 100." unless it is on the screen already.
+    void lowYearMessage();
+    // The year box as its leading number reads ("0" for none).
+    QString yearForProbe() const;
+
+    QPointer<QWidget> &goCallerForm;
+    QString msDayText;
+    bool mbUndoDay = false;
+    std::uint64_t mlBoxChanges = 0; // changes of the three boxes so far
+    int mnWaits = 0;
+};
+
+// The loaded Set Date window, or a new one the first time.
+stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent);
+
+// The window's program-wide state: the last month and year texts it accepted,
+// and a spin step in progress.
+extern QString gsMonthText;
+extern QString gsYrText;
+extern bool gbSpinning;

@@ -1,0 +1,135 @@
+#include "stdFSetTime.h"
+
+#include "EntryControls.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "common/stdCspn.h"
+#include "datetime/SerialDate.h"
+#include "datetime/stdBDateOps.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QString kNoTitle = QStringLiteral("NoTitle");
+QPointer<stdFSetTime> sSetTime;
+} // namespace
+
+stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent)
+{
+    if (sSetTime && fIsLoaded(sSetTime))
+        return sSetTime;
+    // An unloaded window is kept until now, so the editors can still see that
+    // it was the last caller; a new opening starts afresh.
+    delete sSetTime.data();
+    sSetTime = new stdFSetTime(refs, parent);
+    return sSetTime;
+}
+
+stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
+    : EntryDialog(Design{"stdFSetTime", "Set Time", 2460, 1320, true, false}, parent),
+      goCallerForm(refs.goCallerForm), goActiveForm(refs.goActiveForm)
+{
+
+    lblHr = valueLabel(this, "lblHr", twipsRect(150, 105, 720, 450), 12, false, QStringLiteral("12"));
+    pbxSpinHr = spinDisplay(this, "pbxSpinHr", twipsRect(552, 135, 300, 405));
+    lblMin = valueLabel(this, "lblMin", twipsRect(930, 105, 720, 450), 12, false, QStringLiteral("00"));
+    pbxSpinMin = spinDisplay(this, "pbxSpinMin", twipsRect(1332, 135, 300, 405));
+    lblAMPM = valueLabel(this, "lblAMPM", twipsRect(1710, 105, 570, 450), 12, false, QString());
+    lblAMPM->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblAMPM->setToolTip(QStringLiteral("AM/PM"));
+
+    cmdOK = closeButton(QStringLiteral("Close"), QStringLiteral("Accept new time"),
+                        twipsRect(636, 804, 1000, 312), false);
+
+    Form_Load();
+}
+
+stdFSetTime::~stdFSetTime()
+{
+    Form_Terminate();
+}
+
+void stdFSetTime::Form_Load()
+{
+    Step("stdFSetTime.Form_Load", [this] {
+        spnHr = makeSpin(pbxSpinHr, [this](std::int32_t n) { spnHr_Spin(n); });
+        spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
+    });
+    SetEntryFonts();
+}
+
+void stdFSetTime::Form_Activate()
+{
+    const char *loc = "stdFSetTime.Form_Activate";
+    QString V;
+    Step(loc, [&] {
+        auto *caller = dynamic_cast<ITimeBoxCaller *>(goCallerForm.data());
+        QWidget *box = caller ? caller->tbxTime(glEditRow) : nullptr;
+        if (!box)
+            raiseError(ErrorCode::NotSupported);
+        V = fControlText(box);
+    });
+    SerialDate T;
+    Step(loc, [&] {
+        if (fIsDateText(V))
+            T = CDateText(V);
+        else
+            fMsgBoxSafe(V + QStringLiteral(" isn't a date"), 48, kNoTitle);
+    });
+    Step(loc, [&] {
+        QString h = QString::number(fDatePartsOf(T).hour % 12);
+        if (h == QLatin1String("0"))
+            h = QStringLiteral("12");
+        if (h.size() == 1)
+            h.prepend(QLatin1Char(' '));
+        lblHr->setText(h);
+    });
+    Step(loc, [&] {
+        lblMin->setText(FormatDate(T, QStringLiteral("nn")));
+        lblAMPM->setText(FormatDate(T, QStringLiteral("AM/PM")));
+    });
+    goActiveForm = this;
+    Step(loc, [this] {
+        if (isVisible()) {
+            activateWindow();
+            setFocus();
+        }
+    });
+}
+
+void stdFSetTime::spinStep(std::int32_t step, const char *interval)
+{
+    LetPendingEventsRun();
+    if (!fChangeTime(step, QLatin1String(interval), lblHr, lblMin, lblAMPM))
+        fMsgBoxSafe(QStringLiteral("Not success"), 48, kNoTitle);
+}
+
+void stdFSetTime::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
+void stdFSetTime::spnMin_Spin(std::int32_t step) { spinStep(step, "n"); }
+
+void stdFSetTime::cmdOK_Click()
+{
+    const char *loc = "stdFSetTime.cmdOK_Click";
+    const QString S = lblHr->text() + QLatin1Char(':') + lblMin->text() + QLatin1Char(' ') + lblAMPM->text();
+    if (!fIsDateText(S)) {
+        fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, kNoTitle);
+        return;
+    }
+    Step(loc, [&] { gdtSetTime = CDateText(S); });
+    Step(loc, [this] { hide(); });
+    goActiveForm = goCallerForm;
+    goCallerForm = this;
+    // Unloaded: off the list of loaded windows; the next opening loads a new one.
+    Step(loc, [this] {
+        ForgetLoadedForm(this);
+        close();
+    });
+}
+
+void stdFSetTime::Form_Terminate()
+{
+    for (stdCspn *s : {spnHr, spnMin})
+        if (s)
+            s->Destroy();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The Set Time window: the time of day of one editor row, as hour, minutes and
+// AM/PM, changed with two spin buttons. It reads the time from the caller's
+// time box tbxTime(glEditRow) and leaves the chosen time in gdtSetTime. Close
+// unloads it; the next opening makes a new one (fSetTimeWindow).
+
+#include "EntryDialog.h"
+
+class QLabel;
+class QPushButton;
+
+class stdFSetTime : public EntryDialog {
+    Q_OBJECT
+public:
+    stdFSetTime(FormRefs refs, QWidget *parent = nullptr);
+    ~stdFSetTime() override;
+
+    void Form_Load();
+    void Form_Activate() override;
+    void spnHr_Spin(std::int32_t step);
+    void spnMin_Spin(std::int32_t step);
+    void cmdOK_Click() override;
+    void Form_Terminate();
+
+    QLabel *lblHr = nullptr, *lblMin = nullptr, *lblAMPM = nullptr;
+    QWidget *pbxSpinHr = nullptr, *pbxSpinMin = nullptr;
+    QPushButton *cmdOK = nullptr;
+    stdCspn *spnHr = nullptr, *spnMin = nullptr;
+
+private:
+    void spinStep(std::int32_t step, const char *interval);
+
+    QPointer<QWidget> &goCallerForm;
+    QPointer<QWidget> &goActiveForm;
+};
+
+// The loaded Set Time window, or a new one when it is not loaded (the first
+// time, or after its Close unloaded it).
+stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent);

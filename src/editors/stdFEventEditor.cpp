@@ -1,0 +1,709 @@
+#include "stdFEventEditor.h"
+
+#include "dialogs/EntryDialog.h"
+#include "stdFSetAlarms.h"
+#include "stdFSetAppts.h"
+
+#include "common/Guard.h"
+#include "common/NumberText.h"
+#include "common/stdBGDI.h"
+#include "common/RuntimeError.h"
+#include "common/stdBGenlCommon.h"
+#include "datetime/stdBDateOps.h"
+#include "events/stdBAlarmOrCal.h"
+#include "timekeeping/stdBAlarm.h"
+#include "platform/Desktop.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Timers.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+const QString kNoTitle = QStringLiteral("NoTitle");
+const QString kChimeSection = QStringLiteral("optChime");
+
+std::unique_ptr<platform::PeriodicTimer> makeTimer(int ms)
+{
+    auto &s = platform::services();
+    if (!s.timers || !s.clock)
+        return nullptr;
+    auto t = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
+    t->setInterval(ms);
+    return t;
+}
+
+void enableTimer(const std::unique_ptr<platform::PeriodicTimer> &t, bool on)
+{
+    if (t)
+        t->setEnabled(on);
+}
+
+QLabel *borderedLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips,
+                      Qt::Alignment align)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(align);
+    SetTwipsGeometry(l, twips);
+    return l;
+}
+
+} // namespace
+
+// ---- The designed windows ----
+
+namespace {
+// The two windows side by side: each value is the alarm editor's, then the
+// appointment editor's.
+EditorDesign makeDesign(bool appointments)
+{
+    const auto pick = [appointments](auto alarm, auto appt) { return appointments ? appt : alarm; };
+    EditorDesign d{};
+    d.name = pick("stdFSetAlarms", "stdFSetAppts");
+    d.caption = pick("Set Alarms", "Set Appointments");
+    d.kind = pick("Alarm", "Appointment");
+    d.tooManyMessage = pick("Too many alarms", "Too many appointments");
+    d.optionTop = pick(250, 255);
+    d.optionLeft = {165, 600, 1056, 1512, 2040};
+    d.optionWidth = {432, 432, 456, 456, pick(825, 855)};
+    d.defineChime = QRect(165, pick(250, 255), pick(1410, 1275), 195);
+    d.testPlay = QRect(165, 510, 1080, 195);
+    d.stopButton = QRect(1500, 345, 1365, pick(360, 375));
+    d.defineChimeTip = pick("Define chime for an alarm when you click in the chime column below",
+                            "Define chime for an appointment when you click in the chime column below");
+    d.testPlayTip = pick("Test play alarm chime when you click on it in the chime column below",
+                         "Test play appointment chime when you click on it in the chime column below");
+    d.warning = pick(QPoint(6210, 930), QPoint(6315, 915));
+    d.headings = {{"lblRow", " #", pick(45, 60), pick(240, 255)},
+                  {"lblTime", "    Time", pick(270, 1230), 780},
+                  {"lblOn", "On", pick(1035, 1995), 270},
+                  {"lblChime", pick("   Chime", "  Chime"), pick(1275, 2250), pick(2880, 2865)},
+                  {pick("lblMsg", "lblMsgCol"), "Message", pick(4140, 5085), pick(5325, 4365)}};
+    if (appointments)
+        d.headings.insert(d.headings.begin() + 1, {"lblDate", "      Date", 300, 945});
+    d.num = QRect(pick(45, 60), 1470, pick(240, 255), 360);
+    d.time = QRect(pick(270, 1230), 1470, 780, 360);
+    d.check = QRect(pick(1065, 2025), 1530, 210, 240);
+    d.chime = QRect(pick(1290, 2250), 1470, 2865, 360);
+    d.msg = QRect(pick(4140, 5085), 1470, pick(5325, 4365), 360);
+    d.line = pick(QLine(1350, 1815, 930, 1815), QLine(2325, 1815, 1905, 1815));
+    d.timeTip = pick("Alarm time", "Appointment time");
+    d.chimeTip = pick("Click to define or play chime", "");
+    d.msgTip = pick("", "Enter message"); // the alarm editor has it as the box's tag
+    d.msgTag = pick("Enter message", "");
+    d.okText = pick("OK", "&OK");
+    d.okTip = pick("Accept Alarm settings", "Accept appointments");
+    d.cancelText = pick("Cancel", "&Cancel");
+    return d;
+}
+} // namespace
+
+const EditorDesign &EditorDesignOf(bool appointments)
+{
+    static const EditorDesign alarms = makeDesign(false);
+    static const EditorDesign appts = makeDesign(true);
+    return appointments ? appts : alarms;
+}
+
+// ---- The two editors ----
+
+EventEditors::EventEditors(EditorHost host, QWidget *mainWindow)
+    : QObject(mainWindow), mHost(std::move(host)), mMainWindow(mainWindow)
+{
+}
+
+EventEditors::~EventEditors() = default;
+
+stdFSetAlarms *EventEditors::alarms()
+{
+    if (!mAlarms)
+        mAlarms = new stdFSetAlarms(*this, mMainWindow);
+    return loadedAlarms();
+}
+
+stdFSetAppts *EventEditors::appointments()
+{
+    if (!mAppts)
+        mAppts = new stdFSetAppts(*this, mMainWindow);
+    return loadedAppointments();
+}
+
+stdFSetAlarms *EventEditors::loadedAlarms() const
+{
+    return static_cast<stdFSetAlarms *>(mAlarms.data());
+}
+
+stdFSetAppts *EventEditors::loadedAppointments() const
+{
+    return static_cast<stdFSetAppts *>(mAppts.data());
+}
+
+// ---- The window ----
+
+stdFEventEditor::stdFEventEditor(const EditorDesign &design, EventEditors &owner, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      mOwner(owner), mDesign(design)
+{
+    Step(Where("Form_Load").constData(), [this] { buildDesign(); });
+    RegisterLoadedForm(this);
+}
+
+stdFEventEditor::~stdFEventEditor()
+{
+    ForgetLoadedForm(this);
+}
+
+QByteArray stdFEventEditor::Where(const char *procedure) const
+{
+    return QByteArray(mDesign.name) + '.' + procedure;
+}
+
+void stdFEventEditor::buildDesign()
+{
+    const EditorDesign &d = mDesign;
+    setObjectName(QString::fromLatin1(d.name));
+    setWindowTitle(QString::fromLatin1(d.caption));
+    setModal(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    // The designed size is the client area; the window manager adds its frame.
+    setFixedSize(TwipsToPixels(QRect(0, 0, 9495, 5925)).size());
+
+    frmChimes = new QGroupBox(QStringLiteral("Chimes"), this);
+    frmChimes->setObjectName(QStringLiteral("frmChimes"));
+    frmChimes->setToolTip(QStringLiteral("Select the chime that will be used to define the next alarm chime"));
+    SetTwipsGeometry(frmChimes, QRect(45, 135, 3015, 800));
+    const char *const optionText[5] = {"1", "2", "3", "4", "Custom"};
+    for (int k = 0; k < 5; ++k) {
+        auto *o = new QRadioButton(QString::fromLatin1(optionText[k]), frmChimes);
+        o->setObjectName(QStringLiteral("optChime"));
+        o->setProperty("Index", k);
+        o->setToolTip(k < 4 ? QStringLiteral("Select standard chime %1").arg(k + 1)
+                            : QStringLiteral("Select custom chime"));
+        SetTwipsGeometry(o, QRect(d.optionLeft[size_t(k)], d.optionTop, d.optionWidth[size_t(k)], 195));
+        optChime[size_t(k)] = o;
+    }
+    optChime[0]->setChecked(true);
+
+    frmFCN = new QGroupBox(QStringLiteral("Mode"), this);
+    frmFCN->setObjectName(QStringLiteral("frmFCN"));
+    SetTwipsGeometry(frmFCN, QRect(3135, 135, 2970, 800));
+    // The caption sits in the frame's top border, so the buttons placed under
+    // it lie inside the border.
+    for (QGroupBox *frame : {frmChimes, frmFCN})
+        frame->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 6px; padding: 0 2px; }"));
+    optChimeAction[0] = new QRadioButton(QStringLiteral("Define Chime"), frmFCN);
+    optChimeAction[0]->setToolTip(QString::fromLatin1(d.defineChimeTip));
+    SetTwipsGeometry(optChimeAction[0], d.defineChime);
+    optChimeAction[1] = new QRadioButton(QStringLiteral("Test Play"), frmFCN);
+    optChimeAction[1]->setToolTip(QString::fromLatin1(d.testPlayTip));
+    SetTwipsGeometry(optChimeAction[1], d.testPlay);
+    for (int k = 0; k < 2; ++k) {
+        optChimeAction[size_t(k)]->setObjectName(QStringLiteral("optChimeAction"));
+        optChimeAction[size_t(k)]->setProperty("Index", k);
+    }
+    optChimeAction[0]->setChecked(true);
+    cmdStop = new QPushButton(QStringLiteral("Stop test play"), frmFCN);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setAutoDefault(false);
+    SetTwipsGeometry(cmdStop, d.stopButton);
+
+    // Sizes itself to its caption.
+    lblWarning1 = new QLabel(QStringLiteral("You have reached message capacity"), this);
+    lblWarning1->setObjectName(QStringLiteral("lblWarning1"));
+    lblWarning1->adjustSize();
+    SetTwipsGeometry(lblWarning1, QRect(d.warning, QSize(2640, 195)));
+    lblWarning1->resize(lblWarning1->sizeHint());
+    lblWarning1->setVisible(false);
+
+    for (const auto &h : d.headings) {
+        const QString name = QString::fromLatin1(h.name);
+        const bool centred = name.startsWith(QLatin1String("lblMsg"));
+        QLabel *l = borderedLabel(this, h.name, QString::fromLatin1(h.text), QRect(h.left, 1170, h.width, 315),
+                                  centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        if (name == QLatin1String("lblRow"))
+            lblRow = l;
+        else if (name == QLatin1String("lblTime"))
+            lblTime = l;
+        else if (name == QLatin1String("lblOn"))
+            lblOn = l;
+        else if (name == QLatin1String("lblChime")) {
+            lblChime = l;
+            // The system menu colour.
+            l->setAutoFillBackground(true);
+            QPalette p = l->palette();
+            p.setColor(QPalette::Window, palette().color(QPalette::Button));
+            l->setPalette(p);
+        } else if (centred)
+            mMsgHeading = l;
+        else if (name == QLatin1String("lblDate"))
+            l->setProperty("Index", 0);
+    }
+
+    lblNum[1] = borderedLabel(this, "lblNum", QStringLiteral("1"), d.num, Qt::AlignHCenter | Qt::AlignTop);
+    tbxTime[1] = new QLineEdit(QStringLiteral("12:00 AM"), this);
+    tbxTime[1]->setObjectName(QStringLiteral("tbxTime"));
+    tbxTime[1]->setToolTip(QString::fromLatin1(d.timeTip));
+    SetTwipsGeometry(tbxTime[1], d.time);
+    ckbxOn[1] = new QCheckBox(this);
+    ckbxOn[1]->setObjectName(QStringLiteral("ckbxOn"));
+    ckbxOn[1]->setToolTip(QStringLiteral("Enable alarm"));
+    QFont bold = ckbxOn[1]->font();
+    bold.setBold(true);
+    ckbxOn[1]->setFont(bold);
+    SetTwipsGeometry(ckbxOn[1], d.check);
+    tbxChime[1] = new QLineEdit(this);
+    tbxChime[1]->setObjectName(QStringLiteral("tbxChime"));
+    tbxChime[1]->setToolTip(QString::fromLatin1(d.chimeTip));
+    SetTwipsGeometry(tbxChime[1], d.chime);
+    tbxMsg[1] = new QLineEdit(this);
+    tbxMsg[1]->setObjectName(QStringLiteral("tbxMsg"));
+    tbxMsg[1]->setToolTip(QString::fromLatin1(d.msgTip));
+    tbxMsg[1]->setProperty("Tag", QString::fromLatin1(d.msgTag));
+    QPalette black = tbxMsg[1]->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    tbxMsg[1]->setPalette(black);
+    SetTwipsGeometry(tbxMsg[1], d.msg);
+    for (QWidget *w : {static_cast<QWidget *>(lblNum[1]), static_cast<QWidget *>(tbxTime[1]),
+                       static_cast<QWidget *>(ckbxOn[1]), static_cast<QWidget *>(tbxChime[1]),
+                       static_cast<QWidget *>(tbxMsg[1])})
+        w->setProperty("Index", 1);
+    linOn[1] = LineShape{d.line.x1(), d.line.y1(), d.line.x2(), d.line.y2(), 1, true};
+
+    cmdOK = new QPushButton(QString::fromLatin1(d.okText), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setToolTip(QString::fromLatin1(d.okTip));
+    cmdOK->setDefault(true);
+    SetTwipsGeometry(cmdOK, QRect(3510, 5370, 1000, 300));
+    cmdCancel = new QPushButton(QString::fromLatin1(d.cancelText), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Cancel changes"));
+    cmdCancel->setAutoDefault(false);
+    SetTwipsGeometry(cmdCancel, QRect(4950, 5370, 1000, 300));
+
+    tmrLoadingFlagOff = makeTimer(100);
+    tmrSetTime = makeTimer(1);
+    if (tmrLoadingFlagOff)
+        connect(tmrLoadingFlagOff.get(), &platform::PeriodicTimer::Timer, this, [this] { tmrLoadingFlagOff_Timer(); });
+    if (tmrSetTime)
+        connect(tmrSetTime.get(), &platform::PeriodicTimer::Timer, this, [this] { tmrSetTime_Timer(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    WatchRow(1);
+}
+
+void stdFEventEditor::WatchRow(int n)
+{
+    const size_t i = size_t(n);
+    for (QWidget *w : {static_cast<QWidget *>(tbxTime[i]), static_cast<QWidget *>(tbxChime[i]),
+                       static_cast<QWidget *>(tbxMsg[i])})
+        if (w)
+            w->installEventFilter(this);
+    if (tbxTime[i])
+        connect(tbxTime[i], &QLineEdit::textChanged, this, [this, n] { tbxTime_Change(n); });
+}
+
+// ---- Loading ----
+
+void stdFEventEditor::Form_Load()
+{
+    const QByteArray where = Where("Form_Load");
+    mbLoading = true;
+    MakeCommonCtrls(*this);
+    AfterCommonCtrls();
+    for (int n = 2; n <= kRows; ++n)
+        Step(where.constData(), [&] { WatchRow(n); });
+    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Arial Narrow"),
+                 false);
+    Step(where.constData(), [&] { enableTimer(tmrLoadingFlagOff, true); });
+}
+
+void stdFEventEditor::AfterCommonCtrls() {}
+
+void stdFEventEditor::tmrLoadingFlagOff_Timer()
+{
+    mbLoading = false;
+    enableTimer(tmrLoadingFlagOff, false);
+}
+
+void stdFEventEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The grid is filled once each time the window is shown, after the show
+    // has finished (a message box from the filling then opens over it).
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible())
+            Form_Activate();
+    }, Qt::QueuedConnection);
+}
+
+// ---- Filling ----
+
+std::vector<const EventRecord *> stdFEventEditor::eventsOfKind() const
+{
+    std::vector<const EventRecord *> rows;
+    const QString kind = QString::fromLatin1(mDesign.kind);
+    for (size_t k = 1; k < calendarDocument().gtEvents().size(); ++k)
+        if (calendarDocument().gtEvents()[k].Kind == kind)
+            rows.push_back(&calendarDocument().gtEvents()[k]);
+    return rows;
+}
+
+int stdFEventEditor::WalkEvents(const std::function<void(int, const EventRecord &)> &fill)
+{
+    int a = 0;
+    for (const EventRecord *e : eventsOfKind()) {
+        if (a == kRows) {
+            fMsgBoxSafe(QString::fromLatin1(mDesign.tooManyMessage), 64, QStringLiteral("NoTitle"));
+            break;
+        }
+        ++a;
+        fill(a, *e);
+    }
+    return a;
+}
+
+double stdFEventEditor::storedOrDefault(int slot, double fallback) const
+{
+    const auto rows = eventsOfKind();
+    return slot >= 1 && size_t(slot) <= rows.size() ? rows[size_t(slot - 1)]->DateTime : fallback;
+}
+
+void stdFEventEditor::FillRowCommon(int n, const EventRecord &e)
+{
+    const size_t i = size_t(n);
+    ckbxOn[i]->setChecked(e.Enabled == -1);
+    tbxChime[i]->setText(e.Chime);
+    tbxMsg[i]->setText(e.Message);
+}
+
+int stdFEventEditor::selectedChimeOption() const
+{
+    for (int k = 0; k < 5; ++k)
+        if (optChime[size_t(k)]->isChecked())
+            return k;
+    return 0;
+}
+
+void stdFEventEditor::selectChimeOption(int k)
+{
+    if (k < 0 || k > 4)
+        raiseError(ErrorCode::Subscript);
+    optChime[size_t(k)]->setChecked(true);
+}
+
+void stdFEventEditor::SelectStoredChimeOption()
+{
+    Step(Where("Form_Activate").constData(), [this] {
+        auto *store = platform::services().settings;
+        const QString k = store ? store->getSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QStringLiteral("0"))
+                                : QStringLiteral("0");
+        selectChimeOption(CLng(k));
+    });
+}
+
+bool stdFEventEditor::chimeOptionValue(int option) const
+{
+    return option >= 0 && option < 5 && optChime[size_t(option)]->isChecked();
+}
+
+QWidget *stdFEventEditor::RowTimeBox(int index)
+{
+    return index >= 1 && index <= kRows ? tbxTime[size_t(index)] : nullptr;
+}
+
+void stdFEventEditor::setChimeText(int row, const QString &text)
+{
+    if (row >= 1 && row <= kRows)
+        tbxChime[size_t(row)]->setText(text);
+}
+
+// ---- Picking a time ----
+
+void stdFEventEditor::tbxTime_Change(int n)
+{
+    Rearm(n);
+}
+
+void stdFEventEditor::tbxTime_Click(int n)
+{
+    if (mbLoading)
+        return;
+    Step(Where("tbxTime_Click").constData(), [&] {
+        if (mOwner.host().goCallerForm)
+            *mOwner.host().goCallerForm = this;
+        glEditRow = n;
+        enableTimer(tmrSetTime, true);
+        if (!ckbxOn[size_t(n)]->isHidden())
+            ckbxOn[size_t(n)]->setFocus();
+    });
+}
+
+QRect stdFEventEditor::FormTwips() const
+{
+    const QRect g = frameGeometry();
+    const int tx = std::max(1, fTwipsPerPixelX()), ty = std::max(1, fTwipsPerPixelY());
+    return QRect(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
+}
+
+bool stdFEventEditor::ShowEntryWindow(QWidget *window, const QPoint &topLeft)
+{
+    auto *caller = mOwner.host().goCallerForm;
+    window->move(topLeft);
+    if (mOwner.host().showModal)
+        mOwner.host().showModal(window);
+    // The entry window names itself the caller when it closes with a value; a
+    // window that was only hidden (from the notification area) has none to give.
+    return caller && caller->data() == window;
+}
+
+void stdFEventEditor::tmrSetTime_Timer()
+{
+    const QByteArray where = Where("tmrSetTime_Timer");
+    // Off first: the window opened below runs a nested loop in which this timer
+    // would fire again.
+    Step(where.constData(), [&] { enableTimer(tmrSetTime, false); });
+    QWidget *setTime = nullptr;
+    Step(where.constData(), [&] {
+        if (mOwner.host().setTimeWindow)
+            setTime = mOwner.host().setTimeWindow(this);
+    });
+    bool picked = false;
+    if (setTime) {
+        Step(where.constData(), [&] {
+            const QRect me = FormTwips();
+            const int tx = std::max(1, fTwipsPerPixelX());
+            const double left = me.left() + me.width() / 2.0 - setTime->frameGeometry().width() * tx / 2.0;
+            picked = ShowEntryWindow(setTime, QPoint(int(std::lround(left / tx)), frameGeometry().y()));
+        });
+    }
+    Step(where.constData(), [&] {
+        if (picked && glEditRow >= 1 && glEditRow <= kRows)
+            tbxTime[size_t(glEditRow)]->setText(f12HrFormattedTime(gdtSetTime));
+    });
+    Step(where.constData(), [&] { enableTimer(tmrSetTime, false); });
+}
+
+// ---- Chime column ----
+
+void stdFEventEditor::tbxChime_GotFocus(int n)
+{
+    const QByteArray where = Where("tbxChime_GotFocus");
+    if (optChimeAction[0]->isChecked()) {
+        EstablishChime(*this, n);
+        return;
+    }
+    QString s;
+    Step(where.constData(), [&] { s = fGetShortPath(tbxChime[size_t(n)]->text()); });
+    if (s.isEmpty())
+        return;
+    StartChime(s);
+    Step(where.constData(), [&] {
+        if (!tbxMsg[size_t(n)]->isHidden())
+            tbxMsg[size_t(n)]->setFocus();
+    });
+}
+
+void stdFEventEditor::cmdStop_Click()
+{
+    StopCurrentChime();
+}
+
+// ---- Messages ----
+
+void stdFEventEditor::tbxMsg_GotFocus(int)
+{
+    lblWarning1->setVisible(false);
+}
+
+void stdFEventEditor::tbxMsg_KeyPress(int n, int &keyAscii)
+{
+    QLineEdit *box = tbxMsg[size_t(n)];
+    bool full = false;
+    Step(Where("tbxMsg_KeyPress").constData(), [&] {
+        QSize size;
+        apiTextHightAndWidth(box->text(), this, size, box);
+        full = size.width() >= 0.97 * TwipsGeometry(box).width();
+    });
+    if (keyAscii == 13) {
+        if (full) {
+            QString t = box->text();
+            t.chop(1);
+            box->setText(t);
+        }
+        if (!cmdOK->isHidden())
+            cmdOK->setFocus();
+        return;
+    }
+    if (full && box->selectedText().size() < 2) {
+        if (keyAscii == 8) {
+            lblWarning1->setVisible(false);
+            return;
+        }
+        Step(Where("tbxMsg_KeyPress").constData(), [] {
+            if (auto *d = platform::services().desktop)
+                d->beep();
+        });
+        keyAscii = 0;
+        lblWarning1->setVisible(true);
+        return;
+    }
+    lblWarning1->setVisible(false);
+}
+
+void stdFEventEditor::tbxMsg_LostFocus(int n)
+{
+    QLineEdit *box = tbxMsg[size_t(n)];
+    QString t = box->text();
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    if (t != box->text())
+        box->setText(t);
+    lblWarning1->setVisible(false);
+}
+
+// ---- OK and Cancel ----
+
+void stdFEventEditor::FinishOK(stdFEventEditor *other)
+{
+    const QByteArray where = Where("cmdOK_Click");
+    const int k = selectedChimeOption();
+    Step(where.constData(), [&] {
+        if (auto *store = platform::services().settings)
+            store->saveSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QString::number(k));
+    });
+    Step(where.constData(), [&] {
+        if (other)
+            other->selectChimeOption(k);
+    });
+    StopCurrentChime();
+    hide();
+}
+
+void stdFEventEditor::StoreRow(int n)
+{
+    Step(Where("cmdOK_Click").constData(), [&] {
+        calendarDocument().gtWorkEvent().Enabled = ckbxOn[size_t(n)]->isChecked() ? -1 : 0;
+        calendarDocument().gtWorkEvent().Chime = tbxChime[size_t(n)]->text();
+        calendarDocument().gtWorkEvent().Message = tbxMsg[size_t(n)]->text();
+    });
+    Step(Where("cmdOK_Click").constData(), [&] {
+        if (!mOwner.host().calendar)
+            raiseError(ErrorCode::ObjectNotSet);
+        SaveEvent(calendarDocument().gtWorkEvent(), *mOwner.host().calendar, n);
+    });
+}
+
+void stdFEventEditor::reject()
+{
+    cmdCancel_Click();
+}
+
+// ---- Events of the row controls ----
+
+stdFEventEditor::Column stdFEventEditor::columnOf(QObject *o, int &row) const
+{
+    for (int n = 1; n <= kRows; ++n) {
+        const size_t i = size_t(n);
+        row = n;
+        if (o == tbxTime[i])
+            return TimeColumn;
+        if (o == tbxChime[i])
+            return ChimeColumn;
+        if (o == tbxMsg[i])
+            return MsgColumn;
+    }
+    row = 0;
+    return NoColumn;
+}
+
+bool stdFEventEditor::FilterOwnEvent(QObject *, QEvent *)
+{
+    return false;
+}
+
+bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    int n = 0;
+    const Column c = columnOf(watched, n);
+    if (c == NoColumn)
+        return FilterOwnEvent(watched, event) || QDialog::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (c == TimeColumn && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            tbxTime_Click(n);
+        break;
+    case QEvent::FocusIn: {
+        // Only the focus moving inside the window counts, not the window
+        // becoming active again (after a file dialog or a message box).
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        // Runs once the focus has settled, since the handlers may move it on.
+        if (c == ChimeColumn)
+            QMetaObject::invokeMethod(this, [this, n] { tbxChime_GotFocus(n); }, Qt::QueuedConnection);
+        else if (c == MsgColumn)
+            tbxMsg_GotFocus(n);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (c == MsgColumn)
+            tbxMsg_LostFocus(n);
+        break;
+    case QEvent::KeyPress: {
+        if (c != MsgColumn)
+            break;
+        auto *k = static_cast<QKeyEvent *>(event);
+        int key = 0;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            key = 13;
+        else if (k->key() == Qt::Key_Backspace)
+            key = 8;
+        else if (!k->text().isEmpty())
+            key = k->text().at(0).unicode();
+        if (key == 0)
+            break; // keys without a character (arrows, Delete) are not filtered
+        tbxMsg_KeyPress(n, key);
+        if (key == 0)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void stdFEventEditor::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    for (int n = 1; n <= kRows; ++n) {
+        const LineShape &l = linOn[size_t(n)];
+        if (!l.Visible)
+            continue;
+        p.setPen(QPen(palette().color(QPalette::WindowText), l.BorderWidth, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(TwipsToPixelsX(l.X1), TwipsToPixelsY(l.Y1), TwipsToPixelsX(l.X2), TwipsToPixelsY(l.Y2));
+    }
+}

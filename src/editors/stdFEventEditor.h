@@ -1,0 +1,216 @@
+#pragma once
+// What the alarm editor (stdFSetAlarms) and the appointment editor
+// (stdFSetAppts) share: the window with its "Chimes" and "Mode" frames, the
+// headings, the ten-row grid, OK and Cancel, and the mechanics of both -- the
+// loading period, picking a time in the Set Time window, the chime column
+// (Define Chime, Test Play), the message-capacity rule and filling the grid when
+// the window is opened. Each editor adds what is its own.
+
+#include "EditorGrid.h"
+#include "dialogs/EntryDialog.h"
+#include "timekeeping/TimekeepingWindow.h"
+#include "platform/Timers.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ICalendarWindow;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class stdFSetAlarms;
+class stdFSetAppts;
+struct EventRecord;
+
+// What the editors need of the program around them. The main window fills it.
+struct EditorHost {
+    // The main window, whose current calendar SaveEvent stores into.
+    ICalendarWindow *calendar = nullptr;
+    // goCallerForm: the window that asked for another (owned by the main window).
+    QPointer<QWidget> *goCallerForm = nullptr;
+    // Shows a window modally; returns when it is hidden or unloaded.
+    std::function<void(QWidget *)> showModal;
+    // The Set Time and Set Date windows, loaded on use over the editor that
+    // asks; null while there is none.
+    std::function<QWidget *(QWidget *editor)> setTimeWindow;
+    std::function<QWidget *(QWidget *editor)> setDateWindow;
+};
+
+// Owns the two editors (loaded on first use, hidden rather than unloaded) so
+// that each can reach the other.
+class EventEditors : public QObject {
+    Q_OBJECT
+public:
+    EventEditors(EditorHost host, QWidget *mainWindow);
+    ~EventEditors() override;
+
+    stdFSetAlarms *alarms();
+    stdFSetAppts *appointments();
+    // The editors if they are loaded, else null.
+    stdFSetAlarms *loadedAlarms() const;
+    stdFSetAppts *loadedAppointments() const;
+    const EditorHost &host() const { return mHost; }
+
+private:
+    EditorHost mHost;
+    QWidget *mMainWindow;
+    QPointer<QWidget> mAlarms;
+    QPointer<QWidget> mAppts;
+};
+
+// The designed window: places in twips, captions, tooltips.
+struct EditorDesign {
+    const char *name;           // "stdFSetAlarms"
+    const char *caption;        // "Set Alarms"
+    const char *kind;           // "Alarm"
+    const char *tooManyMessage; // "Too many alarms"
+    int optionTop;
+    std::array<int, 5> optionLeft, optionWidth;
+    QRect defineChime, testPlay, stopButton;
+    const char *defineChimeTip, *testPlayTip;
+    QPoint warning;
+    struct Heading {
+        const char *name, *text;
+        int left, width;
+    };
+    std::vector<Heading> headings; // left to right
+    QRect num, time, check, chime, msg;
+    QLine line;
+    const char *timeTip, *chimeTip, *msgTip, *msgTag;
+    const char *okText, *okTip, *cancelText;
+};
+
+// The row controls as the Set Time and Set Date windows reach them: the time
+// box tbxTime(n) of the caller, the date label lblDate(n) of the appointment
+// editor.
+class EntryWindowCaller : public ITimeBoxCaller, public IDateLabelCaller {
+public:
+    QWidget *tbxTime(int index) override { return RowTimeBox(index); }
+    QWidget *lblDate(int index) override { return RowDateLabel(index); }
+
+protected:
+    virtual QWidget *RowTimeBox(int index) = 0;
+    virtual QWidget *RowDateLabel(int) { return nullptr; }
+};
+
+// The designed alarm editor, or appointment editor.
+const EditorDesign &EditorDesignOf(bool appointments);
+
+class stdFEventEditor : public QDialog, public IChimeEditorWindow, public EntryWindowCaller {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 10;
+    ~stdFEventEditor() override;
+
+    // ---- Handlers (public so that tests and the grid builder can run them) ----
+    void Form_Load();
+    virtual void Form_Activate() = 0;
+    void tmrLoadingFlagOff_Timer();
+    void tbxTime_Click(int n);
+    void tbxTime_Change(int n);
+    void tmrSetTime_Timer();
+    void tbxChime_GotFocus(int n);
+    void cmdStop_Click();
+    void tbxMsg_GotFocus(int n);
+    // keyAscii: the character code of the key (13 Enter, 8 Backspace); set to 0
+    // when the key is refused.
+    void tbxMsg_KeyPress(int n, int &keyAscii);
+    void tbxMsg_LostFocus(int n);
+    virtual void cmdOK_Click() = 0;
+    virtual void cmdCancel_Click() = 0;
+
+    // ---- IChimeEditorWindow ----
+    bool chimeOptionValue(int option) const override;
+    void setChimeText(int row, const QString &text) override;
+    QWidget *dialogOwner() override { return this; }
+
+    // The selected one of optChime(0) to optChime(4), and selecting one.
+    int selectedChimeOption() const;
+    void selectChimeOption(int k);
+
+    // ---- Controls ----
+    QGroupBox *frmChimes = nullptr, *frmFCN = nullptr;
+    std::array<QRadioButton *, 5> optChime{};
+    std::array<QRadioButton *, 2> optChimeAction{};
+    QPushButton *cmdStop = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
+    QLabel *lblWarning1 = nullptr;
+    QLabel *lblRow = nullptr, *lblTime = nullptr, *lblOn = nullptr, *lblChime = nullptr;
+    // Element n belongs to row n (1..10); element 0 is unused.
+    std::array<QLabel *, kRows + 1> lblNum{};
+    std::array<QLineEdit *, kRows + 1> tbxTime{}, tbxChime{}, tbxMsg{};
+    std::array<QCheckBox *, kRows + 1> ckbxOn{};
+    std::array<LineShape, kRows + 1> linOn{};
+    std::unique_ptr<platform::PeriodicTimer> tmrLoadingFlagOff, tmrSetTime;
+
+    // True from the start of loading until tmrLoadingFlagOff fires.
+    bool mbLoading = false;
+
+    const EditorDesign &design() const { return mDesign; }
+
+protected:
+    stdFEventEditor(const EditorDesign &design, EventEditors &owner, QWidget *parent);
+
+    // The rows of this editor's kind in the event table, in table order.
+    std::vector<const EventRecord *> eventsOfKind() const;
+    // Calls fill(a, row) for the first ten rows of this editor's kind; an
+    // eleventh shows "Too many alarms" / "Too many appointments" and ends the
+    // walk. Returns the number of grid rows filled.
+    int WalkEvents(const std::function<void(int, const EventRecord &)> &fill);
+    // The value a row whose time or date cannot be read stores: the row's
+    // stored value when the slot exists, else `fallback`.
+    double storedOrDefault(int slot, double fallback) const;
+    // The part of OK shared by both editors after the rows are stored: the
+    // chime option saved and passed to the other editor, the test play ended,
+    // the window hidden.
+    void FinishOK(stdFEventEditor *other);
+    // Fills the row's check box, chime and message from an event.
+    void FillRowCommon(int n, const EventRecord &e);
+    // Opens an entry window modally at topLeft (pixels); true when it closed
+    // with a value in the program-wide hand-over values.
+    bool ShowEntryWindow(QWidget *window, const QPoint &topLeft);
+    // Selects the chime option stored in the "optChime" setting.
+    void SelectStoredChimeOption();
+    // Stores row n, whose Kind and DateTime are in gtWorkEvent, with SaveEvent.
+    void StoreRow(int n);
+    // What the editor builds right after the common rows (the date column).
+    virtual void AfterCommonCtrls();
+    // This window's left and top, and its width, in twips.
+    QRect FormTwips() const;
+
+    QWidget *RowTimeBox(int index) override;
+
+    // gbAlarmSounded(n) / gbApptSounded(n) = False.
+    virtual void Rearm(int n) = 0;
+    // Controls of the editor's own (date column) that the filter watches.
+    virtual bool FilterOwnEvent(QObject *watched, QEvent *event);
+    // Location for the failure reports: "stdFSetAlarms.<procedure>".
+    QByteArray Where(const char *procedure) const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Esc and the close box are Cancel.
+    void reject() override;
+
+    // Watches the row controls' clicks, focus and keys.
+    void WatchRow(int n);
+
+    EventEditors &mOwner;
+    QLabel *mMsgHeading = nullptr;
+
+private:
+    void buildDesign();
+    // Row and kind of a watched row control.
+    enum Column { NoColumn, TimeColumn, ChimeColumn, MsgColumn };
+    Column columnOf(QObject *o, int &row) const;
+
+    const EditorDesign &mDesign;
+};

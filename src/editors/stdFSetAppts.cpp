@@ -1,0 +1,250 @@
+#include "stdFSetAppts.h"
+
+#include "dialogs/EntryDialog.h"
+#include "stdFSetAlarms.h"
+
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
+#include "datetime/SerialDate.h"
+#include "datetime/stdBDateOps.h"
+#include "events/stdBAlarmOrCal.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
+#include "platform/Services.h"
+#include "platform/Timers.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+const QString kAppointment = QStringLiteral("Appointment");
+} // namespace
+
+stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEditor(EditorDesignOf(true), owner, parent)
+{
+    const char *where = "stdFSetAppts.Form_Load";
+    lblMsgCol = mMsgHeading;
+    Step(where, [this] {
+        lblDate[0] = findChild<QLabel *>(QStringLiteral("lblDate"));
+        lblDate[0]->installEventFilter(this);
+        // Row 1's date label, as designed.
+        auto *l = new QLabel(QStringLiteral("99/99/9999"), this);
+        l->setObjectName(QStringLiteral("lblDate"));
+        l->setProperty("Index", 1);
+        l->setTextFormat(Qt::PlainText);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setAutoFillBackground(true);
+        l->setBackgroundRole(QPalette::Base); // the window-background colour
+        l->setToolTip(QStringLiteral("Appointment date"));
+        SetTwipsGeometry(l, QRect(300, 1470, 945, 360));
+        l->installEventFilter(this);
+        lblDate[1] = l;
+    });
+    Step(where, [this] {
+        tmrSetDate = std::make_unique<platform::PeriodicTimer>(*platform::services().timers,
+                                                               *platform::services().clock);
+        tmrSetDate->setInterval(1);
+        connect(tmrSetDate.get(), &platform::PeriodicTimer::Timer, this, [this] { tmrSetDate_Timer(); });
+    });
+    Form_Load();
+}
+
+void stdFSetAppts::AfterCommonCtrls()
+{
+    const char *where = "stdFSetAppts.Form_Load";
+    // Each new label is made from the lowest element, the heading, and then
+    // takes row 1's colour and height and its row's top.
+    for (int i = 2; i <= kRows; ++i) {
+        Step(where, [&] {
+            QLabel *h = lblDate[0];
+            auto *l = new QLabel(h->text(), this);
+            l->setObjectName(h->objectName());
+            l->setProperty("Index", i);
+            l->setFont(h->font());
+            l->setTextFormat(h->textFormat());
+            l->setFrameShape(h->frameShape());
+            l->setAlignment(h->alignment());
+            l->setToolTip(h->toolTip());
+            l->setVisible(false);
+            l->setAutoFillBackground(lblDate[1]->autoFillBackground());
+            l->setBackgroundRole(lblDate[1]->backgroundRole());
+            QRect r = TwipsGeometry(h);
+            r.setHeight(TwipsGeometry(lblDate[1]).height());
+            r.moveTop(TwipsGeometry(lblNum[size_t(i)]).top());
+            SetTwipsGeometry(l, r);
+            l->installEventFilter(this);
+            l->setVisible(true);
+            lblDate[size_t(i)] = l;
+        });
+    }
+}
+
+QWidget *stdFSetAppts::RowDateLabel(int index)
+{
+    return index >= 0 && index <= kRows ? lblDate[size_t(index)] : nullptr;
+}
+
+void stdFSetAppts::Rearm(int n)
+{
+    if (n >= 1 && n <= kMaxEventsOfAKind)
+        timekeeping().gbApptSounded[size_t(n)] = false;
+}
+
+void stdFSetAppts::SetDateCaption(int n, const QString &caption)
+{
+    if (n < 0 || n > kRows || !lblDate[size_t(n)])
+        return;
+    if (lblDate[size_t(n)]->text() == caption)
+        return;
+    lblDate[size_t(n)]->setText(caption);
+    lblDate_Change(n);
+}
+
+void stdFSetAppts::lblDate_Change(int n)
+{
+    Rearm(n);
+}
+
+void stdFSetAppts::Form_Activate()
+{
+    const QByteArray where = Where("Form_Activate");
+    // Back from the Set Time or Set Date window: the rows keep their edits.
+    if (auto *caller = mOwner.host().goCallerForm; caller && *caller) {
+        const QString name = (*caller)->objectName();
+        if (name == QLatin1String("stdFSetTime") || name == QLatin1String("stdFSetDate"))
+            return;
+    }
+    SelectStoredChimeOption();
+    const int a = WalkEvents([&](int n, const EventRecord &e) {
+        Step(where.constData(), [&] { SetDateCaption(n, fDispDMY(SerialDate(e.DateTime))); });
+        Step(where.constData(), [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(SerialDate(e.DateTime))); });
+        Step(where.constData(), [&] { FillRowCommon(n, e); });
+    });
+    // Every other row starts afresh: today, now, off, no chime, no message.
+    for (int n = a + 1; n <= kRows; ++n) {
+        Step(where.constData(), [&] {
+            const SerialDate now = fNowDate();
+            SetDateCaption(n, fDispDMY(now));
+            tbxTime[size_t(n)]->setText(f12HrFormattedTime(now));
+            ckbxOn[size_t(n)]->setChecked(false);
+            tbxChime[size_t(n)]->clear();
+            tbxMsg[size_t(n)]->clear();
+        });
+    }
+}
+
+// ---- Picking a date ----
+
+void stdFSetAppts::lblDate_Click(int n)
+{
+    // The heading opens nothing.
+    if (n < 1 || n > kRows || mbLoading)
+        return;
+    Step(Where("lblDate_Click").constData(), [&] {
+        glEditRow = n;
+        if (mOwner.host().goCallerForm)
+            *mOwner.host().goCallerForm = this;
+        tmrSetDate->setEnabled(true);
+        if (!tbxMsg[size_t(n)]->isHidden())
+            tbxMsg[size_t(n)]->setFocus();
+    });
+}
+
+void stdFSetAppts::tmrSetDate_Timer()
+{
+    const QByteArray where = Where("tmrSetDate_Timer");
+    Step(where.constData(), [&] { tmrSetDate->setEnabled(false); });
+    QWidget *setDate = nullptr;
+    Step(where.constData(), [&] {
+        if (mOwner.host().setDateWindow)
+            setDate = mOwner.host().setDateWindow(this);
+    });
+    bool picked = false;
+    if (setDate)
+        Step(where.constData(), [&] { picked = ShowEntryWindow(setDate, frameGeometry().topLeft()); });
+    Step(where.constData(), [&] { tmrSetDate->setEnabled(false); });
+    Step(where.constData(), [&] {
+        if (picked && glEditRow >= 1 && glEditRow <= kRows)
+            SetDateCaption(glEditRow, fDispDMY(gdtSetDate));
+    });
+}
+
+bool stdFSetAppts::FilterOwnEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return false;
+    for (int n = 0; n <= kRows; ++n)
+        if (watched == lblDate[size_t(n)]) {
+            lblDate_Click(n);
+            return false;
+        }
+    return false;
+}
+
+// ---- OK and Cancel ----
+
+void stdFSetAppts::cmdOK_Click()
+{
+    const QByteArray where = Where("cmdOK_Click");
+    for (int n = 1; n <= kRows; ++n) {
+        QLineEdit *box = tbxTime[size_t(n)];
+        QLabel *date = lblDate[size_t(n)];
+        Step(where.constData(), [&] {
+            calendarDocument().gtWorkEvent().Kind = kAppointment;
+            if (box->text().isEmpty())
+                box->setText(CStrDate(fNowDate()));
+        });
+        if (!fIsDateText(box->text()) || !fIsDateText(date->text())) {
+            fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, QStringLiteral("NoTitle"));
+            // The row keeps the date and time it has in the table (a new row:
+            // today at midnight), never those of the row stored before it.
+            calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());
+        } else {
+            Step(where.constData(), [&] {
+                const DateParts d = fDatePartsOf(CDateText(date->text()));
+                const DateParts t = fDatePartsOf(CDateText(box->text()));
+                calendarDocument().gtWorkEvent().DateTime =
+                    fValidDate(d.day, d.month, d.year, t.hour, t.minute, t.second).days();
+            });
+        }
+        StoreRow(n);
+    }
+    FinishOK(mOwner.alarms());
+}
+
+void stdFSetAppts::cmdCancel_Click()
+{
+    // A running test play ends with the window.
+    StopCurrentChime();
+    hide();
+}
+
+// ---- A changed system setting ----
+
+void stdFSetAppts::RefreshAppDates()
+{
+    const QByteArray where = Where("RefreshAppDates");
+    const int a = WalkEvents([&](int n, const EventRecord &e) {
+        Step(where.constData(), [&] {
+            tbxMsg[size_t(n)]->setText(e.Message);
+            tbxChime[size_t(n)]->setText(e.Chime);
+            tbxTime[size_t(n)]->setText(CStrDate(SerialDate(e.DateTime)));
+            // The date is written again in the new order too, or OK would read
+            // the old text in the new order and move the appointment.
+            SetDateCaption(n, fDispDMY(SerialDate(e.DateTime)));
+        });
+    });
+    for (int n = a + 1; n <= kRows; ++n) {
+        Step(where.constData(), [&] {
+            const SerialDate now = fNowDate();
+            tbxMsg[size_t(n)]->clear();
+            tbxChime[size_t(n)]->clear();
+            tbxTime[size_t(n)]->setText(FormatDate(fTimeOfDay(now), QStringLiteral("Long Time")));
+            SetDateCaption(n, FormatDate(now, QStringLiteral("Short Date")));
+        });
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The appointment editor "Set Appointments": the twin of the alarm editor for
+// the ten dated appointments, with a date column whose labels open the Set Date
+// window, and RefreshAppDates for a changed system setting.
+
+#include "stdFEventEditor.h"
+#include "sysinfo/SettingChange.h"
+
+class stdFSetAppts : public stdFEventEditor, public IAppointmentDates {
+    Q_OBJECT
+public:
+    stdFSetAppts(EventEditors &owner, QWidget *parent);
+
+    void Form_Activate() override;
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
+    void lblDate_Click(int n);
+    void lblDate_Change(int n);
+    void tmrSetDate_Timer();
+
+    // Rewrites the grid from the event table after a system setting (date or
+    // time format) has changed, keeping the check boxes. Callable at any time,
+    // also while the window has never been shown.
+    void RefreshAppDates() override;
+
+    // Sets the caption of lblDate(n); a change re-arms appointment n.
+    void SetDateCaption(int n, const QString &caption);
+
+    // Element 0 is the "      Date" heading; 1..10 the rows. (The name hides
+    // lblDate(n) of the entry-window interface, which answers from it.)
+    std::array<QLabel *, kRows + 1> lblDate{};
+    QLabel *lblMsgCol = nullptr; // the "Message" heading
+    std::unique_ptr<platform::PeriodicTimer> tmrSetDate;
+
+protected:
+    QWidget *RowDateLabel(int index) override;
+    void Rearm(int n) override;
+    bool FilterOwnEvent(QObject *watched, QEvent *event) override;
+
+    // The date labels of rows 2 to 10, made from the heading lblDate(0).
+    void AfterCommonCtrls() override;
+};

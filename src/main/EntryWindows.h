@@ -1,0 +1,7 @@
+#pragma once
+// The entry windows the main window opens itself (Set Countdown), made on
+// first use and wired to the main window's displays and window references.
+
+class stdFAlarm;
+
+void InstallEntryWindows(stdFAlarm &main);

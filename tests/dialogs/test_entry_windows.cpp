@@ -1,0 +1,603 @@
+// The Set Time, Set Date and Set Countdown windows, opened as their callers
+// open them (a stand-in editor, fake countdown displays), driven through their
+// spin buttons, keys and Close buttons on the fake clock.
+#include "../datetime/DtEnv.h"
+#include "StandInEditor.h"
+#include "dialogs/EntryControls.h"
+#include <optional>
+#include "common/stdCspn.h"
+#include "dialogs/stdFSetCtDn.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
+#include "platform/Waiter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
+const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
+
+class FakeDisplays final : public ICountdownDisplays {
+public:
+    QString displayCaption(int i) const override { return captions[i]; }
+    void setDisplayCaption(int i, const QString &t) override
+    {
+        captions[i] = t;
+        sets << QStringLiteral("%1=%2").arg(i).arg(t);
+    }
+    QString captions[4];
+    QStringList sets;
+};
+
+// One click on a spin button's upper or lower half, held for its first step.
+void spinClick(platform::FakeClock &clock, QWidget *display, bool up)
+{
+    const QPoint at(3, up ? 2 : display->height() - 3);
+    QTest::mousePress(display, Qt::LeftButton, {}, at);
+    clock.advance(10);
+    QTest::mouseRelease(display, Qt::LeftButton, {}, at);
+}
+
+QStringList texts(std::initializer_list<const QWidget *> ws)
+{
+    QStringList out;
+    for (const QWidget *w : ws)
+        out << fControlText(w);
+    return out;
+}
+} // namespace
+
+class TestEntryWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DtEnv> env;
+    QPointer<QWidget> caller, active;
+    std::unique_ptr<StandInEditor> editor;
+    std::unique_ptr<QWidget> mainStandIn;
+    FakeDisplays displays;
+    std::vector<QPointer<QWidget>> windows;
+
+    FormRefs refs() { return FormRefs{caller, active}; }
+
+    void start(Loc loc = Loc::US)
+    {
+        env = std::make_unique<DtEnv>(loc);
+        editor = std::make_unique<StandInEditor>();
+        mainStandIn = std::make_unique<QWidget>();
+        mainStandIn->setGeometry(300, 200, 400, 300);
+        active = mainStandIn.get();
+    }
+    template <class W>
+    W *shown(W *w)
+    {
+        windows.emplace_back(w);
+        w->show();
+        QCoreApplication::processEvents(); // the window becomes active
+        return w;
+    }
+    stdFSetTime *openSetTime(const QString &callerText)
+    {
+        editor->times[3]->setText(callerText);
+        editor->pickRow(caller, 3);
+        return shown(fSetTimeWindow(refs(), nullptr));
+    }
+    stdFSetDate *openSetDate(const QString &labelCaption)
+    {
+        editor->dates[4]->setText(labelCaption);
+        editor->pickRow(caller, 4);
+        return shown(fSetDateWindow(refs(), nullptr));
+    }
+    stdFSetCtDn *openSetCtDn(const QString &display1)
+    {
+        displays.captions[1] = display1;
+        displays.sets.clear();
+        caller = mainStandIn.get();
+        return shown(new stdFSetCtDn(displays, refs(), nullptr));
+    }
+
+private slots:
+    void cleanup()
+    {
+        for (auto &w : windows)
+            delete w.data();
+        windows.clear();
+        editor.reset();
+        mainStandIn.reset();
+        env.reset();
+    }
+
+    // ---- Set Time ----
+
+    void setTimeOpensOnTheCallersTime_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("evening") << "  7:30 PM" << QStringList{" 7", "30", "PM"} << QStringList{};
+        QTest::newRow("midnight") << "12:00 AM" << QStringList{"12", "00", "AM"} << QStringList{};
+        QTest::newRow("noon") << "12:05 PM" << QStringList{"12", "05", "PM"} << QStringList{};
+        QTest::newRow("empty box") << "" << QStringList{"12", "00", "AM"} << QStringList{" isn't a date"};
+        QTest::newRow("not a time") << "half past" << QStringList{"12", "00", "AM"}
+                                    << QStringList{"half past isn't a date"};
+    }
+    void setTimeOpensOnTheCallersTime()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, messages);
+        start();
+        auto *w = openSetTime(box);
+        QCOMPARE(texts({w->lblHr, w->lblMin, w->lblAMPM}), labels);
+        QCOMPARE(env->prompts(), messages);
+        QCOMPARE(active.data(), w);
+    }
+
+    void setTimeCloseHandsTheTimeBackAndUnloads()
+    {
+        start();
+        auto *w = openSetTime(QStringLiteral("  7:30 PM"));
+        w->cmdOK->click();
+        QCOMPARE(gdtSetTime, D(1899, 12, 30, 19, 30)); // a time of day alone
+        QVERIFY(!w->isVisible());
+        QCOMPARE(caller.data(), w);
+        QCOMPARE(active.data(), editor.get());
+        QVERIFY(!fIsLoaded(w));
+        // What the editor does when the modal show returns.
+        editor->times[3]->setText(f12HrFormattedTime(gdtSetTime));
+        QCOMPARE(editor->times[3]->text(), QStringLiteral("  7:30 PM"));
+        // The next opening loads a new window.
+        QVERIFY(openSetTime(QStringLiteral("8:00 AM")) != w);
+    }
+
+    void setTimeStepsAcrossNoonAndMidnight_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("hourSpin");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("hour up in the evening") << "7:30 PM" << true << true << QStringList{"  8", "30", "PM"};
+        QTest::newRow("hour up to noon") << "11:30 AM" << true << true << QStringList{"12", "30", "PM"};
+        QTest::newRow("minute down past midnight") << "12:00 AM" << false << false
+                                                   << QStringList{"11", "59", "PM"};
+        QTest::newRow("minute up into the hour") << "12:59 PM" << false << true << QStringList{"  1", "00", "PM"};
+        QTest::newRow("hour down past midnight") << "12:30 AM" << true << false << QStringList{"11", "30", "PM"};
+    }
+    void setTimeStepsAcrossNoonAndMidnight()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, hourSpin);
+        QFETCH(bool, up);
+        QFETCH(QStringList, labels);
+        start();
+        auto *w = openSetTime(box);
+        spinClick(env->clock, hourSpin ? w->pbxSpinHr : w->pbxSpinMin, up);
+        QCOMPARE(texts({w->lblHr, w->lblMin, w->lblAMPM}), labels);
+        QVERIFY(env->prompts().isEmpty());
+        // The stepped time is what Close hands back.
+        w->cmdOK->click();
+        const QString t = labels[0].trimmed() + QLatin1Char(':') + labels[1] + QLatin1Char(' ') + labels[2];
+        QCOMPARE(FormatDate(gdtSetTime, QStringLiteral("h:nn AM/PM")), t);
+    }
+
+    void setTimeRefusesLabelsThatAreNoTime()
+    {
+        start();
+        auto *w = openSetTime(QStringLiteral("9:15 AM"));
+        gdtSetTime = SerialDate(0.25);
+        w->lblAMPM->setText(QStringLiteral("XM"));
+        w->cmdOK->click();
+        QCOMPARE(env->prompts(), QStringList{"Bad Date/time"});
+        QVERIFY(w->isVisible());
+        QVERIFY(fIsLoaded(w));
+        QCOMPARE(gdtSetTime.days(), 0.25);
+        // A step cannot use them either: the step's list, then "Not success".
+        spinClick(env->clock, w->pbxSpinMin, true);
+        QCOMPARE(env->prompts().last(), QStringLiteral("Not success"));
+        QCOMPARE(w->lblMin->text(), QStringLiteral("15"));
+    }
+
+    // ---- Set Date ----
+
+    void setDateOpensOnTheEditorsDate_data()
+    {
+        QTest::addColumn<int>("loc");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("US") << int(Loc::US) << "3/5/2003" << QStringList{"5", "March", "2003"};
+        QTest::newRow("UK") << int(Loc::UK) << "5/3/2003" << QStringList{"5", "March", "2003"};
+        QTest::newRow("German") << int(Loc::DE) << "5.3.2003" << QStringList{"5", "März", "2003"};
+        QTest::newRow("new row: today") << int(Loc::US) << "" << QStringList{"12", "December", "2026"};
+    }
+    void setDateOpensOnTheEditorsDate()
+    {
+        QFETCH(int, loc);
+        QFETCH(QString, label);
+        QFETCH(QStringList, boxes);
+        start(Loc(loc));
+        auto *w = openSetDate(label);
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), boxes);
+        QVERIFY(env->prompts().isEmpty());
+        QVERIFY(!w->waitingForDate());
+    }
+
+    void setDateMonthBoxEnter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("three letters") << "sep" << "September";
+        QTest::newRow("capitals") << "OCTOBER" << "October";
+        QTest::newRow("misspelt: back to the last accepted") << "Septembr" << "March";
+        QTest::newRow("a number in a month-first order") << "7" << "January";
+    }
+    void setDateMonthBoxEnter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, month);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        w->tbxMonth->setText(typed);
+        QTest::keyClick(w->tbxMonth, Qt::Key_Return);
+        QCOMPARE(w->tbxMonth->text(), month);
+        QCOMPARE(gsMonthText, month);
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    void setDateWaitsUntilTheDayFitsTheMonth()
+    {
+        start();
+        auto *w = openSetDate(QStringLiteral("3/31/2003"));
+        w->tbxMonth->setText(QStringLiteral("April"));
+        // What the user does while the window waits.
+        bool waitingAtClose = false;
+        auto close = env->clock.createRawTimer();
+        close->setCallback([&] {
+            waitingAtClose = w->waitingForDate();
+            w->cmdOK->click();
+            // The month box losing the focus meanwhile waits too, inside the first wait.
+            w->tbxMonth_LostFocus();
+        });
+        close->start(500, true);
+        auto fix = env->clock.createRawTimer();
+        fix->setCallback([&] { w->tbxDay->setText(QStringLiteral("30")); });
+        fix->start(2000, true);
+        const auto t0 = env->clock.monotonicMs();
+        QTest::keyClick(w->tbxMonth, Qt::Key_Return);
+        QCOMPARE(env->clock.monotonicMs() - t0, 2000); // returned once the day was fixed
+        QVERIFY(waitingAtClose);
+        QVERIFY(!w->waitingForDate());
+        QCOMPARE(env->prompts(), QStringList{"Bad Date/time"});
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), (QStringList{"30", "April", "2003"}));
+        QVERIFY(w->isVisible());
+        w->cmdOK->click();
+        QCOMPARE(gdtSetDate, D(2003, 4, 30));
+    }
+
+    void setDateWaitOnTheRealEventLoop()
+    {
+        // The same wait on the program's own waiter: posted events run inside it,
+        // and it ends with the change that makes the date valid.
+        start();
+        auto *w = openSetDate(QStringLiteral("2/28/2003"));
+        platform::EventLoopWaiter real;
+        std::optional<platform::ServicesScope> withRealWaiter;
+        {
+            platform::Services s = platform::services();
+            s.waiter = &real;
+            withRealWaiter.emplace(s);
+        }
+        w->tbxDay->setText(QStringLiteral("29"));
+        QStringList seen;
+        QTimer::singleShot(0, w, [&] {
+            seen << QStringLiteral("waiting=%1").arg(w->waitingForDate());
+            w->cmdOK->click();
+            QTimer::singleShot(0, w, [&] { w->tbxYr->setText(QStringLiteral("2004")); });
+        });
+        QTest::keyClick(w->tbxYr, Qt::Key_Return);
+        withRealWaiter.reset();
+        QCOMPARE(seen, QStringList{"waiting=1"});
+        QCOMPARE(env->prompts(), QStringList{"Bad Date/time"});
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), (QStringList{"29", "February", "2004"}));
+        QVERIFY(!w->waitingForDate());
+    }
+
+    void setDateYearBoxLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("year");
+        QTest::newRow("50") << "50" << QStringList{kLowYearText} << "2003";
+        QTest::newRow("empty") << "" << QStringList{kLowYearText} << "2003";
+        QTest::newRow("9999") << "9999" << QStringList{kHighYearText} << "9997";
+        QTest::newRow("1999") << "1999" << QStringList{} << "1999";
+    }
+    void setDateYearBoxLimits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, year);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        w->tbxYr->setText(typed);
+        QTest::keyClick(w->tbxYr, Qt::Key_Return);
+        QCOMPARE(env->prompts(), messages);
+        QCOMPARE(w->tbxYr->text(), year);
+        QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
+    }
+
+    void setDateKeyFilters()
+    {
+        start();
+        auto *w = openSetDate(QStringLiteral("3/12/2003"));
+        // Year box: letters are refused, Backspace works.
+        w->tbxYr->setCursorPosition(4);
+        QTest::keyClicks(w->tbxYr, QStringLiteral("ab-"));
+        QCOMPARE(w->tbxYr->text(), QStringLiteral("2003"));
+        QTest::keyClick(w->tbxYr, Qt::Key_Backspace);
+        QCOMPARE(w->tbxYr->text(), QStringLiteral("200"));
+        QTest::keyClicks(w->tbxYr, QStringLiteral("4"));
+        QCOMPARE(w->tbxYr->text(), QStringLiteral("2004"));
+        // Day box: letters and Backspace are undone, Delete works, digits pass.
+        w->tbxDay->setCursorPosition(2);
+        QTest::keyClicks(w->tbxDay, QStringLiteral("x"));
+        QCOMPARE(w->tbxDay->text(), QStringLiteral("12"));
+        QTest::keyClick(w->tbxDay, Qt::Key_Backspace);
+        QCOMPARE(w->tbxDay->text(), QStringLiteral("12"));
+        QTest::keyClick(w->tbxDay, Qt::Key_Escape); // changes nothing, leaves no undo behind
+        QTest::keyClick(w->tbxDay, Qt::Key_Home);
+        QTest::keyClick(w->tbxDay, Qt::Key_Delete);
+        QCOMPARE(w->tbxDay->text(), QStringLiteral("2"));
+        QTest::keyClicks(w->tbxDay, QStringLiteral("1"));
+        QCOMPARE(w->tbxDay->text(), QStringLiteral("12"));
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    void setDateMonthBoxKeepsItsSelectionWithoutTheFocus()
+    {
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        QApplication::setActiveWindow(w);
+        w->tbxMonth->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->tbxMonth->hasFocus());
+        w->tbxMonth->setSelection(0, 3);
+        w->tbxDay->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->tbxDay->hasFocus());
+        QCOMPARE(w->tbxMonth->selectedText(), QStringLiteral("Mar"));
+        QCOMPARE(w->tbxMonth->text(), QStringLiteral("March"));
+    }
+
+    void setDateCloseStoresTheDateInTheSystemsOrder_data()
+    {
+        QTest::addColumn<int>("loc");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("month first") << int(Loc::US) << "3/5/2003";
+        QTest::newRow("day first") << int(Loc::UK) << "5/3/2003";
+    }
+    void setDateCloseStoresTheDateInTheSystemsOrder()
+    {
+        QFETCH(int, loc);
+        QFETCH(QString, label);
+        start(Loc(loc));
+        auto *w = openSetDate(QStringLiteral("1/1/2010"));
+        w->tbxDay->setText(QStringLiteral("5"));
+        w->tbxMonth->setText(QStringLiteral("March"));
+        w->tbxYr->setText(QStringLiteral("2003"));
+        w->cmdOK->click();
+        QCOMPARE(gdtSetDate, D(2003, 3, 5));
+        QCOMPARE(fDispDMY(gdtSetDate), label); // what the editor's label shows
+        QVERIFY(!w->isVisible());
+        QVERIFY(fIsLoaded(w)); // hidden, not unloaded
+        QCOMPARE(caller.data(), w);
+        QCOMPARE(active.data(), mainStandIn.get());
+    }
+
+    void setDateSpinSteps_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("spin"); // 0 day, 1 month, 2 year
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("month end") << "1/31/2003" << 1 << true << QStringList{"28", "February", "2003"}
+                                   << QStringList{};
+        QTest::newRow("new year") << "12/31/2003" << 0 << true << QStringList{"1", "January", "2004"}
+                                  << QStringList{};
+        QTest::newRow("leap day, year up") << "2/29/2004" << 2 << true << QStringList{"28", "February", "2005"}
+                                           << QStringList{};
+        QTest::newRow("year up from 9997 refused") << "3/5/9997" << 2 << true
+                                                   << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
+        QTest::newRow("year down from 9997 refused") << "3/5/9997" << 2 << false
+                                                     << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
+    }
+    void setDateSpinSteps()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, spin);
+        QFETCH(bool, up);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, messages);
+        start();
+        auto *w = openSetDate(label);
+        QWidget *display[] = {w->pbxSpinDay, w->pbxSpinMo, w->pbxSpinYr};
+        spinClick(env->clock, display[spin], up);
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), boxes);
+        QCOMPARE(env->prompts(), messages);
+        QVERIFY(!gbSpinning);
+    }
+
+    void setDateFailedYearStepPutsBackTheAcceptedTexts()
+    {
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/9997"));
+        // Typed but not accepted (no Enter): a failed step puts back the
+        // month and year that were last accepted.
+        w->tbxMonth->setText(QStringLiteral("dec"));
+        spinClick(env->clock, w->pbxSpinYr, true);
+        QCOMPARE(env->prompts(), QStringList{kHighYearText});
+        QCOMPARE(texts({w->tbxMonth, w->tbxYr}), (QStringList{"March", "9997"}));
+    }
+
+    void heldSpinAtTheLowestYearShowsOneMessage_data()
+    {
+        QTest::addColumn<bool>("mainIsActive");
+        QTest::newRow("spinners stopped") << true;
+        QTest::newRow("spinners left running") << false;
+    }
+    void heldSpinAtTheLowestYearShowsOneMessage()
+    {
+        QFETCH(bool, mainIsActive);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/101"));
+        gfnActiveFormIsMain = [mainIsActive] { return mainIsActive; };
+        int repeatsDuringBox = 0;
+        connect(w->spnYr, &stdCspn::Spin, this, [&] {
+            if (gbLowYrMsgShown)
+                ++repeatsDuringBox;
+        });
+        // The box stays up for two seconds while the button is still held.
+        env->msgbox.onShow = [&](const auto &) { env->clock.advance(2000); };
+        const QPoint lower(3, w->pbxSpinYr->height() - 3);
+        QTest::mousePress(w->pbxSpinYr, Qt::LeftButton, {}, lower);
+        env->clock.advance(110); // 101 -> 100, then the step refused at 100
+        QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
+        env->msgbox.onShow = nullptr;
+        QCOMPARE(env->prompts(), QStringList{kLowYearText});
+        QCOMPARE(repeatsDuringBox, mainIsActive ? 0 : 20);
+        QVERIFY(!gbLowYrMsgShown);
+    }
+
+    // ---- Set Countdown ----
+
+    void setCountdownOpensOnDisplayOne_data()
+    {
+        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("five minutes") << "00:05:00" << QStringList{"0", "5", "0"} << 0;
+        QTest::newRow("long") << "23:59:58" << QStringList{"23", "59", "58"} << 0;
+        QTest::newRow("not a time") << "--:--" << QStringList{"0", "0", "0"} << 1;
+    }
+    void setCountdownOpensOnDisplayOne()
+    {
+        QFETCH(QString, display1);
+        QFETCH(QStringList, labels);
+        QFETCH(int, reports);
+        start();
+        auto *w = openSetCtDn(display1);
+        QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
+        QCOMPARE(fErrorReportCount(), reports);
+        QVERIFY(displays.sets.isEmpty()); // opening changes no display
+    }
+
+    void setCountdownStepsShowOnBothDisplays_data()
+    {
+        QTest::addColumn<QString>("display1");
+        QTest::addColumn<int>("spin"); // 0 hours, 1 minutes, 2 seconds
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("never zero") << "00:00:01" << 2 << false << QStringList{"0", "0", "1"} << "00:00:01";
+        QTest::newRow("hour below zero") << "00:05:00" << 0 << false << QStringList{"23", "5", "0"} << "23:05:00";
+        QTest::newRow("minute carries") << "00:59:30" << 1 << true << QStringList{"1", "0", "30"} << "01:00:30";
+        QTest::newRow("second wraps the day") << "23:59:59" << 2 << true << QStringList{"0", "0", "1"}
+                                              << "00:00:01";
+    }
+    void setCountdownStepsShowOnBothDisplays()
+    {
+        QFETCH(QString, display1);
+        QFETCH(int, spin);
+        QFETCH(bool, up);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, shown);
+        start();
+        auto *w = openSetCtDn(display1);
+        QWidget *display[] = {w->pbxSpinHr, w->pbxSpinMin, w->pbxSpinSec};
+        spinClick(env->clock, display[spin], up);
+        QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
+        QCOMPARE(displays.sets, (QStringList{"2=" + shown, "1=" + shown}));
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    void setCountdownCloseSavesTheLabels()
+    {
+        start();
+        auto *w = openSetCtDn(QStringLiteral("00:59:30"));
+        spinClick(env->clock, w->pbxSpinMin, true);
+        w->cmdOK->click();
+        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("1:0:30"));
+        QVERIFY(!w->isVisible());
+        QVERIFY(fIsLoaded(w));
+        // Shown again: activation reads the display anew.
+        displays.captions[1] = QStringLiteral("00:00:07");
+        shown(w);
+        QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), (QStringList{"0", "0", "7"}));
+    }
+
+    void setCountdownPlacedInsideTheWorkArea_data()
+    {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QString>("edge");
+        QTest::newRow("centred") << QRect(300, 200, 400, 300) << "centre";
+        QTest::newRow("near the right edge") << QRect(900, 200, 400, 300) << "right";
+        QTest::newRow("near the bottom") << QRect(300, 650, 400, 300) << "bottom";
+        QTest::newRow("off the top left") << QRect(-300, -250, 400, 300) << "topleft";
+    }
+    void setCountdownPlacedInsideTheWorkArea()
+    {
+        QFETCH(QRect, mainWindow);
+        QFETCH(QString, edge);
+        start();
+        mainStandIn->setGeometry(QRect(0, 0, 100, 100));
+        auto *w = openSetCtDn(QStringLiteral("00:00:05"));
+        w->hide();
+        // Placed anew every time it becomes active.
+        mainStandIn->setGeometry(mainWindow);
+        shown(w);
+        const QRect f = w->frameGeometry();
+        const QRect area = env->desktop.workArea; // 1024 x 738
+        if (edge == QLatin1String("centre")) {
+            QVERIFY(qAbs(f.center().x() - mainWindow.center().x()) <= 1);
+            QVERIFY(qAbs(f.center().y() - mainWindow.center().y()) <= 1);
+        } else if (edge == QLatin1String("right")) {
+            QCOMPARE(f.right(), area.right());
+        } else if (edge == QLatin1String("bottom")) {
+            QCOMPARE(f.bottom(), area.bottom());
+        } else {
+            QCOMPARE(f.topLeft(), QPoint(0, 0));
+        }
+    }
+
+    void windowsHaveTheirDesignedSizes()
+    {
+        start();
+        auto *t = openSetTime(QStringLiteral("7:00 AM"));
+        auto *d = openSetDate(QStringLiteral("3/5/2003"));
+        auto *c = openSetCtDn(QStringLiteral("00:00:05"));
+        QCOMPARE(t->size(), QSize(164, 88));
+        QCOMPARE(d->size(), QSize(426, 72));
+        QCOMPARE(c->size(), QSize(196, 106));
+        QCOMPARE(t->pbxSpinHr->geometry(), QRect(37, 9, 20, 27));
+        QCOMPARE(c->pbxSpinSec->geometry(), QRect(136, 28, 20, 24));
+        QCOMPARE(d->cmdOK->geometry().center().x(), 426 / 2);
+        QCOMPARE(t->lblHr->font().pointSizeF(), 12.0);
+        QCOMPARE(d->tbxMonth->font().pointSizeF(), 18.0);
+        QCOMPARE(d->tbxMonth->maxLength(), 9);
+        QCOMPARE(d->tbxYr->maxLength(), 4);
+        for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(d), static_cast<QWidget *>(c)}) {
+            QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+            QVERIFY(!(w->windowFlags() & Qt::WindowSystemMenuHint));
+        }
+        // A close request from the window manager (a close event for the native
+        // window) is refused.
+        QCloseEvent wmClose;
+        QCoreApplication::sendEvent(c->windowHandle(), &wmClose);
+        QVERIFY(c->isVisible());
+        QVERIFY(fIsLoaded(c));
+    }
+};
+
+QTEST_MAIN(TestEntryWindows)
+#include "test_entry_windows.moc"

@@ -1,0 +1,135 @@
+#pragma once
+// The fakes every editor test needs: the platform fakes with a recording sound
+// device and file dialogs, a calendar window whose current file exists, a clean
+// event table and scheduler, and the two editors with a recording modal show.
+
+#include "../events/CalendarTestSupport.h"
+#include "TestServices.h"
+
+#include "datetime/SerialDate.h"
+#include "datetime/stdBDateOps.h"
+#include "dialogs/EntryDialog.h"
+#include "editors/stdFSetAlarms.h"
+#include "editors/stdFSetAppts.h"
+#include "events/stdBAlarmOrCal.h"
+#include "timekeeping/Scheduler.h"
+#include "timekeeping/stdBAlarm.h"
+#include "platform/FileDialogs.h"
+#include "platform/Sound.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <functional>
+#include <memory>
+
+struct EditorFixture {
+    TestServices env;
+    platform::RecordingSoundDevice sound;
+    platform::FakeFileDialogs fileDialogs;
+    FakeCalendarWindow calendar;
+    QPointer<QWidget> goCallerForm;
+    std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
+    EventEditors *editors = nullptr;
+    // Windows shown modally, in order, and what each "does" while it is shown.
+    std::vector<QWidget *> modalShows;
+    std::function<void(QWidget *)> whileModal;
+    // Stand-ins for the entry windows, when a test gives them.
+    std::function<QWidget *()> setTimeWindow, setDateWindow;
+
+    explicit EditorFixture(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 5, 30)))
+        : env(std::move(start))
+    {
+        env.services.sound = &sound;
+        env.services.fileDialogs = &fileDialogs;
+        env.install();
+        timekeeping() = TimekeepingState{};
+        calendarDocument().reset();
+        // The current calendar file exists, so SaveEvent asks nothing.
+        const QString path = env.appDir.path() + QStringLiteral("/current.cal");
+        QFile f(path);
+        (void)f.open(QIODevice::WriteOnly);
+        calendar.setRecentFileCaption(1, path);
+        calendarDocument().setCurrentPath(path);
+        setTable({});
+
+        EditorHost host;
+        host.calendar = &calendar;
+        host.goCallerForm = &goCallerForm;
+        host.showModal = [this](QWidget *w) {
+            modalShows.push_back(w);
+            w->show();
+            if (whileModal)
+                whileModal(w);
+            w->hide();
+        };
+        host.setTimeWindow = [this](QWidget *) -> QWidget * { return setTimeWindow ? setTimeWindow() : nullptr; };
+        host.setDateWindow = [this](QWidget *) -> QWidget * { return setDateWindow ? setDateWindow() : nullptr; };
+        editors = new EventEditors(std::move(host), mainWindow.get());
+    }
+    ~EditorFixture()
+    {
+        mainWindow.reset();
+        calendarDocument().reset();
+        timekeeping() = TimekeepingState{};
+    }
+
+    // Replaces the table with a fresh header and these rows.
+    static void setTable(const std::vector<EventRecord> &rows)
+    {
+        std::vector<EventRecord> table{fFreshHeader(int(rows.size()))};
+        table.insert(table.end(), rows.begin(), rows.end());
+        calendarDocument().setEvents(std::move(table));
+    }
+    static EventRecord alarm(int h, int m, const QString &msg, bool on = true, const QString &chime = QString())
+    {
+        return makeEvent(QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(), msg, on ? -1 : 0, chime);
+    }
+    static EventRecord appt(QDate d, int h, int m, const QString &msg, bool on = true)
+    {
+        return makeEvent(QStringLiteral("Appointment"), fDateFromParts(d.year(), d.month(), d.day(), h, m).days(), msg,
+                         on ? -1 : 0);
+    }
+    // The rows of one kind in table order.
+    static std::vector<EventRecord> rowsOf(const QString &kind)
+    {
+        std::vector<EventRecord> out;
+        const std::vector<EventRecord> &rows = calendarDocument().gtEvents();
+        for (size_t k = 1; k < rows.size(); ++k)
+            if (rows[k].Kind == kind)
+                out.push_back(rows[k]);
+        return out;
+    }
+
+    // Loads the editor and lets its loading period end.
+    template <class E>
+    E *loaded(E *editor)
+    {
+        env.clock.advance(100);
+        return editor;
+    }
+    stdFSetAlarms *alarms() { return loaded(editors->alarms()); }
+    stdFSetAppts *appointments() { return loaded(editors->appointments()); }
+
+    // Opens an editor as the toolbar does: goCallerForm the main window, then
+    // shown; the grid is filled once the show is over.
+    void open(stdFEventEditor *e)
+    {
+        goCallerForm = mainWindow.get();
+        e->show();
+        QCoreApplication::processEvents();
+    }
+
+    // The prompts of the message boxes shown so far.
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const auto &s : env.msgbox.shown)
+            out << s.prompt;
+        return out;
+    }
+};
