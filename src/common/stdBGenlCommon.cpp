@@ -1,6 +1,7 @@
 #include "stdBGenlCommon.h"
 
 #include "Guard.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -42,8 +43,9 @@ void InitCommon()
         return;
     sbCommonInit = true;
     Step("stdBGenlCommon.InitCommon", [] {
-        gsAppPath = !sAppPathOverride.isEmpty() ? sAppPathOverride
-                                                 : QCoreApplication::applicationDirPath();
+        // The folder of the chimes and the help: the installed data folder, or
+        // the program's own folder in the build tree.
+        gsAppPath = !sAppPathOverride.isEmpty() ? sAppPathOverride : platform::programDataFolder();
     });
     gsAppTitle = kAppTitle;
     GetRootSlash();

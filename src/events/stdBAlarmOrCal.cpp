@@ -6,13 +6,13 @@
 #include "common/Guard.h"
 #include "common/VbConv.h"
 #include "common/stdBFileCDLG.h"
+#include "common/UserData.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/VbDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -115,7 +115,7 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
         QString current = currentCalendar(window, here);
         if (current.isEmpty()) {
             fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), 64, kNoTitle);
-            current = gsAppPath + gsPathSep + kDefaultCalendarName;
+            current = fUserDataFile(kDefaultCalendarName);
             UpdateRecentFileList(window, current);
         }
         if (!fFileExists(current)) {
@@ -242,7 +242,7 @@ void NewCal(ICalendarWindow &window)
     // Unsaved changes would be lost with the table: offer to save them first.
     VerifySave(window, currentCalendar(window, here));
     QString t;
-    Step(here, [&] { t = QDir(QDir::tempPath()).filePath(kTempCalendarName); });
+    Step(here, [&] { t = fUserDataFile(kTempCalendarName); });
     UpdateRecentFileList(window, t);
     gtWorkEvent = fFreshHeader(0);
     gtEvents.assign(1, gtWorkEvent);

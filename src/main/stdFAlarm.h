@@ -10,6 +10,7 @@
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
 #include "timekeeping/TimekeepingWindow.h"
+#include "TrayTip.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -159,6 +160,7 @@ public:
     std::unique_ptr<platform::PeriodicTimer> tmrShowOtherForm;
 
     bool mbCalOpened = false;
+    TrayTip mTrayTip; // the notification icon's tip, refreshed by the tick
     std::unique_ptr<Countdown> mCountdown;
     std::unique_ptr<Stopwatch> mStopwatch;
     QPointer<stdFAlarmOpts> mOptions;

@@ -3,6 +3,7 @@
 // Tests add the fakes of later services (regional settings, dialogs, sound) by
 // setting the matching member of `services` before calling install().
 
+#include "common/UserData.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/Desktop.h"
 #include "platform/FakeClock.h"
@@ -50,8 +51,9 @@ struct TestServices {
         ResetBetterNowForTests();
         ResetExitStateForTests();
         SetAppPathForTests(appDir.path());
-        // The system's temporary folder (where the default calendar lives) is
-        // this test's own folder.
+        // The user's data folder (where the default calendars live) and the
+        // system's temporary folder are this test's own folder.
+        SetUserDataFolderForTests(appDir.path());
         qputenv("TMPDIR", appDir.path().toLocal8Bit());
     }
 
