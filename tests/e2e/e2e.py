@@ -375,6 +375,47 @@ def scenario_tray(ctx):
     app.stop()
 
 
+def scenario_tray_tip(ctx):
+    """The icon's tip names the next alarm and, while the countdown runs, the
+    time left."""
+    home = Home(ctx.root, "tip", wake_up_calendar(ctx), {"CtDnTime": "00:05:00"})
+    app = App(ctx, home, faketime="2026-03-10 07:20:00")
+    poll("main window on screen", app.visible_main_window)
+    _, (x, y) = poll("icon in the notification area", app.tray_icon_window, 30)
+
+    def tip_reading(expected):
+        """Hovers the icon until its tip shows `expected` (a pattern). A tip
+        shows the text of the moment it opens, so each try moves the mouse
+        away and back, coming to rest on the icon in small steps (the icon
+        asks for its tip on movement over it)."""
+        def tip_text():
+            tips = app.nodes(lambda n: n.getRole() == pyatspi.ROLE_TOOL_TIP and app.showing(n))
+            return tips[0].name if tips else ""
+
+        def hover():
+            xdotool("mousemove", x, y - 200)
+            time.sleep(0.5)
+            for step in (-6, -4, -2, 0):
+                xdotool("mousemove", x + step, y + step)
+                time.sleep(0.1)
+            try:
+                return poll("tip", lambda: re.search(expected, tip_text()) and tip_text(), 4)
+            except Failure:
+                return None
+        return poll(f"tip matching {expected!r}", hover, 40, interval=0.1)
+
+    tip = tip_reading(r"^Tollbrook\nNext: 07:30 AM Wake up$")
+    ctx.note(f"tip {tip!r}")
+    start = [n for n in app.nodes(lambda n: n.name == "Start/Resume" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+    # The countdown's Start is the left one of the two (the stopwatch's is on the right).
+    start.sort(key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[0])
+    app.act(start[0], ("Press",))
+    tip = tip_reading(r"^Tollbrook\nNext: 07:30 AM Wake up\nCountdown: 00:04:\d\d left$")
+    ctx.note(f"tip {tip!r}")
+    ctx.window_shot("tray-tip", app)
+    app.stop()
+
+
 def brimwell_apps():
     desktop = pyatspi.Registry.getDesktop(0)
     apps = []
@@ -480,6 +521,7 @@ SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
     "tray": (scenario_tray, 90),
+    "tray_tip": (scenario_tray_tip, 90),
     "second_start": (scenario_second_start, 90),
     "crashed_first": (scenario_crashed_first, 90),
     "autostart": (scenario_autostart, 90),
