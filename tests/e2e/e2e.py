@@ -517,6 +517,26 @@ def scenario_exit(ctx):
     app.stop()
 
 
+def scenario_close_box(ctx):
+    """The window's close box (Alt+F4 through the window manager) with an
+    unchanged calendar: no question, status 0, the icon gone."""
+    home = Home(ctx.root, "close", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    win = poll("main window on screen", app.visible_main_window)
+    poll("icon in the notification area", app.tray_icon_window, 30)
+    xdotool("windowactivate", "--sync", win)
+    # The window manager takes the key and closes the active window.
+    xdotool("key", "alt+F4")
+    try:
+        status = app.proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end (a question may be open)")
+    if status != 0:
+        raise Failure(f"the program ended with status {status}")
+    if visible_windows(app.pid):
+        raise Failure("a window of the program is still on screen")
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -526,6 +546,7 @@ SCENARIOS = {
     "crashed_first": (scenario_crashed_first, 90),
     "autostart": (scenario_autostart, 90),
     "exit": (scenario_exit, 90),
+    "close_box": (scenario_close_box, 90),
 }
 
 
