@@ -499,6 +499,16 @@ def scenario_autostart(ctx):
     app.stop()
 
 
+def ends_without_question(app):
+    """The program ends by itself with status 0: no question held it up."""
+    try:
+        status = app.proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end (a question may be open)")
+    if status != 0:
+        raise Failure(f"the program ended with status {status}")
+
+
 def scenario_exit(ctx):
     """File, Exit with an unchanged calendar: no question, the program ends
     with status 0 and its icon goes."""
@@ -508,12 +518,7 @@ def scenario_exit(ctx):
     poll("icon in the notification area", app.tray_icon_window, 30)
     poll("main window on screen", app.visible_main_window)
     app.menu_command("File", "Exit")
-    try:
-        status = app.proc.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end (a question may be open)")
-    if status != 0:
-        raise Failure(f"the program ended with status {status}")
+    ends_without_question(app)
     app.stop()
 
 
@@ -527,12 +532,7 @@ def scenario_close_box(ctx):
     xdotool("windowactivate", "--sync", win)
     # The window manager takes the key and closes the active window.
     xdotool("key", "alt+F4")
-    try:
-        status = app.proc.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end (a question may be open)")
-    if status != 0:
-        raise Failure(f"the program ended with status {status}")
+    ends_without_question(app)
     if visible_windows(app.pid):
         raise Failure("a window of the program is still on screen")
 

@@ -156,12 +156,7 @@ private slots:
         start([](TestServices &e) { e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:10:00")); });
         env->clock.advance(300);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook"));
-        EventRecord alarm;
-        alarm.Kind = QStringLiteral("Alarm");
-        alarm.DateTime = 10.5 / 24;
-        alarm.Message = QStringLiteral("Tea");
-        alarm.Enabled = -1;
-        SaveEvent(alarm, *w, 1);
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()}, *w, 1);
         env->clock.advance(1000);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 10:30 AM Tea"));
         const int modifies = env->notifyIcon.modifies;
