@@ -8,6 +8,7 @@ failing scenario leaves a screenshot of the screen in the shots folder."""
 
 import argparse
 import ctypes
+import math
 import os
 import re
 import signal
@@ -299,7 +300,7 @@ def scenario_displays(ctx):
         raise Failure(f"message line reads {app.message_line()!r} before any alarm")
     # The clock goes on: display 0 shows a later second within a few seconds.
     poll("display 0 moving on", lambda: app.display("Current time") not in (None, now), 20)
-    ctx.window_shot("main-window", app)
+    ctx.window_shot("main-window")
     app.stop()
 
 
@@ -314,7 +315,6 @@ def peak_dbfs(raw):
         m = re.match(r"(Maximum|Minimum) amplitude:\s+(-?[\d.]+)", line)
         if m:
             amp = max(amp, abs(float(m.group(2))))
-    import math
     return 20 * math.log10(amp) if amp > 0 else -200.0
 
 
@@ -344,7 +344,7 @@ def scenario_alarm(ctx):
     ctx.note(f"sink peak {peak:.1f} dBFS after the alarm (before it: {quiet:.1f} dBFS)")
     if quiet > -30.0:
         raise Failure(f"the sink was loud ({quiet:.1f} dBFS) before the alarm")
-    ctx.window_shot("alarm-message", app)
+    ctx.window_shot("alarm-message")
     app.stop()
 
 
@@ -371,7 +371,7 @@ def scenario_tray(ctx):
     poll("caption 'Tollbrook' again", lambda: app.caption() == "Tollbrook", 20)
     wx, wy, ww, wh = window_geometry(win)
     ctx.note(f"restored at {wx},{wy} size {ww}x{wh}")
-    ctx.window_shot("restored", app)
+    ctx.window_shot("restored")
     app.stop()
 
 
@@ -412,7 +412,7 @@ def scenario_tray_tip(ctx):
     app.act(start[0], ("Press",))
     tip = tip_reading(r"^Tollbrook\nNext: 07:30 AM Wake up\nCountdown: 00:04:\d\d left$")
     ctx.note(f"tip {tip!r}")
-    ctx.window_shot("tray-tip", app)
+    ctx.window_shot("tray-tip")
     app.stop()
 
 
@@ -486,7 +486,7 @@ def scenario_autostart(ctx):
                                                 if app.showing(n)])[0]
     if box.getState().contains(pyatspi.STATE_CHECKED) or os.path.exists(home.autostart_entry):
         raise Failure("autostart is on in a new home")
-    ctx.window_shot("options-window", app)
+    ctx.window_shot("options-window")
     app.act(box)
     poll("autostart entry written", lambda: os.path.exists(home.autostart_entry), 20)
     poll("box ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED), 20)
@@ -564,7 +564,7 @@ class Context:
     def note(self, text):
         print(f"  [{self.scenario}] {text}", flush=True)
 
-    def window_shot(self, name, app):
+    def window_shot(self, name):
         """With BRIMWELL_E2E_WINDOW_SHOTS set, keeps a picture of the screen."""
         if self.window_shots:
             os.makedirs(self.window_shots, exist_ok=True)
