@@ -2,7 +2,7 @@
 // text, the 12-hour time text, the duration text and one date spin step. Run
 // under the US regional fake and under the real system locale (QLocale,
 // asked on every call).
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/FakeClock.h"
 #include "platform/MessageBox.h"

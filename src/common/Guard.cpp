@@ -6,18 +6,18 @@ namespace guard_detail {
 
 void reportCurrentException(const char *location) noexcept
 {
-    int number = vbErrInvalidCall;
+    int number = ErrorCode::InvalidCall;
     QString description;
     try {
         throw;
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         number = e.number;
         description = e.description;
     } catch (const std::bad_alloc &) {
-        number = vbErrOutOfMemory;
+        number = ErrorCode::OutOfMemory;
         description = fErrorDescription(number);
     } catch (const std::out_of_range &) {
-        number = vbErrSubscript;
+        number = ErrorCode::Subscript;
         description = fErrorDescription(number);
     } catch (...) {
         description = fErrorDescription(number);

@@ -7,7 +7,7 @@
 //
 //   Step("stdFAlarm.Form_Load", [&] { colour = CLng(text); });
 
-#include "VbError.h"
+#include "RuntimeError.h"
 
 #include <QString>
 #include <new>

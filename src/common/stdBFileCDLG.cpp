@@ -36,7 +36,7 @@ bool runFileDialog(const char *location, bool save, QString &fileName, QString *
     Step(location, [&] {
         auto *dialogs = platform::services().fileDialogs;
         if (!dialogs)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         const std::int32_t inFlags = (flags ? *flags : 0) & cdlPassMask;
         platform::FileDialogRequest request;
         request.save = save;

@@ -154,7 +154,7 @@ std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QStr
     Step("stdBGenlCommon.fMsgBoxSafe", [&] {
         auto *presenter = platform::services().msgbox;
         if (!presenter)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         const QString shownTitle = title == QLatin1String("NoTitle")
             ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
             : title;
@@ -192,7 +192,7 @@ void CenterForm(QWidget *form)
 {
     Step("stdBGenlCommon.CenterForm", [form] {
         if (!form)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         auto *d = platform::services().desktop;
         QRect wa;
         if (!d || !d->workAreaPixels(wa))
@@ -300,15 +300,15 @@ std::unique_ptr<QFile> fOpenBinaryFile(const QString &path)
     std::unique_ptr<QFile> file;
     Step("stdBGenlCommon.fOpenBinaryFile", [&] {
         if (path.isEmpty())
-            vbRaise(vbErrBadFileNameOrNumber);
+            raiseError(ErrorCode::BadFileNameOrNumber);
         auto f = std::make_unique<QFile>(path);
         if (!f->open(QIODevice::ReadWrite)) {
             const QFileInfo fi(path);
             if (!fi.absoluteDir().exists())
-                vbRaise(vbErrPathNotFound);
+                raiseError(ErrorCode::PathNotFound);
             if (f->error() == QFileDevice::PermissionsError)
-                vbRaise(vbErrPermissionDenied);
-            vbRaise(vbErrPathFileAccess);
+                raiseError(ErrorCode::PermissionDenied);
+            raiseError(ErrorCode::PathFileAccess);
         }
         file = std::move(f);
     });
@@ -362,7 +362,7 @@ double fBetterNow()
     Step("stdBGenlCommon.fBetterNow", [&] {
         auto *clock = platform::services().clock;
         if (!clock)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         // A 64-bit monotonic count does not wrap, so the base is set once.
         const std::int64_t m = clock->monotonicMs();
         if (sdClockBase == 0 || m < slLastBaseTick) {

@@ -1,8 +1,8 @@
 #include "stdBDateOps.h"
 
-#include "VbDate.h"
+#include "SerialDate.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/Regional.h"
 
@@ -187,12 +187,12 @@ std::int32_t fHMSToMs(const QString &hms)
     std::int64_t h = 0, m = 0, s = 0;
     Step(kLoc, [&] {
         if (p1 < 1)
-            vbRaise(vbErrInvalidCall); // Left(S, -1)
+            raiseError(ErrorCode::InvalidCall); // Left(S, -1)
         h = CLng(hms.left(p1 - 1));
     });
     Step(kLoc, [&] {
         if (p2 - p1 - 1 < 0)
-            vbRaise(vbErrInvalidCall); // Mid with a negative length
+            raiseError(ErrorCode::InvalidCall); // Mid with a negative length
         m = CLng(hms.mid(p1, p2 - p1 - 1));
     });
     Step(kLoc, [&] { s = CLng(hms.mid(p2)); });
@@ -200,7 +200,7 @@ std::int32_t fHMSToMs(const QString &hms)
     Step(kLoc, [&] {
         const std::int64_t total = h * 3600000 + m * 60000 + s * 1000;
         if (total > INT32_MAX || total < INT32_MIN)
-            vbRaise(vbErrOverflow);
+            raiseError(ErrorCode::Overflow);
         result = std::int32_t(total);
     });
     return result;

@@ -1,6 +1,6 @@
 #include "CalendarCodec.h"
 
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "NextEvent.h"
 
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 
 namespace {

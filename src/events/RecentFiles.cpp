@@ -2,7 +2,7 @@
 
 #include "CalendarWindow.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -18,7 +18,7 @@ platform::ISettingsStore &store()
 {
     auto *s = platform::services().settings;
     if (!s)
-        vbRaise(vbErrObjectNotSet);
+        raiseError(ErrorCode::ObjectNotSet);
     return *s;
 }
 

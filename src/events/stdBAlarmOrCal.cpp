@@ -4,11 +4,11 @@
 #include "CalendarWindow.h"
 #include "RecentFiles.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBFileCDLG.h"
 #include "common/UserData.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
@@ -59,14 +59,14 @@ bool sameDay(double a, double b)
 {
     switch (f.error()) {
     case QFileDevice::ResourceError:
-        vbRaise(vbErrDiskFull);
+        raiseError(ErrorCode::DiskFull);
     case QFileDevice::PermissionsError:
-        vbRaise(vbErrPermissionDenied);
+        raiseError(ErrorCode::PermissionDenied);
     case QFileDevice::ReadError:
     case QFileDevice::WriteError:
-        vbRaise(vbErrDeviceIO);
+        raiseError(ErrorCode::DeviceIO);
     default:
-        vbRaise(vbErrPathFileAccess);
+        raiseError(ErrorCode::PathFileAccess);
     }
 }
 
@@ -173,7 +173,7 @@ void DeleteEventFromArray(std::int32_t index)
     Step("stdBAlarmOrCal.DeleteEventFromArray", [&] {
         const int n = fEventUpperBound();
         if (index < 1 || index > n)
-            vbRaise(vbErrSubscript);
+            raiseError(ErrorCode::Subscript);
         gtEvents.erase(gtEvents.begin() + index);
         gtEvents[0].Message = QString::number(n - 1);
     });
@@ -186,7 +186,7 @@ bool fSaveEventFile(const QString &path)
     bool written = false;
     Step("stdBAlarmOrCal.SaveEventFile", [&] {
         if (path.isEmpty())
-            vbRaise(vbErrBadFileNameOrNumber);
+            raiseError(ErrorCode::BadFileNameOrNumber);
         const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(gtEvents);
         if (!encoded.ok) {
             fMsgBoxSafe(QStringLiteral("The calendar was not saved: the %1 of row %2 is %3 characters long, "
@@ -222,7 +222,7 @@ bool fSaveEventFile(const QString &path)
             || !out.flush()) {
             const QFileDevice::FileError e = out.error();
             out.cancelWriting();
-            vbRaise(e == QFileDevice::ResourceError ? vbErrDiskFull : vbErrDeviceIO);
+            raiseError(e == QFileDevice::ResourceError ? ErrorCode::DiskFull : ErrorCode::DeviceIO);
         }
         if (!out.commit())
             raiseFileError(out);

@@ -108,7 +108,7 @@ inline QRgb vbColorToRgb(std::int32_t c)
     const auto u = static_cast<std::uint32_t>(c);
     return 0xFF000000u | ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
 }
-inline std::int32_t rgbToVbColor(QRgb q)
+inline std::int32_t rgbToColorRef(QRgb q)
 {
     return static_cast<std::int32_t>(((q >> 16) & 0xFFu) | (q & 0xFF00u) | ((q & 0xFFu) << 16));
 }

@@ -1,7 +1,7 @@
 #include "stdCLCD.h"
 
 #include "PictureBox.h"
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 #include "common/stdBGenlCommon.h"
 #include "stdCSelColor.h"
 
@@ -346,7 +346,7 @@ void stdCLCD::setShowUnlitSegments(bool rbShowUnlitSegments)
 void stdCLCD::setAlignment(int rnAlignment)
 {
     if (rnAlignment < 0 || rnAlignment > 2)
-        vbRaise(vbErrInvalidPropertyValue);
+        raiseError(ErrorCode::InvalidPropertyValue);
     mnAlignment = rnAlignment;
     DrawCaption(msCaption);
 }
@@ -409,7 +409,7 @@ void stdCLCD::ColorDigits()
     moContainer->setBackColor(mlBackColor);
     const QImage &strip = originalStrip();
     if (strip.isNull())
-        vbRaise(481); // Invalid picture: the stored strip is missing or damaged
+        raiseError(481); // Invalid picture: the stored strip is missing or damaged
     if (mSource.size() != strip.size())
         mSource = QImage(strip.size(), QImage::Format_RGB32);
     const QRgb bg = vbColorToRgb(mlBackColor);

@@ -10,7 +10,7 @@
 // nearest-neighbour scaled copy per character and one refresh.
 //
 // Like the property procedures of a control, the members here have no error
-// handlers of their own: a run-time error (a VbError, for instance from an
+// handlers of their own: a run-time error (a RuntimeError, for instance from an
 // Alignment outside 0 to 2) passes to the calling procedure's Step().
 
 #include <QImage>

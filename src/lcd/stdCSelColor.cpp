@@ -13,7 +13,7 @@ std::int32_t stdCSelColor::SelectColor()
     Step("stdCSelColor.SelectColor", [&] {
         auto *dialog = platform::services().colorDialog;
         if (!dialog)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         QWidget *owner = moControl ? moControl->window() : nullptr;
         if (auto chosen = dialog->chooseColor(owner, mlCurrentColor, malCustomColors))
             mlCurrentColor = *chosen;

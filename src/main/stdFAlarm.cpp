@@ -2,9 +2,9 @@
 
 #include "ButtonPictures.h"
 #include "Guard.h"
-#include "VbConv.h"
-#include "datetime/VbDate.h"
-#include "datetime/stdBAlarmTime.h"
+#include "NumberText.h"
+#include "datetime/SerialDate.h"
+#include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
@@ -171,7 +171,7 @@ void stdFAlarm::buildControls()
     ctdnBox->setBorderStyle(0);
     ctdnBox->setScaleMode(PictureBox::vbPixels);
     ctdnBox->setGeometry(twipsRect(105, 780, 2745, 795));
-    ctdnBox->setBackColor(rgbToVbColor(palette().color(QPalette::Button).rgb()));
+    ctdnBox->setBackColor(rgbToColorRef(palette().color(QPalette::Button).rgb()));
     pbxCtDnLCDcontainer = ctdnBox;
     lblCTDNtimeTitle = new QLabel(QStringLiteral("Time To Count"), pbxCtDnLCDcontainer);
     lblCTDNtimeTitle->move(twipsRect(165, -30, 0, 0).topLeft() + QPoint(0, 2));

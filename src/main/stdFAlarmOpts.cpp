@@ -35,7 +35,7 @@ void saveOption(const QString &section, const QString &value)
 {
     auto *store = platform::services().settings;
     if (!store)
-        vbRaise(vbErrObjectNotSet);
+        raiseError(ErrorCode::ObjectNotSet);
     store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section, QStringLiteral("1"), value);
 }
 

@@ -2,7 +2,7 @@
 // window, path and timing helpers.
 #include "TestServices.h"
 #include "common/Guard.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "common/stdBGenlCommon.h"
 
 #include <QFile>
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(after, 1);
         QVERIFY(env.msgbox.shown.at(0).prompt.contains(QStringLiteral("stdFAlarm.Form_Load")));
         QVERIFY(env.msgbox.shown.at(0).prompt.contains(QStringLiteral("Type mismatch")));
-        QVERIFY(!StepQuiet([] { vbRaise(53); }));
+        QVERIFY(!StepQuiet([] { raiseError(53); }));
         QCOMPARE(env.msgbox.shown.size(), size_t(1));
     }
 
@@ -119,7 +119,7 @@ private slots:
         QFETCH(int, expected);
         try {
             QCOMPARE(CLng(text), expected);
-        } catch (const VbError &e) {
+        } catch (const RuntimeError &e) {
             QCOMPARE(-e.number, expected);
         }
     }

@@ -3,7 +3,7 @@
 // plus fixed regional settings (US, UK, German or year-first).
 
 #include "TestServices.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "platform/Regional.h"
 

@@ -2,7 +2,7 @@
 // order, the time texts and the spin steps that can be stated without a window, under the US, UK and German
 // fakes where the result depends on the regional order.
 #include "DtEnv.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/TimeTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // the date layer, under every regional fake. Nothing may escape as an exception
 // or crash, and every result must have its defined form.
 #include "DtEnv.h"
-#include "common/VbError.h"
-#include "datetime/stdBAlarmTime.h"
+#include "common/RuntimeError.h"
+#include "datetime/TimeTexts.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -143,7 +143,7 @@ private slots:
                     int number = 0;
                     try {
                         CDateText(t);
-                    } catch (const VbError &e) {
+                    } catch (const RuntimeError &e) {
                         number = e.number;
                     }
                     if (number != 13)
@@ -190,7 +190,7 @@ private slots:
                 CStrDate(d);
                 if (!valid)
                     ++escapesOfOtherKinds; // an invalid Date must raise
-            } catch (const VbError &e) {
+            } catch (const RuntimeError &e) {
                 if (valid || e.number != 5)
                     ++escapesOfOtherKinds;
             } catch (...) {

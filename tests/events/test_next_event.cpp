@@ -3,7 +3,7 @@
 // limit, the turn of the day, and the countdown line.
 #include "CalendarTestSupport.h"
 #include "TestServices.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/NextEvent.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "LcdTestSupport.h"
 #include "PictureBox.h"
 #include "TestServices.h"
-#include "common/VbConv.h"
+#include "common/NumberText.h"
 #include "main/stdFAlarmOpts.h"
 #include "platform/ColorDialog.h"
 #include "stdCLCD.h"

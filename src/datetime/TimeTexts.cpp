@@ -1,6 +1,6 @@
-#include "stdBAlarmTime.h"
+#include "TimeTexts.h"
 
-#include "VbDate.h"
+#include "SerialDate.h"
 #include "common/Guard.h"
 
 namespace {

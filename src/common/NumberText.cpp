@@ -1,6 +1,6 @@
-#include "VbConv.h"
+#include "NumberText.h"
 
-#include "VbError.h"
+#include "RuntimeError.h"
 
 #include <cmath>
 #include <limits>
@@ -71,10 +71,10 @@ template <class T>
 T toWhole(double v)
 {
     if (!std::isfinite(v))
-        vbRaise(vbErrOverflow);
+        raiseError(ErrorCode::Overflow);
     const double r = fRoundHalfEven(v);
     if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
-        vbRaise(vbErrOverflow);
+        raiseError(ErrorCode::Overflow);
     return static_cast<T>(r);
 }
 
@@ -82,7 +82,7 @@ double numberOrMismatch(const QString &text)
 {
     const auto v = fParseNumber(text);
     if (!v)
-        vbRaise(vbErrTypeMismatch);
+        raiseError(ErrorCode::TypeMismatch);
     return *v;
 }
 } // namespace

@@ -8,7 +8,7 @@
 #include "TestServices.h"
 #include "stdBAlarm.h"
 
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/FileDialogs.h"
 #include "platform/Regional.h"

@@ -5,8 +5,8 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
-#include "datetime/stdBAlarmTime.h"
+#include "datetime/SerialDate.h"
+#include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Timers.h"

@@ -24,7 +24,7 @@ Stopwatch::Stopwatch(ITimekeepingWindow &window) : mWindow(window)
     Step("stdFAlarm.Stopwatch", [&] {
         auto &s = platform::services();
         if (!s.timers || !s.clock)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         mTimer = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
         mTimer->setInterval(25);
         QObject::connect(mTimer.get(), &platform::PeriodicTimer::Timer, [this] { tmrStopWatch_Timer(); });
@@ -54,7 +54,7 @@ void Stopwatch::cmdStartSWatch_Click()
     });
     Step(where, [&] {
         if (!mTimer)
-            vbRaise(vbErrObjectNotSet);
+            raiseError(ErrorCode::ObjectNotSet);
         mTimer->setEnabled(true);
     });
     Step(where, [&] { mWindow.setControlEnabled(W::CmdClearSWatch, true); });

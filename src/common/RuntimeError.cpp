@@ -1,4 +1,4 @@
-#include "VbError.h"
+#include "RuntimeError.h"
 
 #include <map>
 
@@ -57,19 +57,19 @@ QString fErrorDescription(int number)
                          : QString::fromLatin1(it->second);
 }
 
-VbError::VbError(int n, QString d)
+RuntimeError::RuntimeError(int n, QString d)
     : number(n), description(std::move(d)), mWhat(description.toStdString())
 {
 }
 
-VbError::VbError(int n) : VbError(n, fErrorDescription(n)) {}
+RuntimeError::RuntimeError(int n) : RuntimeError(n, fErrorDescription(n)) {}
 
-void vbRaise(int number)
+void raiseError(int number)
 {
-    throw VbError(number);
+    throw RuntimeError(number);
 }
 
-void vbRaise(int number, const QString &description)
+void raiseError(int number, const QString &description)
 {
-    throw VbError(number, description);
+    throw RuntimeError(number, description);
 }

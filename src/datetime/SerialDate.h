@@ -8,7 +8,7 @@
 // counts forward from that day's midnight (the OLE rule): -1.25 is 29 December
 // 1899 at 06:00. Valid dates run from 1 January 100 to 31 December 9999.
 //
-// Failures raise VbError (Guard.h takes them the program's way): 13 "Type
+// Failures raise RuntimeError (Guard.h takes them the program's way): 13 "Type
 // mismatch" for a text that is not a date, 5 "Invalid procedure call or
 // argument" for a result outside the valid range or a bad interval code.
 

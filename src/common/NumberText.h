@@ -16,7 +16,7 @@ bool fIsNumeric(const QString &text);
 // Rounds to the nearest whole number, halves to the even neighbour.
 double fRoundHalfEven(double v);
 
-// Text or number to a 32-bit Long / 16-bit Integer / Double; throw VbError 13 on
+// Text or number to a 32-bit Long / 16-bit Integer / Double; throw RuntimeError 13 on
 // a text that is not a number, 6 when the rounded value does not fit.
 std::int32_t CLng(const QString &text);
 std::int32_t CLng(double v);

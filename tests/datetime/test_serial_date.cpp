@@ -1,7 +1,7 @@
 // The date layer: the Date value and its parts, arithmetic,
 // parsing and formatting under the regional fakes.
 #include "DtEnv.h"
-#include "common/VbError.h"
+#include "common/RuntimeError.h"
 
 #include <QtTest>
 #include <cmath>
@@ -27,14 +27,14 @@ int raisedNumber(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         return e.number;
     }
     return 0;
 }
 } // namespace
 
-class TestVbDate : public QObject {
+class TestSerialDate : public QObject {
     Q_OBJECT
 private slots:
     // ---- The Date value ----
@@ -600,5 +600,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVbDate)
-#include "test_vbdate.moc"
+QTEST_MAIN(TestSerialDate)
+#include "test_serial_date.moc"

@@ -6,7 +6,7 @@
 #include "TimekeepingWindow.h"
 
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Desktop.h"
 #include "platform/FakeClock.h"

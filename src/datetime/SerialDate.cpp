@@ -1,7 +1,7 @@
-#include "VbDate.h"
+#include "SerialDate.h"
 
-#include "common/VbConv.h"
-#include "common/VbError.h"
+#include "common/NumberText.h"
+#include "common/RuntimeError.h"
 #include "platform/Clock.h"
 #include "platform/Regional.h"
 #include "platform/Services.h"
@@ -84,7 +84,7 @@ double fromLinearMs(std::int64_t linear)
 {
     const std::int64_t serial = floorDiv(linear, kMsPerDay);
     if (serial < kMinSerial || serial > kMaxSerial)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     return fromSerialAndMs(serial, linear - serial * kMsPerDay);
 }
 
@@ -120,7 +120,7 @@ std::int64_t linearOrRaise(double d, bool wholeSeconds)
 {
     std::int64_t l = 0;
     if (!toLinearMs(d, l, wholeSeconds))
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     return l;
 }
 
@@ -834,7 +834,7 @@ double fDateFromParts(int year, int month, int day, int hour, int minute, int se
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > fDaysInMonth(year, month)
         || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
         || millisecond < 0 || millisecond > 999)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     const std::int64_t ms = ((std::int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     return fromSerialAndMs(serialOf(year, month, day), ms);
 }
@@ -927,10 +927,10 @@ double DateSerial(int year, int month, int day)
     const std::int64_t yy = floorDiv(totalMonths, 12);
     const int mm = int(totalMonths - yy * 12) + 1;
     if (yy < 99 || yy > 10000)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     const std::int64_t serial = serialOf(yy, mm, 1) + (std::int64_t(day) - 1);
     if (serial < kMinSerial || serial > kMaxSerial)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     return double(serial);
 }
 
@@ -938,7 +938,7 @@ double DateAdd(const QString &interval, double number, double d)
 {
     const QString iv = interval.toLower();
     if (!std::isfinite(number) || std::fabs(number) > 4.0e9)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     const std::int64_t n = std::int64_t(fRoundHalfEven(number));
     std::int64_t months = 0;
     std::int64_t addMs = 0;
@@ -959,7 +959,7 @@ double DateAdd(const QString &interval, double number, double d)
     else if (iv == QLatin1String("s"))
         addMs = n * 1000;
     else
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     const std::int64_t l = linearOrRaise(d, false);
     if (months == 0)
         return fromLinearMs(l + addMs);
@@ -969,7 +969,7 @@ double DateAdd(const QString &interval, double number, double d)
     const std::int64_t y = floorDiv(total, 12);
     const int m = int(total - y * 12) + 1;
     if (y < 100 || y > 9999)
-        vbRaise(vbErrInvalidCall);
+        raiseError(ErrorCode::InvalidCall);
     const int day = std::min(p.day, fDaysInMonth(int(y), m));
     const std::int64_t msOfDay = l - floorDiv(l, kMsPerDay) * kMsPerDay;
     return fromLinearMs(serialOf(y, m, day) * kMsPerDay + msOfDay);
@@ -998,7 +998,7 @@ double CDateText(const QString &text)
 {
     double d = 0;
     if (!fTryParseDate(text, d))
-        vbRaise(vbErrTypeMismatch);
+        raiseError(ErrorCode::TypeMismatch);
     return d;
 }
 

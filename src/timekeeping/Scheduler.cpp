@@ -4,7 +4,7 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
-#include "datetime/VbDate.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"

@@ -2,7 +2,7 @@
 # Whole-process cost of the idle program under Xvfb, next to xclock in the same
 # run: CPU time (user + system) over the measuring period and resident memory.
 # With --stopwatch the program's stopwatch runs meanwhile (40 redraws a second).
-#   bash bench/mainwindow/idle_cpu.sh [seconds] [--stopwatch]
+#   bash bench/main/idle_cpu.sh [seconds] [--stopwatch]
 set -euo pipefail
 secs=${1:-60}
 stopwatch=${2:-}
