@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth icewm x11-apps xdotool
   pulseaudio pulseaudio-utils
+  dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 libfaketime sox imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

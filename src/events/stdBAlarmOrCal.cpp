@@ -6,6 +6,7 @@
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/stdBFileCDLG.h"
+#include "common/UserData.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/SerialDate.h"
 #include "platform/Clock.h"
@@ -13,7 +14,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -61,7 +61,7 @@ bool sameFile(const QString &a, const QString &b)
 QString temporaryCalendarPath()
 {
     QString t;
-    Step("stdBAlarmOrCal.NewCal", [&] { t = QDir(QDir::tempPath()).filePath(kTempCalendarName); });
+    Step("stdBAlarmOrCal.NewCal", [&] { t = fUserDataFile(kTempCalendarName); });
     return t;
 }
 
@@ -208,7 +208,7 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
         QString current = d.currentPath();
         if (current.isEmpty()) {
             fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), 64, kNoTitle);
-            current = gsAppPath + gsPathSep + kDefaultCalendarName;
+            current = fUserDataFile(kDefaultCalendarName);
             MakeCurrentCalendar(window, current);
         }
         if (!fFileExists(current)) {

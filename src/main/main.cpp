@@ -15,6 +15,8 @@
 #include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
+#include "platform/instance/LocalInstance.h"
+#include "SingleInstance.h"
 #include "stdFAlarm.h"
 #include "sysinfo/SettingChange.h"
 
@@ -26,6 +28,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimwell"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One clock per user and display: a second start shows the running clock's
+    // window and ends here.
+    platform::LocalInstance instance(platform::instanceServerName());
+    if (instance.claim() == platform::LocalInstance::Role::Secondary)
+        return 0;
 
     platform::SystemClock clock;
     platform::QtTimerSource timers;
@@ -61,5 +69,7 @@ int main(int argc, char *argv[])
     // The main window lives until the process ends; ExitApp ends it.
     auto *mainWindow = new stdFAlarm;
     mainWindow->Form_Load();
+    QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
+                     [] { BringMainWindowBack(); });
     return app.exec();
 }

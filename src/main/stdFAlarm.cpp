@@ -414,7 +414,7 @@ void stdFAlarm::Form_Activate()
 {
     const char *where = "stdFAlarm.Form_Activate";
     goActiveForm = this;
-    Step(where, [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), kCaption, 512); });
+    Step(where, [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512); });
     // The recent-file menu is refreshed; with no file listed a new calendar is
     // started, otherwise the listed one is read the first time only.
     ActivateCalendarFiles();
@@ -452,6 +452,7 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
     const SerialDate now = fNowWholeSeconds();
     const SerialDate timeOfDay = fTimeOfDay(now);
     ScanEvents();
+    mTrayTip.refresh(*this);
     if (!mbMinimised) {
         Step(where, [&] {
             QString text = fDateToStdTimeStr(timeOfDay, true);
@@ -704,6 +705,8 @@ bool stdFAlarm::isMainWindowVisible() const
 void stdFAlarm::setMessageCaption(const QString &text)
 {
     lblMessage->setText(text);
+    // Screen readers read the line's name, "Alarm Message", and the message.
+    lblMessage->setAccessibleDescription(text);
 }
 
 QString stdFAlarm::messageCaption() const

@@ -10,6 +10,7 @@
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
 #include "timekeeping/TimekeepingWindow.h"
+#include "TrayTip.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -157,8 +158,11 @@ public:
     std::unique_ptr<platform::PeriodicTimer> tmrShowOtherForm;
 
     bool mbCalOpened = false;
+    TrayTip mTrayTip; // the notification icon's tip, refreshed by the tick
     std::unique_ptr<Countdown> mCountdown;
     std::unique_ptr<Stopwatch> mStopwatch;
+    // The countdown's time left as display 2 shows it, in ms.
+    std::int32_t countdownShownMs() const;
     QPointer<stdFAlarmOpts> mOptions;
     // The options window, loaded (hidden) on first use.
     stdFAlarmOpts *fOptionsWindow();

@@ -81,6 +81,7 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         connect(cmdForecolor, &QPushButton::clicked, this, [this] { cmdForecolor_Click(); });
         connect(cmdBackcolor, &QPushButton::clicked, this, [this] { cmdBackcolor_Click(); });
         connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+        AddAutostartOption();
     });
     Step(loc, [&] {
         SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
@@ -150,6 +151,7 @@ void stdFAlarmOpts::cmdOK_Click()
 void stdFAlarmOpts::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    RefreshAutostartOption();
     // Centred on its owner, the main window.
     if (QWidget *owner = parentWidget(); owner && owner->isVisible()) {
         const QRect o = owner->frameGeometry();

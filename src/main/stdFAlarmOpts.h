@@ -31,6 +31,9 @@ public:
     void cmdForecolor_Click();
     void cmdBackcolor_Click();
     void cmdOK_Click();
+    // "Start at login" (stdFAlarmOpts_autostart.cpp).
+    void ckbxAutostart_Click();
+    void RefreshAutostartOption();
 
     // Controls.
     QGroupBox *frmLCD = nullptr;
@@ -38,11 +41,13 @@ public:
     QPushButton *cmdBackcolor = nullptr;
     QCheckBox *ckbxPopups = nullptr;
     QPushButton *cmdOK = nullptr;
+    QCheckBox *ckbxAutostart = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void AddAutostartOption();
     IDisplayHost &mHost;
 };

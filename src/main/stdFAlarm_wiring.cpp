@@ -57,6 +57,11 @@ void stdFAlarm::InitEditors()
 
 // ---- Scheduler and chimes ----
 
+std::int32_t stdFAlarm::countdownShownMs() const
+{
+    return mCountdown ? mCountdown->timeShown() : 0;
+}
+
 void stdFAlarm::ScanEvents()
 {
     ScanEventTable(*this);

@@ -20,7 +20,11 @@ platform::INotifyIcon *notifyIcon()
 
 QString fSystrayTip(const QString &tip)
 {
-    return tip.left(63);
+    // Each line of a tip of several lines keeps to the limit.
+    QStringList lines = tip.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line.truncate(63);
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool fSystrayAvailable()

@@ -16,7 +16,7 @@ bool AddSystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &ico
 bool ModifySystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon,
                        const QString &tip, int callbackMessage);
 bool DeleteSystrayIcon(QWidget *trayWindow, int iconId);
-// The tip as the icon record holds it: at most 63 characters (then its NUL).
+// The tip as the icon shows it: at most 63 characters a line.
 QString fSystrayTip(const QString &tip);
 // Whether the desktop has a notification area in which the icon can live.
 bool fSystrayAvailable();

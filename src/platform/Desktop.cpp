@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "AppPaths.h"
 #include "HelpViewer.h"
 
 #include <QApplication>
@@ -63,7 +64,12 @@ void QtDesktop::helpQuit(const QString &)
 
 QString QtDesktop::programFolder() const
 {
-    return QCoreApplication::applicationDirPath();
+    return programDataFolder();
+}
+
+QString QtDesktop::userDataFolder() const
+{
+    return platform::userDataFolder();
 }
 
 QString QtDesktop::tempFolder() const

@@ -21,9 +21,13 @@ public:
     // The help viewer: show the contents of a help file, or close it.
     virtual void helpShowContents(const QString &helpFile) = 0;
     virtual void helpQuit(const QString &helpFile) = 0;
-    // The folder the program runs from, and the system's temporary folder.
+    // The program's data folder (its chimes and help: the installed data
+    // folder, or the program's own folder in the build tree), the system's
+    // temporary folder, and the user's own data folder for the files the
+    // program makes itself (empty when none can be made).
     virtual QString programFolder() const = 0;
     virtual QString tempFolder() const = 0;
+    virtual QString userDataFolder() const = 0;
     // Ends the process at once with the exit code.
     virtual void endProcess(int code) = 0;
 };
@@ -38,6 +42,7 @@ public:
     void helpQuit(const QString &helpFile) override;
     QString programFolder() const override;
     QString tempFolder() const override;
+    QString userDataFolder() const override;
     void endProcess(int code) override;
 };
 

@@ -38,8 +38,12 @@ bool QtNotifyIcon::modify(const QIcon &icon, const QString &tip)
 {
     if (!mIcon)
         return false;
-    mIcon->setIcon(icon);
-    mIcon->setToolTip(tip);
+    // The tip may change every second; setting the same icon again would
+    // repaint the icon (and end a tip being shown) each time.
+    if (icon.cacheKey() != mIcon->icon().cacheKey())
+        mIcon->setIcon(icon);
+    if (tip != mIcon->toolTip())
+        mIcon->setToolTip(tip);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 #include <memory>
@@ -224,6 +225,59 @@ private slots:
         rig.opts->close(); // the close box
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(rig.opts.isNull());
+    }
+
+    // "Start at login" shows whether the autostart entry exists, each time the
+    // window is shown, and a click writes or removes it at once.
+    void startAtLoginFollowsTheAutostartEntry()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QString entry = config.filePath(QStringLiteral("autostart/brimwell.desktop"));
+        Rig rig;
+        QVERIFY(rig.opts->ckbxAutostart->isVisibleTo(rig.opts));
+        QVERIFY(!rig.opts->ckbxAutostart->isChecked()); // off by default
+        // Below "Pop Up Messages", above OK, inside the window.
+        QVERIFY(rig.opts->ckbxAutostart->geometry().top() > rig.opts->ckbxPopups->geometry().bottom());
+        QVERIFY(rig.opts->cmdOK->geometry().top() > rig.opts->ckbxAutostart->geometry().bottom());
+        QVERIFY(rig.opts->rect().contains(rig.opts->cmdOK->geometry()));
+
+        QTest::mouseClick(rig.opts->ckbxAutostart, Qt::LeftButton);
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(rig.opts->ckbxAutostart->isChecked());
+        QFile f(entry);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\n"));
+
+        // Removed behind the window's back: the next showing says so.
+        rig.opts->show();
+        QVERIFY(rig.opts->ckbxAutostart->isChecked());
+        rig.opts->hide();
+        QVERIFY(QFile::remove(entry));
+        rig.opts->show();
+        QVERIFY(!rig.opts->ckbxAutostart->isChecked());
+        QTest::mouseClick(rig.opts->ckbxAutostart, Qt::LeftButton);
+        QTest::mouseClick(rig.opts->ckbxAutostart, Qt::LeftButton);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(!rig.opts->ckbxAutostart->isChecked());
+        QCOMPARE(rig.env.msgbox.shown.size(), size_t(0));
+        QCOMPARE(rig.env.settings.writes, 0); // the entry is the only record
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void startAtLoginThatCannotBeWrittenIsReportedAndStaysOff()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QFile blocker(config.filePath(QStringLiteral("autostart"))); // a file where the folder goes
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Rig rig;
+        QTest::mouseClick(rig.opts->ckbxAutostart, Qt::LeftButton);
+        QVERIFY(!rig.opts->ckbxAutostart->isChecked());
+        QCOMPARE(rig.env.msgbox.shown.size(), size_t(1));
+        QVERIFY(rig.env.msgbox.shown[0].prompt.contains(config.filePath(QStringLiteral("autostart"))));
+        qunsetenv("XDG_CONFIG_HOME");
     }
 };
 

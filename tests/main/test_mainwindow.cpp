@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -197,6 +198,39 @@ private slots:
         QCOMPARE(fEventUpperBound(), 1);
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Wake up"));
         QCOMPARE(calendarDocument().currentPath(), temp);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // The icon's tip says what comes next and, while the countdown runs, the
+    // time left; the tick refreshes it, and tells the icon only of changes.
+    void trayTipFollowsTheTableAndTheCountdown()
+    {
+        start([](TestServices &e) { e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:10:00")); });
+        env->clock.advance(300);
+        QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook"));
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()}, *w, 1);
+        env->clock.advance(1000);
+        QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 10:30 AM Tea"));
+        const int modifies = env->notifyIcon.modifies;
+        env->clock.advance(5000);
+        QCOMPARE(env->notifyIcon.modifies, modifies);
+
+        w->cmdStartCtDn_Click();
+        env->clock.advance(2000);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Tollbrook\nNext: 10:30 AM Tea\nCountdown: 00:09:5\\d left$"))
+                     .match(env->notifyIcon.tip).hasMatch(),
+                 qPrintable(env->notifyIcon.tip));
+        // Becoming active keeps the tip rather than going back to "Tollbrook".
+        w->Form_Activate();
+        QVERIFY(env->notifyIcon.tip.contains(QStringLiteral("Countdown: ")));
+        w->cmdPauseCtDn_Click();
+        env->clock.advance(1000);
+        QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 10:30 AM Tea"));
+        // Once it has sounded, the alarm is next due tomorrow.
+        env->clock.advance(25 * 60 * 1000);
+        QCOMPARE(w->messageCaption(), QStringLiteral("Tea"));
+        QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 12/13/2026 10:30 AM Tea"));
+        ClearMessage(*w);
         calendarDocument().setCalChanged(false);
     }
 

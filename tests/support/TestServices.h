@@ -30,6 +30,7 @@ struct TestServices {
     {
         desktop.programDir = appDir.path();
         desktop.tempDir = appDir.path();
+        desktop.userDataDir = appDir.path();
         services.clock = &clock;
         services.timers = &clock;
         services.waiter = &clock;

@@ -56,6 +56,7 @@ public:
     void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
     QString programFolder() const override { return programDir; }
     QString tempFolder() const override { return tempDir; }
+    QString userDataFolder() const override { return userDataDir; }
     void endProcess(int code) override
     {
         ++endCalls;
@@ -71,6 +72,7 @@ public:
     std::vector<QString> helpCalls;
     QString programDir; // the test's own folders
     QString tempDir;
+    QString userDataDir;
 };
 
 class FakeNotifyIcon final : public INotifyIcon {

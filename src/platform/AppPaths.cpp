@@ -1,0 +1,40 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace platform {
+
+QString programDataFolder()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QFileInfo installed(QDir(appDir).filePath(QString::fromLatin1(kInstalledDataFromBin)));
+    if (installed.isDir())
+        return QDir::cleanPath(installed.absoluteFilePath());
+    return appDir;
+}
+
+QString userDataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return QString();
+    const QString folder = QDir(base).filePath(QStringLiteral("Brimwell"));
+    if (!QDir().mkpath(folder))
+        return QString();
+    return folder;
+}
+
+QString autostartFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("autostart"));
+#else
+    return QString();
+#endif
+}
+
+} // namespace platform
