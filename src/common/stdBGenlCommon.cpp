@@ -125,11 +125,7 @@ void ReportError(const QString &location, int number, const QString &description
 
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title)
 {
-    return fMsgBoxSafe(prompt, std::int32_t(style), title);
-}
-
-std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t buttons, const QString &title)
-{
+    const std::int32_t buttons = std::int32_t(style);
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
     const bool wasShowing = gbMsgBoxShowing;

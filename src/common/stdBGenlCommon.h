@@ -48,8 +48,6 @@ void ReportError(const QString &location, int number, const QString &description
 // Shows a message box through the installed presenter and returns the result
 // code of the button pressed. The title "NoTitle" stands for the program's title.
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title);
-// The same with the style as its classic number (buttons + icon + default button).
-std::int32_t fMsgBoxSafe(const QString &prompt, std::int32_t style, const QString &title);
 // Reports made since InitCommon (the reporter shows at most four).
 int fErrorReportCount();
 

@@ -131,7 +131,7 @@ QString fDispDMY(SerialDate d)
     Step("stdBDateOps.fDispDMY", [&] {
         const std::int32_t pos = fMonthPosition();
         if (pos != 1 && pos != 2) {
-            fMsgBoxSafe(kUnsupportedOrder, 64, kNoTitle);
+            fMsgBoxSafe(kUnsupportedOrder, platform::MsgBoxStyle::Information, kNoTitle);
             return;
         }
         // The separator as the locale writes it, invisible direction marks
@@ -156,7 +156,7 @@ SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, s
 {
     const std::int32_t pos = fMonthPosition();
     if (pos != 1 && pos != 2) {
-        fMsgBoxSafe(kUnsupportedOrder, 64, kNoTitle);
+        fMsgBoxSafe(kUnsupportedOrder, platform::MsgBoxStyle::Information, kNoTitle);
         return SerialDate();
     }
     const QString sp = QStringLiteral(" ");
@@ -181,7 +181,7 @@ std::int32_t fMonthNum(const QString &monthText)
         }
         result = 13;
         StopSpinners();
-        fMsgBoxSafe(QStringLiteral("Bad month.  Please try again."), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Bad month.  Please try again."), platform::MsgBoxStyle::Exclamation, kNoTitle);
     });
     return result;
 }

@@ -57,7 +57,7 @@ bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t 
             SetControlText(third, n3);
             ok = true;
         } else {
-            fMsgBoxSafe(list, 48, kNoTitle);
+            fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
         }
     });
     return ok;
@@ -101,17 +101,17 @@ bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWi
         if (list == kLowYear) {
             if (!gbLowYrMsgShown) {
                 gbLowYrMsgShown = true;
-                fMsgBoxSafe(list, 48, kNoTitle);
+                fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
                 gbLowYrMsgShown = false;
             }
         } else if (list == kHighYear) {
             if (!gbHighYrMsgShown) {
                 gbHighYrMsgShown = true;
-                fMsgBoxSafe(list, 48, kNoTitle);
+                fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
                 gbHighYrMsgShown = false;
             }
         } else {
-            fMsgBoxSafe(list, 48, kNoTitle);
+            fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
         }
         StopSpinners();
     });

@@ -94,7 +94,7 @@ void stdFSetCtDn::spinStep(std::int32_t step, const char *interval)
     if (fChangeCTDN(step, QLatin1String(interval), lblHr, lblMin, lblSec))
         setCtDn();
     else
-        fMsgBoxSafe(QStringLiteral("Not success"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Not success"), platform::MsgBoxStyle::Exclamation, kNoTitle);
 }
 
 void stdFSetCtDn::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }

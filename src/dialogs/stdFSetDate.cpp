@@ -169,7 +169,7 @@ void stdFSetDate::lowYearMessage()
     if (gbLowYrMsgShown)
         return;
     gbLowYrMsgShown = true;
-    fMsgBoxSafe(kLowYear, 48, kNoTitle);
+    fMsgBoxSafe(kLowYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
     gbLowYrMsgShown = false;
 }
 
@@ -209,7 +209,7 @@ void stdFSetDate::MakeDate(std::int32_t M)
         } else {
             StopSpinners();
             Step(loc, [&] { setIfDifferent(tbxMonth, MonthName(1)); });
-            fMsgBoxSafe(kBadMonth, 16, kNoTitle);
+            fMsgBoxSafe(kBadMonth, platform::MsgBoxStyle::Critical, kNoTitle);
             --mnWaits;
             ExitApp();
             return;
@@ -237,7 +237,7 @@ void stdFSetDate::MakeDate(std::int32_t M)
         if (!gbHighYrMsgShown) {
             gbHighYrMsgShown = true;
             StopSpinners();
-            fMsgBoxSafe(kHighYear, 48, kNoTitle);
+            fMsgBoxSafe(kHighYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
             gbHighYrMsgShown = false;
         }
         if (self)
@@ -414,7 +414,7 @@ void stdFSetDate::cmdOK_Click()
         ? tbxMonth->text() + sp + tbxDay->text() + sp + tbxYr->text()
         : tbxDay->text() + sp + tbxMonth->text() + sp + tbxYr->text();
     if (!fIsDateText(S)) {
-        fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
     Step(loc, [&] { gdtSetDate = CDateText(S); });

@@ -75,7 +75,7 @@ void stdFSetTime::Form_Activate()
         if (fIsDateText(V))
             T = CDateText(V);
         else
-            fMsgBoxSafe(V + QStringLiteral(" isn't a date"), 48, kNoTitle);
+            fMsgBoxSafe(V + QStringLiteral(" isn't a date"), platform::MsgBoxStyle::Exclamation, kNoTitle);
     });
     Step(loc, [&] {
         QString h = QString::number(fDatePartsOf(T).hour % 12);
@@ -102,7 +102,7 @@ void stdFSetTime::spinStep(std::int32_t step, const char *interval)
 {
     LetPendingEventsRun();
     if (!fChangeTime(step, QLatin1String(interval), lblHr, lblMin, lblAMPM))
-        fMsgBoxSafe(QStringLiteral("Not success"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Not success"), platform::MsgBoxStyle::Exclamation, kNoTitle);
 }
 
 void stdFSetTime::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
@@ -113,7 +113,7 @@ void stdFSetTime::cmdOK_Click()
     const char *loc = "stdFSetTime.cmdOK_Click";
     const QString S = lblHr->text() + QLatin1Char(':') + lblMin->text() + QLatin1Char(' ') + lblAMPM->text();
     if (!fIsDateText(S)) {
-        fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
     Step(loc, [&] { gdtSetTime = CDateText(S); });

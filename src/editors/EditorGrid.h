@@ -19,7 +19,7 @@ int TwipsToPixelsY(int twips);
 
 // Places a control at a rectangle in twips and remembers it.
 void SetTwipsGeometry(QWidget *w, const QRect &twips);
-// The control's place in twips (as designed or set; from its pixels when none
+// The control's place in twips (as laid out or set; from its pixels when none
 // was set).
 QRect TwipsGeometry(const QWidget *w);
 void SetTwipsTop(QWidget *w, int top);

@@ -374,7 +374,7 @@ int stdFEventEditor::WalkEvents(const std::function<void(int, const EventRecord 
     int a = 0;
     for (const EventRecord *e : eventsOfKind()) {
         if (a == kRows) {
-            fMsgBoxSafe(QString::fromLatin1(mDesign.tooManyMessage), 64, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QString::fromLatin1(mDesign.tooManyMessage), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
             break;
         }
         ++a;

@@ -70,7 +70,7 @@ void stdFSetAlarms::cmdOK_Click()
                 box->setText(QStringLiteral("12:00 AM"));
         });
         if (!fIsTimeText(box->text())) {
-            fMsgBoxSafe(QStringLiteral("bad alarm time"), 48, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("bad alarm time"), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             // The row keeps the time it has in the table (a new row: midnight),
             // never the time of the row stored before it.
             calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, 0.0);

@@ -29,7 +29,7 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEdit
     Step(where, [this] {
         lblDate[0] = findChild<QLabel *>(QStringLiteral("lblDate"));
         lblDate[0]->installEventFilter(this);
-        // Row 1's date label, as designed.
+        // Row 1's date label, as the window is laid out.
         auto *l = new QLabel(QStringLiteral("99/99/9999"), this);
         l->setObjectName(QStringLiteral("lblDate"));
         l->setProperty("Index", 1);
@@ -199,7 +199,7 @@ void stdFSetAppts::cmdOK_Click()
                 box->setText(CStrDate(fNowDate()));
         });
         if (!fIsDateText(box->text()) || !fIsDateText(date->text())) {
-            fMsgBoxSafe(QStringLiteral("Bad Date/time"), 48, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             // The row keeps the date and time it has in the table (a new row:
             // today at midnight), never those of the row stored before it.
             calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());

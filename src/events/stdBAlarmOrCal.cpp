@@ -122,7 +122,7 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
 {
     if (!doc().gbCalChanged())
         return Offer::Discarded;
-    if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), 4, kNoTitle)
+    if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), platform::MsgBoxStyle::YesNo, kNoTitle)
         == platform::vbYes) {
         if (!resetPath.isEmpty() && sameFile(path, resetPath)) {
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
@@ -136,7 +136,7 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
         while (doc().gbCalChanged()) {
             if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + doc().currentPath()
                                 + QStringLiteral(".") + kCrLf + QStringLiteral("Save it under another name?"),
-                            4 + 48, kNoTitle)
+                            platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Exclamation, kNoTitle)
                 != platform::vbYes)
                 break;
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
@@ -207,7 +207,7 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
         Step(here, [&] { window.mnuSaveAs_Click(); });
         QString current = d.currentPath();
         if (current.isEmpty()) {
-            fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), 64, kNoTitle);
+            fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), platform::MsgBoxStyle::Information, kNoTitle);
             current = fUserDataFile(kDefaultCalendarName);
             MakeCurrentCalendar(window, current);
         }
@@ -299,7 +299,7 @@ bool fSaveEventFile(const QString &path)
                                        "and a calendar file holds at most %4 characters per text.")
                             .arg(encoded.badField).arg(encoded.badRow).arg(encoded.badLength)
                             .arg(calcodec::kMaxTextBytes),
-                        48, kNoTitle);
+                        platform::MsgBoxStyle::Exclamation, kNoTitle);
             return;
         }
         // Bytes of the old file beyond the new records stay where they are; the
@@ -344,7 +344,7 @@ void OpenCal(ICalendarWindow &window)
     Step("stdBAlarmOrCal.OpenCal", [&] { owner = window.dialogParent(); });
     if (!fGetOpenFileName(path, &title, &flags, owner, calendarFilter(), 0, QString(),
                           QStringLiteral("Open"), QStringLiteral("cal"))) {
-        fMsgBoxSafe(QStringLiteral("No file selected"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("No file selected"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
     // Unsaved changes would be lost with the table: offer to save them first.
@@ -382,7 +382,7 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
     if (!fFileExists(path)) {
         fMsgBoxSafe(QStringLiteral("Cannot find the file, ") + path + QStringLiteral(".") + kCrLf
                         + QStringLiteral("Creating a new default file... "),
-                    64, kNoTitle);
+                    platform::MsgBoxStyle::Information, kNoTitle);
         NewCal(window);
         return true;
     }
@@ -400,13 +400,13 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
               .arg(calcodec::kMaxCalendarBytes / (1024 * 1024))
               .arg(calcodec::kMaxCalendarEvents);
     if (e.kind == platform::FileError::TooLarge) {
-        fMsgBoxSafe(tooLarge, 48, kNoTitle);
+        fMsgBoxSafe(tooLarge, platform::MsgBoxStyle::Exclamation, kNoTitle);
         return false;
     }
     if (e) {
         fMsgBoxSafe(QStringLiteral("The calendar file ") + path + QStringLiteral(" could not be read: ")
                         + e.systemText.toLower() + QStringLiteral("."),
-                    48, kNoTitle);
+                    platform::MsgBoxStyle::Exclamation, kNoTitle);
         return false;
     }
 
@@ -414,20 +414,20 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
     bytes = QByteArray();
     switch (r.status) {
     case calcodec::ReadStatus::TooMany:
-        fMsgBoxSafe(tooLarge, 48, kNoTitle);
+        fMsgBoxSafe(tooLarge, platform::MsgBoxStyle::Exclamation, kNoTitle);
         return false;
     case calcodec::ReadStatus::Ok:
         doc().setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::NoHeader:
-        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         doc().setEvents({fFreshHeader(0)});
         break;
     case calcodec::ReadStatus::NotANumber:
     case calcodec::ReadStatus::BadCount:
         // The header alone: nothing is scheduled, and the first stored event
         // builds a proper header.
-        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         doc().setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::Short: {
@@ -437,7 +437,7 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("The calendar file ") + path
                         + QStringLiteral(" is damaged or shorter than its header says.") + kCrLf
                         + QStringLiteral("It announces %1; %2 could be read.").arg(countText(r.declaredCount)).arg(got),
-                    48, kNoTitle);
+                    platform::MsgBoxStyle::Exclamation, kNoTitle);
         break;
     }
     }
@@ -460,7 +460,7 @@ void SaveCalAs(ICalendarWindow &window)
     Step("stdBAlarmOrCal.SaveCalAs", [&] { owner = window.dialogParent(); });
     if (!fGetSaveFileName(path, &title, &flags, owner, calendarFilter(), 0, QString(),
                           QStringLiteral("Save As"), QStringLiteral("cal"))) {
-        fMsgBoxSafe(QStringLiteral("No file selected"), 48, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("No file selected"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
     // A failed save leaves the current file as it was: the title and the

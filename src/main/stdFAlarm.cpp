@@ -305,7 +305,7 @@ void stdFAlarm::Form_Load()
                 fMsgBoxSafe(QStringLiteral("Settings could not be saved: ") + reason
                                 + QStringLiteral(".\r\nChanged options and the recent-file list will be "
                                                  "forgotten when the program ends."),
-                            48, QStringLiteral("NoTitle"));
+                            platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             });
     });
 

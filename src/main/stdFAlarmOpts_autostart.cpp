@@ -41,7 +41,7 @@ void stdFAlarmOpts::ckbxAutostart_Click()
 {
     QString error;
     if (!platform::setAutostart(ckbxAutostart->isChecked(), QCoreApplication::applicationFilePath(), &error))
-        fMsgBoxSafe(error, 48, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(error, platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
     // The box shows what is on disk, also after a failure.
     RefreshAutostartOption();
 }

@@ -47,10 +47,10 @@ private slots:
         bool flagDuring = false;
         env.msgbox.onShow = [&](const auto &) { flagDuring = gbMsgBoxShowing; };
         env.msgbox.answers = {6};
-        QCOMPARE(fMsgBoxSafe(QStringLiteral("Save?"), 4 + 32, QStringLiteral("NoTitle")), 6);
+        QCOMPARE(fMsgBoxSafe(QStringLiteral("Save?"), platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question, QStringLiteral("NoTitle")), 6);
         QVERIFY(flagDuring);
         QVERIFY(!gbMsgBoxShowing);
-        fMsgBoxSafe(QStringLiteral("x"), 0, QStringLiteral("Mine"));
+        fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("Mine"));
         QCOMPARE(env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
         QCOMPARE(env.msgbox.shown[1].title, QStringLiteral("Mine"));
     }
@@ -63,11 +63,11 @@ private slots:
         int depth = 0;
         env.msgbox.onShow = [&](const auto &) {
             if (++depth == 1) {
-                fMsgBoxSafe(QStringLiteral("inner"), 64, QStringLiteral("NoTitle"));
+                fMsgBoxSafe(QStringLiteral("inner"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
                 flagAfterInner = gbMsgBoxShowing;
             }
         };
-        fMsgBoxSafe(QStringLiteral("outer"), 64, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(QStringLiteral("outer"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
         QVERIFY(flagAfterInner);
         QVERIFY(!gbMsgBoxShowing);
     }

@@ -19,11 +19,11 @@ const QString kUnsupported = QStringLiteral(
     "second number in the date.");
 
 // "#n" stands for the current locale's name of month n.
-QString month(const QString &spec)
+QString month(const QString &text)
 {
-    if (spec.startsWith(QLatin1Char('#')))
-        return MonthName(spec.mid(1).toInt());
-    return spec;
+    if (text.startsWith(QLatin1Char('#')))
+        return MonthName(text.mid(1).toInt());
+    return text;
 }
 
 QString lines(std::initializer_list<const char *> msgs)

@@ -16,7 +16,7 @@ class FakeCalendarWindow final : public ICalendarWindow {
 public:
     FakeCalendarWindow()
     {
-        // As designed: item 1 visible, items 2..4 hidden, separator hidden.
+        // As the menu is laid out: item 1 visible, items 2..4 hidden, separator hidden.
         for (int i = 0; i < 4; ++i) {
             captions[size_t(i)] = QStringLiteral("Recent File %1").arg(i + 1);
             visible[size_t(i)] = i == 0;
