@@ -3,10 +3,11 @@
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
+#include "platform/Services.h"
+#include "platform/Waiter.h"
 #include "platform/WindowShell.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -111,8 +112,9 @@ stdCspn *EntryDialog::newSpin(QWidget *display)
 
 void EntryDialog::LetPendingEventsRun()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // Two passes: events posted by the first pass run in the second.
+    platform::services().waiter->processPending();
+    platform::services().waiter->processPending();
 }
 
 void EntryDialog::showEvent(QShowEvent *e)

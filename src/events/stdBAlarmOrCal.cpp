@@ -174,8 +174,7 @@ double fNowAsDate()
 {
     double result = 0.0;
     Step("stdBAlarmOrCal.fNowAsDate", [&] {
-        auto *clock = platform::services().clock;
-        QDateTime now = clock ? clock->nowLocal() : QDateTime::currentDateTime();
+        QDateTime now = platform::services().clock->nowLocal();
         // Whole seconds, as the header has always carried them.
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         result = DateFromQDateTime(now).days();
