@@ -15,23 +15,36 @@ import time
 
 import pyatspi
 
+# What icewm's frame adds left (and right and below) and above a window, in pixels.
+FRAME = (6, 30)
+
 from e2e import (App, Context, Failure, Home, button, extents, in_window, minimise_to_tray, open_alarm_editor,
-                 poll, shot, showing_window, tray_present, wake_up_calendar, xdotool)
+                 poll, shot, showing_window, tray_present, wake_up_calendar, window_geometry, xdotool)
 
 
 def window_picture(app, title, path):
-    """The program's shown window called `title`, with its frame."""
-    win = poll(f"X window {title!r}", lambda: xdotool("search", "--onlyvisible", "--pid", app.pid, "--name",
-                                                      f"^{title}$", check=False).split()[-1], 20)
-    time.sleep(0.5)  # drawn in full
-    r = subprocess.run(["import", "-window", win, "-frame", path], capture_output=True, text=True, timeout=30)
+    """The program's shown window called `title`, with the window manager's
+    frame around it: cut from a picture of the screen."""
+    def largest():
+        # The notification-area icon's window may carry the same name.
+        found = xdotool("search", "--onlyvisible", "--pid", app.pid, "--name", f"^{title}$", check=False).split()
+        return max(found, key=lambda w: (lambda g: g[2] * g[3])(window_geometry(w))) if found else None
+    poll(f"X window {title!r}", largest, 20)
+    time.sleep(0.5)  # drawn in full, and placed
+    x, y, w, h = window_geometry(largest())
+    left, top = min(FRAME[0], x), min(FRAME[1], y)
+    r = subprocess.run(["import", "-window", "root", "-crop",
+                        f"{w + left + FRAME[0]}x{h + top + FRAME[0]}+{x - left}+{y - top}", "+repage", path],
+                       capture_output=True, text=True, timeout=30)
     if r.returncode != 0:
         raise Failure(f"import {title!r}: {r.stderr.strip()}")
     print(f"  {os.path.basename(path)}: {title}", flush=True)
 
 
 def press(app, win, name):
-    app.click(poll(f"{name!r} button", lambda: button(app, win, name), 10))
+    """Presses a dialog's button through its action (the reported positions of
+    controls in a window that the window manager placed can be off)."""
+    app.act(poll(f"{name!r} button", lambda: button(app, win, name), 10), ("Press",))
 
 
 def toolbar(app, name):
@@ -59,9 +72,8 @@ def take(ctx, out):
 
     _, (x, y) = poll("icon in the notification area", app.tray_icon_window, 30)
     xdotool("mousemove", x, y, "click", 3)
-    poll("the icon's menu", lambda: [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM
-                                                          and n.name.replace("&", "") == "Clock")
-                                     if app.showing(n)], 20)
+    # The menu is not on the accessibility bus: wait for its window.
+    poll("the icon's menu", lambda: len(xdotool("search", "--onlyvisible", "--pid", app.pid, check=False).split()) > 2, 20)
     time.sleep(0.5)
     shot(os.path.join(out, "tray-menu.png"))
     print("  tray-menu.png: the notification-area icon's menu (whole screen)", flush=True)
@@ -105,7 +117,7 @@ def take(ctx, out):
     press(app, opts, "OK")
     poll("options closed", lambda: showing_window(app, "Tollbrook Options") is None, 10)
 
-    app.menu_command("Help", "About")
+    app.menu_command("Help", "About Tollbrook 2000...")
     about = poll("About window", lambda: showing_window(app, "About"), 30)
     window_picture(app, "About", os.path.join(out, "about.png"))
     press(app, about, "System Info...")
