@@ -696,7 +696,10 @@ def scenario_editor_alarm(ctx):
 
     def set_time_window():
         app.click(time_box)
-        return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 3)
+        try:
+            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 3)
+        except Failure:
+            return None  # the click came in the editor's loading period
     set_time = poll("'Set Time' window after a click on the time box", set_time_window, 20, interval=0.5)
     opened = poll("Set Time values", lambda: set_time_values(app, set_time), 10)
     target = minutes_of(10, 2, "AM")

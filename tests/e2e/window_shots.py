@@ -57,7 +57,10 @@ def until_window(app, title, opener, tries=10):
     click right after it loads)."""
     def attempt():
         opener()
-        return poll(f"{title!r} window", lambda: showing_window(app, title), 3)
+        try:
+            return poll(f"{title!r} window", lambda: showing_window(app, title), 3)
+        except Failure:
+            return None
     return poll(f"{title!r} window", attempt, 3 * tries + 10, interval=0.5)
 
 
