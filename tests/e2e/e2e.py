@@ -318,13 +318,19 @@ def peak_dbfs(raw):
     return 20 * math.log10(amp) if amp > 0 else -200.0
 
 
-def scenario_alarm(ctx):
-    """An alarm at 07:30 shows its message at 07:30 and its chime reaches the
-    sound output (a peak above -30 dBFS on the null sink)."""
-    raw = os.path.join(ctx.work, "alarm-sink.raw")
+def record_sink(ctx, name):
+    """Records the null sink's monitor into a raw file of 16-bit stereo samples."""
+    raw = os.path.join(ctx.work, f"{name}-sink.raw")
     rec = subprocess.Popen(["parec", "--device=e2e_sink.monitor", "--format=s16le", "--rate=48000",
                             "--channels=2", "--raw", raw], stderr=subprocess.DEVNULL)
     ctx.cleanups.append(lambda: (rec.terminate(), rec.wait(timeout=10)))
+    return raw
+
+
+def scenario_alarm(ctx):
+    """An alarm at 07:30 shows its message at 07:30 and its chime reaches the
+    sound output (a peak above -30 dBFS on the null sink)."""
+    raw = record_sink(ctx, "alarm")
     home = Home(ctx.root, "alarm", wake_up_calendar(ctx))
     app = App(ctx, home, faketime="2026-03-10 07:29:45")
     poll("main window", app.main_frame)
@@ -537,6 +543,261 @@ def scenario_close_box(ctx):
         raise Failure("a window of the program is still on screen")
 
 
+# ---- The editors, the file dialog and the shutdown question ---------------
+
+def read_cal(path):
+    """The rows of a calendar file as (kind, date, message, enabled, chime),
+    the header first; exactly as many rows as the header counts."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, rows = 0, []
+
+    def text():
+        nonlocal pos
+        (n,) = struct.unpack_from("<H", data, pos)
+        pos += 2 + n
+        return data[pos - n:pos].decode("cp1252")
+    while True:
+        kind = text()
+        (when,) = struct.unpack_from("<d", data, pos)
+        pos += 8
+        message = text()
+        (enabled,) = struct.unpack_from("<h", data, pos)
+        pos += 2
+        rows.append((kind, when, message, enabled, text()))
+        if len(rows) == int(rows[0][2]) + 1:
+            return rows
+
+
+def showing_window(app, title):
+    """The program's top-level window (main window, dialog or message box)
+    called `title` while it is on the screen."""
+    a = app.accessible()
+    for i in range(a.childCount):
+        n = a.getChildAtIndex(i)
+        if n is not None and n.name == title and app.showing(n):
+            return n
+    return None
+
+
+def in_window(app, win, role, pred=lambda n: True):
+    """The showing nodes of `role` inside `win`, top to bottom, then left to
+    right."""
+    found = [n for n in app.nodes(lambda n: n.getRole() == role and pred(n), root=win) if app.showing(n)]
+    return sorted(found, key=lambda n: (lambda x, y, w, h: (y, x))(*extents(n)))
+
+
+def extents(node):
+    return tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+
+
+def text_of(node):
+    t = node.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def button(app, win, name):
+    found = in_window(app, win, pyatspi.ROLE_PUSH_BUTTON, lambda n: n.name.replace("&", "") == name)
+    return found[0] if found else None
+
+
+def open_alarm_editor(app):
+    """'Setup alarms' on the toolbar; the editor once its grid is filled (the
+    time boxes of an opened editor take clicks only after a short loading
+    period, so callers retry their first click)."""
+    poll("main window on screen", app.visible_main_window, 30)
+    app.click(poll("'Setup alarms' button", lambda: [n for n in app.nodes(
+        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Setup alarms") if app.showing(n)][0]))
+    editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
+    rows = poll("ten alarm rows", lambda: (lambda r: len(r) == 10 and r)(
+        in_window(app, editor, pyatspi.ROLE_TEXT, lambda n: n.description == "Alarm time")), 20)
+    return editor, rows
+
+
+def row_controls(app, editor, time_box):
+    """The check box, chime box and message box on the line of `time_box`."""
+    _, y, _, h = extents(time_box)
+
+    def on_line(n):
+        _, ny, _, nh = extents(n)
+        return abs((ny + nh / 2) - (y + h / 2)) < h / 2
+    check = in_window(app, editor, pyatspi.ROLE_CHECK_BOX, on_line)[0]
+    boxes = sorted(in_window(app, editor, pyatspi.ROLE_TEXT, on_line), key=lambda n: extents(n)[0])
+    chime = next(n for n in boxes if n.description == "Click to define or play chime")
+    return check, chime, boxes[-1]
+
+
+def set_time_values(app, win):
+    """Hour, minutes and AM/PM as the Set Time window shows them."""
+    labels = sorted(in_window(app, win, pyatspi.ROLE_LABEL), key=lambda n: extents(n)[0])
+    return tuple(n.name.strip() for n in labels[:3])
+
+
+def minutes_of(hour, minute, ampm):
+    return (int(hour) % 12 + (12 if ampm == "PM" else 0)) * 60 + int(minute)
+
+
+def spin_to(app, win, target):
+    """Brings the Set Time window to `target` minutes after midnight with its
+    two spin buttons: a short press on the upper or lower half of the hour or
+    minute button, the labels read back after each press (a press gives one
+    step, or none when released before the first)."""
+    for _ in range(60):
+        values = poll("Set Time values", lambda: set_time_values(app, win), 10)
+        diff = (target - minutes_of(*values) + 720) % 1440 - 720
+        if diff == 0:
+            return values
+        labels = sorted(in_window(app, win, pyatspi.ROLE_LABEL), key=lambda n: extents(n)[0])
+        x, y, w, h = extents(labels[0 if abs(diff) >= 60 else 1])
+        # The spin button lies in front of the right end of its label: its
+        # upper half steps up, its lower half down.
+        sx, sy = x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4)
+        xdotool("mousemove", sx, sy, "mousedown", 1)
+        time.sleep(0.05)
+        xdotool("mouseup", 1)
+        try:
+            poll("Set Time values after a step", lambda: set_time_values(app, win) != values, 2)
+        except Failure:
+            pass  # released before the first step: press again
+    raise Failure(f"the Set Time window did not reach {target // 60:02}:{target % 60:02}")
+
+
+def save_as(app, path):
+    """File, Save As: the path typed into the file name box of the program's
+    file dialog, then Enter. (The dialog's controls are reached by keyboard:
+    where the window manager places the dialog, the positions that the
+    accessibility interface reports for its controls can be off by the
+    frame.)"""
+    app.menu_command("File", "Save As")
+    dialog = poll("'Save As' dialog", lambda: showing_window(app, "Save As"), 30)
+    name = poll("file name box", lambda: in_window(app, dialog, pyatspi.ROLE_TEXT,
+                                                    lambda n: n.name.replace("&", "").startswith("File name"))[0], 20)
+    name.queryComponent().grabFocus()
+    poll("focus in the file name box", lambda: name.getState().contains(pyatspi.STATE_FOCUSED), 10)
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 30, path)
+    poll("the path in the file name box", lambda: text_of(name) == path, 10)
+    xdotool("key", "Return")
+    poll("'Save As' dialog closed", lambda: showing_window(app, "Save As") is None, 20)
+
+
+def scenario_editor_alarm(ctx):
+    """An alarm set in the editor (a row's time through Set Time's spin
+    buttons, on, standard chime 1, a typed message), OK, then File, Save As
+    and Exit: the next start, shortly before the alarm, shows the message at
+    the alarm's time and the chime reaches the sink."""
+    home = Home(ctx.root, "editor")
+    saved = os.path.join(home.path, "Morning alarms.cal")
+    app = App(ctx, home, faketime="2026-03-10 09:00:00")
+    editor, rows = open_alarm_editor(app)
+    row = 3
+    time_box = rows[row - 1]
+    check, chime, message = row_controls(app, editor, time_box)
+
+    def set_time_window():
+        app.click(time_box)
+        try:
+            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 3)
+        except Failure:
+            return None  # the click came in the editor's loading period
+    set_time = poll("'Set Time' window after a click on the time box", set_time_window, 20, interval=0.5)
+    opened = poll("Set Time values", lambda: set_time_values(app, set_time), 10)
+    target = minutes_of(10, 2, "AM")
+    reached = spin_to(app, set_time, target)
+    ctx.note(f"Set Time opened at {opened}, set to {reached}")
+    ctx.window_shot("set-time")
+    app.click(button(app, set_time, "Close"))
+    poll("time box reading 10:02 AM", lambda: text_of(time_box).strip() == "10:02 AM", 10)
+
+    app.click(check)
+    poll("row switched on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    app.click(chime)  # "Define Chime" with standard chime 1 selected
+    chime_path = poll("standard chime 1 in the chime box",
+                      lambda: text_of(chime).endswith("AlmPicol.mid") and text_of(chime), 10)
+    app.click(message)
+    xdotool("type", "--delay", 30, "Take the bus")
+    poll("message typed", lambda: text_of(message) == "Take the bus", 10)
+    ctx.window_shot("alarm-editor")
+    app.click(button(app, editor, "OK"))
+    poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
+
+    save_as(app, saved)
+    poll("caption naming the saved file", lambda: app.main_frame().name == f"Tollbrook 2000 - {saved}", 20)
+    app.menu_command("File", "Exit")
+    ends_without_question(app)
+    alarms = [r for r in read_cal(saved)[1:] if r[0] == "Alarm"]
+    if len(alarms) != 10:
+        raise Failure(f"{len(alarms)} alarm rows saved, not ten")
+    kind, when, text, enabled, chime_saved = alarms[row - 1]
+    if (round(when * 1440), text, enabled, chime_saved) != (target, "Take the bus", -1, chime_path):
+        raise Failure(f"row {row} saved as {alarms[row - 1]}")
+    if any(r[3] != 0 for i, r in enumerate(alarms) if i != row - 1):
+        raise Failure(f"other rows saved switched on: {alarms}")
+    ctx.note(f"saved {os.path.getsize(saved)} bytes; row {row}: {text!r} at 10:02, chime {chime_saved}")
+
+    raw = record_sink(ctx, "editor")
+    app = App(ctx, home, faketime="2026-03-10 10:01:45", log_name="restart")
+    poll("saved calendar read at the start", lambda: app.main_frame().name == f"Tollbrook 2000 - {saved}", 30)
+    before = poll("a time before 10:02", lambda: re.fullmatch(r"10:01:\d\d A", app.display("Current time") or "")
+                  and app.display("Current time"))
+    if app.message_line() != "":
+        raise Failure(f"message line reads {app.message_line()!r} at {before}")
+    poll("'Take the bus' on the message line", lambda: app.message_line() == "Take the bus", 60)
+    at = app.display("Current time")
+    if not re.fullmatch(r"10:0[23]:\d\d A", at or ""):
+        raise Failure(f"the message came at {at!r}, not at 10:02")
+    peak = poll("the chime on the sink (peak above -30 dBFS)",
+                lambda: (lambda p: p > -30.0 and p)(peak_dbfs(raw)), 30, interval=0.5)
+    ctx.note(f"after the restart: message at {at!r}, sink peak {peak:.1f} dBFS")
+    app.stop()
+
+
+def scenario_save_question(ctx, answer):
+    """A changed calendar (an alarm switched off in the editor, OK), then File,
+    Exit: the question names the current file. Yes saves the change; No, and
+    Escape, end the program with the file as it was."""
+    home = Home(ctx.root, f"question-{answer.lower()}", wake_up_calendar(ctx))
+    with open(home.calendar, "rb") as f:
+        before = f.read()
+    app = App(ctx, home)
+    editor, rows = open_alarm_editor(app)
+    check, _, message = row_controls(app, editor, rows[0])
+    poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
+    poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    app.click(check)
+    poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    app.click(button(app, editor, "OK"))
+    poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
+    app.menu_command("File", "Exit")
+    question = f"Save changes to {home.calendar}?"
+    box = poll("the save question", lambda: showing_window(app, "Tollbrook 2000"), 30)
+    poll(f"the text {question!r}", lambda: in_window(app, box, pyatspi.ROLE_LABEL, lambda n: n.name == question), 10)
+    names = sorted(n.name.replace("&", "") for n in in_window(app, box, pyatspi.ROLE_PUSH_BUTTON))
+    if names != ["No", "Yes"]:
+        raise Failure(f"the question's buttons are {names}")
+    ctx.window_shot(f"save-question-{answer.lower()}")
+    # The box is answered by keyboard or through its button's action: where
+    # the window manager places a box, the positions that the accessibility
+    # interface reports for its buttons can be off by the frame.
+    if answer == "Escape":
+        xdotool("key", "Escape")
+    else:
+        app.act(button(app, box, answer), ("Press",))
+    ends_without_question(app)
+    with open(home.calendar, "rb") as f:
+        after = f.read()
+    if answer == "Yes":
+        alarms = [r for r in read_cal(home.calendar)[1:] if r[0] == "Alarm"]
+        if len(alarms) != 10 or alarms[0][2:4] != ("Wake up", 0) or any(r[3] for r in alarms):
+            raise Failure(f"saved alarms: {alarms}")
+        ctx.note(f"Yes: {len(after)} bytes saved, 'Wake up' off, {len(alarms)} alarm rows")
+    else:
+        if after != before:
+            raise Failure(f"{answer}: the file changed ({len(before)} -> {len(after)} bytes)")
+        ctx.note(f"{answer}: the file kept its {len(after)} bytes")
+    app.stop()
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -547,6 +808,10 @@ SCENARIOS = {
     "autostart": (scenario_autostart, 90),
     "exit": (scenario_exit, 90),
     "close_box": (scenario_close_box, 90),
+    "editor_alarm": (scenario_editor_alarm, 150),
+    "save_question_yes": (lambda ctx: scenario_save_question(ctx, "Yes"), 90),
+    "save_question_no": (lambda ctx: scenario_save_question(ctx, "No"), 90),
+    "save_question_escape": (lambda ctx: scenario_save_question(ctx, "Escape"), 90),
 }
 
 

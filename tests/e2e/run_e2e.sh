@@ -4,6 +4,8 @@
 # a PulseAudio server whose only output is a null sink. The scenarios are in
 # e2e.py; each starts the program afresh.
 #   bash tests/e2e/run_e2e.sh <path to brimwell> [folder for failure screenshots] [scenario...]
+# BRIMWELL_E2E_SCRIPT names another script to run in the same session
+# (window_shots.py: a picture of every window).
 set -euo pipefail
 bin=$(realpath "$1")
 shots=${2:-$PWD/e2e-shots}
@@ -91,4 +93,4 @@ faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 export BRIMWELL_E2E_FAKETIME=$faketime_lib
 
 mkdir -p "$shots"
-"$python" "$here/e2e.py" --bin "$bin" --shots "$shots" --work "$work" "$@"
+"$python" "${BRIMWELL_E2E_SCRIPT:-$here/e2e.py}" --bin "$bin" --shots "$shots" --work "$work" "$@"
