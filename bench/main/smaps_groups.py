@@ -30,6 +30,7 @@ def main():
     top = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     sums = {g: 0 for g, _ in GROUPS}
     per_name = {}
+    pss = 0
     name = ""
     head = re.compile(r"^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$")
     with open(f"/proc/{pid}/smaps") as f:
@@ -38,6 +39,8 @@ def main():
             if m:
                 name = m.group(1).strip()
                 continue
+            if line.startswith("Pss:"):
+                pss += int(line.split()[1])
             if line.startswith("Rss:"):
                 kb = int(line.split()[1])
                 per_name[name or "(anonymous)"] = per_name.get(name or "(anonymous)", 0) + kb
@@ -52,6 +55,7 @@ def main():
         if sums[g]:
             print(f"| {g} | {sums[g]} |")
     print(f"| total Rss | {total} |")
+    print(f"| (Pss: shared pages divided among their users) | {pss} |")
     for n, kb in sorted(per_name.items(), key=lambda x: -x[1])[:top]:
         print(f"    {kb:8d} kB  {n}")
 
