@@ -159,7 +159,11 @@ void MidiEngineLoader::start()
     if (started())
         return;
     mPending = std::make_unique<Pending>();
-    mPending->load = std::async(std::launch::async, [] { return std::make_unique<MidiEngine>(); });
+    // The soundfont is looked for here: the program's folder comes from the
+    // application object, which belongs to this thread.
+    mPending->load = std::async(std::launch::async, [soundfont = findSoundfont()] {
+        return std::make_unique<MidiEngine>(soundfont);
+    });
 }
 
 bool MidiEngineLoader::started() const
