@@ -137,11 +137,11 @@ struct Rig {
         calendarDocument().reset();
         chimeReadiness() = ChimeReadiness{};
     }
-    static void setAlarm(int h, int m)
+    static void setAlarm(int h, int m, int chime = 3)
     {
         std::vector<EventRecord> table{fFreshHeader(1)};
         table.push_back(EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(),
-                                    QStringLiteral("bench"), -1, fStandardChimePath(3)});
+                                    QStringLiteral("bench"), -1, fStandardChimePath(chime)});
         calendarDocument().setEvents(std::move(table));
     }
     // One tick as the main window runs it; returns its wall time.
@@ -177,10 +177,11 @@ void followLoad(OfflineDevice &dev, double secondsLeft, LoadRace &race)
 // Ticks once a second from `start` until the alarm at 07:30 has sounded;
 // returns tick -> first audible frame, the longest tick before it, and the
 // race of the load begun ahead.
-std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &longestEarlierTick, LoadRace &race)
+std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &longestEarlierTick, LoadRace &race,
+                                int chime = 3)
 {
     Rig r(start);
-    Rig::setAlarm(7, 30);
+    Rig::setAlarm(7, 30, chime);
     if (loadAhead)
         r.dev.loader.engine(); // loaded and ready
     longestEarlierTick = 0;
@@ -311,6 +312,16 @@ int main(int argc, char **argv)
     }
     std::printf("tick -> first audible frame of %s:\n", qPrintable(kStandardChimes[3]));
     ahead.print("  loaded ahead");
+    for (int chime = 0; chime < 3; ++chime) {
+        Stats other;
+        for (int run = 0; run < 10; ++run) {
+            double longest = 0;
+            LoadRace race;
+            if (auto ms = alarmRoad(QDateTime(day, QTime(7, 29, 0)), true, longest, race, chime))
+                other.add(*ms);
+        }
+        other.print(qPrintable(QStringLiteral("  loaded ahead, %1").arg(kStandardChimes[size_t(chime)])));
+    }
     firstMinute.print("  alarm 40 s after start-up");
     firstMinuteLoadTick.print("    (longest tick before it: the load starts)");
     firstMinuteLoad.print("    (the load on its thread)");
