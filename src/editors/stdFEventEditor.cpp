@@ -11,6 +11,7 @@
 #include "common/stdBGenlCommon.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
+#include "timekeeping/ChimeReadiness.h"
 #include "timekeeping/stdBAlarm.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
@@ -222,6 +223,10 @@ void stdFEventEditor::buildDesign()
         optChimeAction[size_t(k)]->setProperty("Index", k);
     }
     optChimeAction[0]->setChecked(true);
+    connect(optChimeAction[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (isVisible())
+            holdChimeForTestPlay(on);
+    });
     cmdStop = new QPushButton(QStringLiteral("Stop test play"), frmFCN);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setAutoDefault(false);
@@ -346,9 +351,27 @@ void stdFEventEditor::tmrLoadingFlagOff_Timer()
     enableTimer(tmrLoadingFlagOff, false);
 }
 
+void stdFEventEditor::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    holdChimeForTestPlay(false);
+}
+
+void stdFEventEditor::holdChimeForTestPlay(bool on)
+{
+    // While "Test Play" is chosen a click in the chime column plays at once:
+    // the sound device is loaded ahead for it.
+    ChimeReadiness &readiness = chimeReadiness();
+    if (readiness.outlook().testPlayChosen == on)
+        return;
+    readiness.setTestPlayChosen(on);
+    readiness.Review();
+}
+
 void stdFEventEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    holdChimeForTestPlay(optChimeAction[1]->isChecked());
     // The grid is filled once each time the window is shown, after the show
     // has finished (a message box from the filling then opens over it).
     QMetaObject::invokeMethod(this, [this] {

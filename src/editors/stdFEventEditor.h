@@ -197,6 +197,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void holdChimeForTestPlay(bool on);
     // Esc and the close box are Cancel.
     void reject() override;
 

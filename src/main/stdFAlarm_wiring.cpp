@@ -9,6 +9,7 @@
 #include "sysinfo/SettingChange.h"
 #include "events/stdBAlarmOrCal.h"
 #include "stdFAlarm.h"
+#include "timekeeping/ChimeReadiness.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
@@ -65,6 +66,8 @@ std::int32_t stdFAlarm::countdownShownMs() const
 void stdFAlarm::ScanEvents()
 {
     ScanEventTable(*this);
+    // The sound device is loaded only while a chime may come soon.
+    chimeReadiness().Review();
 }
 
 void stdFAlarm::InitTimekeeping()

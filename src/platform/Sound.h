@@ -41,6 +41,19 @@ public:
     virtual ~ISoundDevice() = default;
     // Carries out one command text; SoundOk or one of the codes above.
     virtual int sendCommand(const QString &command) = 0;
+
+    // What a chime needs (a synthesiser with its soundfont, the audio output)
+    // is large, and most of the day no chime is near. prepare() loads it ahead
+    // so that the next Play starts at once; a Play without it loads on the way.
+    // release() gives it back; while a chime sounds it does nothing, so a
+    // caller may simply try again later. Devices with nothing to load ignore
+    // both.
+    virtual void prepare() {}
+    virtual void release() {}
+    // Loaded, by prepare() or by a Play since the last release().
+    virtual bool isPrepared() const { return false; }
+    // A chime sounds now (started and not yet at its end or stopped).
+    virtual bool isSounding() const { return false; }
 };
 
 // The device of a machine without sound output: every valid command is taken

@@ -1,5 +1,6 @@
 #include "Countdown.h"
 
+#include "ChimeReadiness.h"
 #include "Scheduler.h"
 #include "stdBAlarm.h"
 
@@ -35,6 +36,11 @@ void Countdown::setState(CountdownState s)
 {
     mState = s;
     mWindow.showCountdownState(s);
+    // A count that ends within the next minutes needs the sound device ready
+    // now: a short count may end before the next clock tick.
+    ChimeReadiness &readiness = chimeReadiness();
+    readiness.setCountdownLeft(s == CountdownState::Running ? std::optional(mTimer.timeRemaining()) : std::nullopt);
+    readiness.Review();
 }
 
 void Countdown::showRemaining(std::int32_t ms)

@@ -572,14 +572,18 @@ private slots:
         fx->open(e);
         const QString path = fStandardChimePath(0);
         (void)QFile(path).open(QIODevice::WriteOnly);
+        QVERIFY(!fx->sound.isPrepared());
         e->optChimeAction[1]->setChecked(true);
+        QVERIFY(fx->sound.isPrepared()); // loaded ahead for the test play
         e->tbxChime[1]->setText(path);
         e->tbxMsg[1]->setText(QStringLiteral("edited"));
         e->tbxChime_GotFocus(1);
         QCOMPARE(fx->sound.playing, fGetShortPath(path));
+        QCOMPARE(fx->sound.prepares, 1);
         QTest::keyClick(e, Qt::Key_Escape); // Esc is Cancel
         QVERIFY(e->isHidden());
         QCOMPARE(fx->sound.playing.isEmpty(), appointments);
+        QCOMPARE(fx->sound.isPrepared(), !appointments); // a chime sounding keeps it
         QCOMPARE(calendarDocument().gtEvents().size(), size_t(1)); // nothing stored
         fx->open(e);
         QVERIFY(e->tbxMsg[1]->text().isEmpty());

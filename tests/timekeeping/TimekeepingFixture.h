@@ -5,6 +5,7 @@
 
 #include "FakeTimekeepingWindow.h"
 #include "TestServices.h"
+#include "timekeeping/ChimeReadiness.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
@@ -33,12 +34,14 @@ struct TimekeepingFixture {
         env.services.fileDialogs = &fileDialogs;
         env.install();
         timekeeping() = TimekeepingState{};
+        chimeReadiness() = ChimeReadiness{};
         calendarDocument().reset();
     }
     ~TimekeepingFixture()
     {
         calendarDocument().reset();
         timekeeping() = TimekeepingState{};
+        chimeReadiness() = ChimeReadiness{};
     }
 
     // A chime file in the program's folder; returns its full path.

@@ -16,6 +16,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace {
+// The private sound server and the recorder end with this test even when it
+// dies before its cleanup; a server left over would serve the next run's
+// clients from a deleted folder.
+void endWithThisProcess(QProcess &p)
+{
+#ifdef Q_OS_LINUX
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#else
+    Q_UNUSED(p);
+#endif
+}
+} // namespace
+
 class TestSoundOutput : public QObject {
     Q_OBJECT
 private:
@@ -48,6 +67,8 @@ private slots:
         env.insert("PULSE_RUNTIME_PATH", mRuntime.filePath("pulse"));
         env.insert("HOME", mRuntime.path());
         mServer.setProcessEnvironment(env);
+        endWithThisProcess(mServer);
+        endWithThisProcess(mRecorder);
         mServer.setStandardErrorFile(QProcess::nullDevice());
         mServer.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
                                    "-L", "module-null-sink sink_name=nullsink",

@@ -9,6 +9,10 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform::sound {
 
 namespace {
@@ -16,13 +20,28 @@ namespace {
 // moment of the user-interface thread; the feed tops it up every 20 ms.
 constexpr int kBufferMs = 250;
 constexpr int kFeedMs = 20;
+// How long a stopped output is kept before it is deleted.
+constexpr int kRetireMs = 2000;
+
+// The soundfont's samples and tables are many blocks of the C heap; freed, most
+// of them stay with the allocator. glibc can hand the free pages back.
+void ReturnFreeHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 AudioSoundDevice::AudioSoundDevice(QObject *parent)
-    : QObject(parent), mMidi(std::make_unique<MidiEngine>()), mFeedTimer(new QTimer(this))
+    : QObject(parent), mMidi(std::make_unique<MidiEngineLoader>()), mFeedTimer(new QTimer(this)),
+      mRetireTimer(new QTimer(this))
 {
     mFeedTimer->setInterval(kFeedMs);
     connect(mFeedTimer, &QTimer::timeout, this, &AudioSoundDevice::feed);
+    mRetireTimer->setSingleShot(true);
+    mRetireTimer->setInterval(kRetireMs);
+    connect(mRetireTimer, &QTimer::timeout, this, [this] { mRetired.clear(); });
 }
 
 AudioSoundDevice::~AudioSoundDevice()
@@ -59,12 +78,37 @@ int AudioSoundDevice::sendCommand(const QString &command)
     return SoundBadCommand;
 }
 
+void AudioSoundDevice::prepare()
+{
+    mMidi->start();
+    // The first question to the audio system connects to the sound server;
+    // asked here, it is not asked while a chime waits.
+    QMediaDevices::defaultAudioOutput();
+}
+
+bool AudioSoundDevice::isPrepared() const
+{
+    return mMidi->started();
+}
+
+void AudioSoundDevice::release()
+{
+    if (isSounding() || !mMidi->started())
+        return;
+    stop();
+    mMidi->reset();
+    mBlock = {};
+    mPending = QByteArray();
+    ReturnFreeHeap();
+}
+
 int AudioSoundDevice::play(const QString &device)
 {
     stop(); // a start replaces whatever is playing
     if (!QFileInfo(device).isFile())
         return SoundNoSuchFile;
-    std::unique_ptr<IPcmSource> src = IsMidiFile(device) ? mMidi->open(device) : OpenSoundFile(device);
+    // A MIDI chime with nothing loaded ahead loads the synthesiser here.
+    std::unique_ptr<IPcmSource> src = IsMidiFile(device) ? mMidi->engine().open(device) : OpenSoundFile(device);
     if (!src)
         return SoundNoSuchFile;
 
@@ -98,11 +142,18 @@ void AudioSoundDevice::stop()
     mFeedTimer->stop();
     if (mSink) {
         mSink->stop();
-        mSink.reset();
+        // Qt's PulseAudio output can still deliver a stream notification from
+        // the sound server's thread just after it was stopped; an output
+        // deleted at once is then used after it is gone (the process crashed
+        // this way at the end of a chime). A stopped output is kept a moment
+        // before it is deleted.
+        mRetired.push_back(std::move(mSink));
+        mRetireTimer->start();
     }
     mOut = nullptr;
     mPending.clear();
     mSource.reset();
+    mSilenceToEnd = -1;
     mPlaying.clear();
 }
 
@@ -147,10 +198,28 @@ void AudioSoundDevice::feed()
         }
         return;
     }
-    // Everything is queued: finish once the output has played it out.
-    if (mSink->bytesFree() >= mSink->bufferSize() || mSink->state() == QAudio::IdleState
-        || mSink->state() == QAudio::StoppedState)
+    // Everything is queued. The output is kept fed with silence until it has
+    // played the chime out, and stopped then: an output left to run dry
+    // reports the underrun from the sound server's thread just as it is torn
+    // down. The chime is over once as much silence has gone in as there was
+    // sound queued when it ended.
+    if (mSink->state() == QAudio::IdleState || mSink->state() == QAudio::StoppedState) {
+        stop(); // it ran dry anyway (the user-interface thread was held up)
+        return;
+    }
+    if (mSilenceToEnd < 0)
+        mSilenceToEnd = std::max<qint64>(0, mSink->bufferSize() - room);
+    if (mSilenceToEnd == 0) {
         stop();
+        return;
+    }
+    const qint64 silence = std::min<qint64>(room, mSilenceToEnd) / frameBytes * frameBytes;
+    if (silence <= 0)
+        return;
+    if (mSilenceBlock.size() < silence)
+        mSilenceBlock = QByteArray(int(silence), '\0');
+    const qint64 written = std::max<qint64>(0, mOut->write(mSilenceBlock.constData(), silence));
+    mSilenceToEnd = std::max<qint64>(0, mSilenceToEnd - written);
 }
 
 std::unique_ptr<ISoundDevice> CreateAudioSoundDevice()

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class QAudioSink;
 class QIODevice;
@@ -19,16 +20,25 @@ class QTimer;
 namespace platform::sound {
 
 class IPcmSource;
-class MidiEngine;
+class MidiEngineLoader;
 
 class AudioSoundDevice final : public QObject, public ISoundDevice {
     Q_OBJECT
 public:
-    // The soundfont is loaded here, once, so that the first chime starts at once.
+    // Nothing is loaded yet: the synthesiser and its soundfont come with
+    // prepare() or the first MIDI chime.
     explicit AudioSoundDevice(QObject *parent = nullptr);
     ~AudioSoundDevice() override;
 
     int sendCommand(const QString &command) override;
+    // Starts loading the synthesiser with its soundfont (on a worker thread)
+    // and connects to the sound server, so that the next Play only opens a
+    // stream.
+    void prepare() override;
+    // Frees the synthesiser and hands the freed heap back to the system.
+    void release() override;
+    bool isPrepared() const override;
+    bool isSounding() const override { return !mPlaying.isEmpty(); }
 
     // The device name of the chime sounding now; empty when none.
     QString playing() const { return mPlaying; }
@@ -38,11 +48,15 @@ private:
     void stop();
     void feed();
 
-    std::unique_ptr<MidiEngine> mMidi;
+    std::unique_ptr<MidiEngineLoader> mMidi;
     std::unique_ptr<IPcmSource> mSource;
     std::unique_ptr<QAudioSink> mSink;
     QIODevice *mOut = nullptr; // owned by mSink
     QTimer *mFeedTimer = nullptr;
+    QTimer *mRetireTimer = nullptr;
+    std::vector<std::unique_ptr<QAudioSink>> mRetired; // stopped, deleted by mRetireTimer
+    qint64 mSilenceToEnd = -1; // after the source's end: silence still to write; -1 before
+    QByteArray mSilenceBlock;
     QString mPlaying;
     QString mOpened;
     bool mSourceEnded = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 
 namespace platform::sound {
 
@@ -140,6 +141,54 @@ std::unique_ptr<IPcmSource> MidiEngine::open(const QString &path)
         return nullptr;
     }
     return std::make_unique<MidiStream>(*d, player);
+}
+
+struct MidiEngineLoader::Pending {
+    std::future<std::unique_ptr<MidiEngine>> load;
+};
+
+MidiEngineLoader::MidiEngineLoader() = default;
+
+MidiEngineLoader::~MidiEngineLoader()
+{
+    reset();
+}
+
+void MidiEngineLoader::start()
+{
+    if (started())
+        return;
+    mPending = std::make_unique<Pending>();
+    // The soundfont is looked for here: the program's folder comes from the
+    // application object, which belongs to this thread.
+    mPending->load = std::async(std::launch::async, [soundfont = findSoundfont()] {
+        return std::make_unique<MidiEngine>(soundfont);
+    });
+}
+
+bool MidiEngineLoader::started() const
+{
+    return mEngine || mPending;
+}
+
+MidiEngine &MidiEngineLoader::engine()
+{
+    if (mPending) {
+        mEngine = mPending->load.get();
+        mPending.reset();
+    }
+    if (!mEngine)
+        mEngine = std::make_unique<MidiEngine>();
+    return *mEngine;
+}
+
+void MidiEngineLoader::reset()
+{
+    if (mPending) {
+        mPending->load.wait();
+        mPending.reset();
+    }
+    mEngine.reset();
 }
 
 bool IsMidiFile(const QString &path)

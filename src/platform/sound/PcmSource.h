@@ -47,6 +47,34 @@ private:
     QString mSoundfont;
 };
 
+// A MidiEngine loaded on a worker thread: reading the soundfont takes a few
+// hundred milliseconds, which the user-interface thread must not wait for when
+// the load is only a precaution. Used from one thread.
+class MidiEngineLoader {
+public:
+    MidiEngineLoader();
+    ~MidiEngineLoader();
+    MidiEngineLoader(const MidiEngineLoader &) = delete;
+    MidiEngineLoader &operator=(const MidiEngineLoader &) = delete;
+
+    // Starts loading unless the engine is loaded or on its way.
+    void start();
+    // Loaded or on its way.
+    bool started() const;
+    // On its way, not yet taken by engine().
+    bool loading() const { return bool(mPending); }
+    // The engine, waiting for a load under way or loading it here when none was
+    // started.
+    MidiEngine &engine();
+    // Drops the engine (after a load under way has finished).
+    void reset();
+
+private:
+    struct Pending;
+    std::unique_ptr<MidiEngine> mEngine;
+    std::unique_ptr<Pending> mPending;
+};
+
 // libsndfile decoder; null when the file cannot be decoded.
 std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path);
 

@@ -73,6 +73,7 @@ int RecordingSoundDevice::sendCommand(const QString &command)
     case SoundCommand::Open:
         return SoundOk;
     case SoundCommand::Play:
+        prepare();
         playing = c.device;
         return SoundOk;
     case SoundCommand::Stop:
@@ -82,6 +83,22 @@ int RecordingSoundDevice::sendCommand(const QString &command)
         return SoundOk;
     }
     return SoundBadCommand;
+}
+
+void RecordingSoundDevice::prepare()
+{
+    if (prepared)
+        return;
+    prepared = true;
+    ++prepares;
+}
+
+void RecordingSoundDevice::release()
+{
+    if (!prepared || isSounding())
+        return;
+    prepared = false;
+    ++releases;
 }
 
 RegionalFormat FakeRegional::us()

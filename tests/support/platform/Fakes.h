@@ -143,13 +143,21 @@ public:
 };
 
 // For tests: remembers every command, answers SoundOk to valid ones and tracks
-// which device would be sounding.
+// which device would be sounding (a test ends a chime by clearing `playing`),
+// and whether it is loaded, as a real device would be after prepare() or a Play.
 class RecordingSoundDevice final : public ISoundDevice {
 public:
     int sendCommand(const QString &command) override;
+    void prepare() override;
+    void release() override;
+    bool isPrepared() const override { return prepared; }
+    bool isSounding() const override { return !playing.isEmpty(); }
 
     std::vector<QString> commands;
     QString playing; // device name of the chime sounding, empty when none
+    bool prepared = false;
+    int prepares = 0; // loads, by prepare() or by a Play that found nothing loaded
+    int releases = 0; // releases that gave something back
 };
 
 // Fixed settings for tests; `format` may be changed between calls.

@@ -1,0 +1,98 @@
+#include "ChimeReadiness.h"
+
+#include "common/Guard.h"
+#include "datetime/SerialDate.h"
+#include "events/NextEvent.h"
+#include "events/stdBAlarmOrCal.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/Sound.h"
+
+namespace {
+
+constexpr int kMaxOfAKind = 10;
+
+// The scan sounds an event at the first tick in its minute at or after its time
+// while its position has not sounded; such an event is due now.
+bool dueNowUnsounded(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now)
+{
+    static const QString kAlarm = QStringLiteral("Alarm");
+    static const QString kAppointment = QStringLiteral("Appointment");
+    const QTime t = now.time();
+    int alarms = 0;
+    int appointments = 0;
+    for (size_t k = 1; k < table.size(); ++k) {
+        const EventRecord &row = table[k];
+        const bool alarm = row.Kind == kAlarm;
+        if (!alarm && row.Kind != kAppointment)
+            continue;
+        const int position = ++(alarm ? alarms : appointments);
+        if (position > kMaxOfAKind || row.Enabled != -1)
+            continue;
+        DateParts p;
+        if (!fDateToParts(SerialDate(row.DateTime), p))
+            continue;
+        if (p.hour != t.hour() || p.minute != t.minute() || t.second() < p.second)
+            continue;
+        if (alarm) {
+            // A position that sounded on an earlier date is armed again.
+            const AlarmSounding &last = tk.alarmSoundedAt[size_t(position)];
+            const bool sounded = tk.gbAlarmSounded[size_t(position)]
+                && !(last.day != 0 && last.day < now.date().toJulianDay());
+            if (!sounded)
+                return true;
+        } else if (!tk.gbApptSounded[size_t(position)] && QDate(p.year, p.month, p.day) == now.date()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
+                     int leadSeconds)
+{
+    if (dueNowUnsounded(table, tk, now))
+        return true;
+    const std::optional<NextEvent> next = fNextEvent(table, now);
+    return next && now.msecsTo(next->when) <= qint64(leadSeconds) * 1000;
+}
+
+bool fChimePossibleSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
+                        std::int64_t monotonicNowMs, const ChimeOutlook &outlook, int leadSeconds)
+{
+    if (outlook.testPlayChosen)
+        return true;
+    if (outlook.countdownEndMs && *outlook.countdownEndMs - monotonicNowMs <= std::int64_t(leadSeconds) * 1000)
+        return true;
+    return fEventChimeSoon(table, tk, now, leadSeconds);
+}
+
+void ChimeReadiness::setCountdownLeft(std::optional<std::int32_t> leftMs)
+{
+    if (leftMs)
+        mOutlook.countdownEndMs = platform::services().clock->monotonicMs() + *leftMs;
+    else
+        mOutlook.countdownEndMs.reset();
+}
+
+void ChimeReadiness::Review()
+{
+    Step("stdBAlarm.ReviewChimeReadiness", [this] {
+        platform::ISoundDevice &sound = *platform::services().sound;
+        const platform::IClock &clock = *platform::services().clock;
+        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(), clock.nowLocal(),
+                                             clock.monotonicMs(), mOutlook);
+        if (soon && !sound.isPrepared())
+            sound.prepare();
+        else if (!soon && sound.isPrepared() && !sound.isSounding())
+            sound.release();
+    });
+}
+
+ChimeReadiness &chimeReadiness()
+{
+    static ChimeReadiness readiness;
+    return readiness;
+}
