@@ -57,6 +57,7 @@ QLabel *EntryDialog::valueLabel(QWidget *parent, const char *name, const QRect &
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(r);
     l->setFrameShape(QFrame::Box);
     l->setFrameShadow(QFrame::Plain);
