@@ -61,14 +61,15 @@ QString setting(const QString &section, const QString &def)
 }
 
 // Shows a window modally and returns when it is hidden or unloaded. A window
-// that is modal to its owner only keeps that: it leaves the notification icon
-// free to answer.
+// with an owner is modal to its owner's line of windows only, which leaves the
+// notification icon free to answer (its Clock and Exit hide these windows);
+// a modality the window chose itself is kept.
 void showModal(QWidget *form)
 {
     if (!form)
         return;
     if (form->windowModality() == Qt::NonModal)
-        form->setWindowModality(Qt::ApplicationModal);
+        form->setWindowModality(form->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     form->show();
     QPointer<QWidget> guard(form);
     platform::services().waiter->waitUntil([&guard] { return !guard || !guard->isVisible(); });

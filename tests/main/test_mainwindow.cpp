@@ -19,6 +19,25 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+// Whether a window is blocked by a modal window (it gets no input meanwhile).
+struct BlockWatch : QObject {
+    bool blocked = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            blocked = true;
+        if (e->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+};
+
+std::function<void(QWidget *)> &realModalShower()
+{
+    static std::function<void(QWidget *)> shower;
+    return shower;
+}
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -473,22 +492,42 @@ private slots:
         QCOMPARE(other.windowIcon().cacheKey(), w->windowIcon().cacheKey());
     }
 
+    void initTestCase()
+    {
+        // The program's own modal show, before the tests replace it.
+        realModalShower() = modalShower();
+    }
+
+    void modalWindowsLeaveTheIconFree()
+    {
+        // An editor shown modally the program's way: the main window waits,
+        // the icon's window (another top-level window) does not.
+        start();
+        BlockWatch iconWatch, mainWatch;
+        QWidget iconWindow;
+        iconWindow.installEventFilter(&iconWatch);
+        iconWindow.show();
+        w->installEventFilter(&mainWatch);
+        QWidget *editor = laterWindows().alarmEditor();
+        QVERIFY(editor);
+        bool iconBlocked = true, mainBlocked = false;
+        QTimer::singleShot(0, editor, [&] {
+            iconBlocked = iconWatch.blocked;
+            mainBlocked = mainWatch.blocked;
+            editor->hide();
+        });
+        realModalShower()(editor);
+        QVERIFY(mainBlocked);
+        QVERIFY(!iconBlocked);
+        w->removeEventFilter(&mainWatch);
+    }
+
     void optionsLeaveTheIconFree()
     {
         // The icon's own window is another top-level window; a window modal to
         // the whole program would block its clicks before the program sees them.
         start();
-        struct BlockWatch : QObject {
-            bool blocked = false;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::WindowBlocked)
-                    blocked = true;
-                if (e->type() == QEvent::WindowUnblocked)
-                    blocked = false;
-                return false;
-            }
-        } iconWatch, mainWatch;
+        BlockWatch iconWatch, mainWatch;
         QWidget iconWindow;
         iconWindow.installEventFilter(&iconWatch);
         iconWindow.show();
