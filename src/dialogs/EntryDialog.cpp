@@ -24,7 +24,9 @@ EntryDialog::EntryDialog(const Design &design, QWidget *parent)
 {
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QLatin1String(design.caption));
-    setModal(true);
+    // Modal to the windows it was opened from, not to the whole program: the
+    // notification icon still answers (its Clock and Exit hide this window).
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
     f.setBold(design.boldFont);
@@ -57,6 +59,7 @@ QLabel *EntryDialog::valueLabel(QWidget *parent, const char *name, const QRect &
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(r);
     l->setFrameShape(QFrame::Box);
     l->setFrameShadow(QFrame::Plain);

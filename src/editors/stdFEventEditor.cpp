@@ -179,7 +179,9 @@ void stdFEventEditor::buildDesign()
     const EditorDesign &d = mDesign;
     setObjectName(QString::fromLatin1(d.name));
     setWindowTitle(QString::fromLatin1(d.caption));
-    setModal(true);
+    // Modal to the windows it was opened from, not to the whole program: the
+    // notification icon still answers (its Clock and Exit hide this window).
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
     setFont(f);

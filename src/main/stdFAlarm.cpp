@@ -12,6 +12,7 @@
 #include "events/RecentFiles.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/NotifyIcon.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Timers.h"
@@ -20,7 +21,6 @@
 #include "stdFSysTray.h"
 #include "sysinfo/stdFAbout.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,12 +60,16 @@ QString setting(const QString &section, const QString &def)
     return platform::services().settings->getSetting(gsAppTitle, section, QStringLiteral("1"), def);
 }
 
-// Shows a window modally and returns when it is hidden or unloaded.
+// Shows a window modally and returns when it is hidden or unloaded. A window
+// with an owner is modal to its owner's line of windows only, which leaves the
+// notification icon free to answer (its Clock and Exit hide these windows);
+// a modality the window chose itself is kept.
 void showModal(QWidget *form)
 {
     if (!form)
         return;
-    form->setWindowModality(Qt::ApplicationModal);
+    if (form->windowModality() == Qt::NonModal)
+        form->setWindowModality(form->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     form->show();
     QPointer<QWidget> guard(form);
     platform::services().waiter->waitUntil([&guard] { return !guard || !guard->isVisible(); });
@@ -147,7 +151,11 @@ void stdFAlarm::buildControls()
     lblMessage->setAutoFillBackground(true);
     lblMessage->setBackgroundRole(QPalette::Base);
     lblMessage->setForegroundRole(QPalette::Text);
-    lblMessage->setAccessibleName(QStringLiteral("Alarm Message"));
+    // The message is the user's own text: shown as typed, never as formatting.
+    lblMessage->setTextFormat(Qt::PlainText);
+    // Like the displays: a screen reader reads the text shown as the name and
+    // what the line is as the description.
+    lblMessage->setAccessibleDescription(QStringLiteral("Alarm Message"));
     lblMsgLabel = new QLabel(QStringLiteral("Alarm Message"), frmToolbar);
     lblMsgLabel->setGeometry(twipsRect(5040, 135, 1590, 210));
 
@@ -278,6 +286,8 @@ void stdFAlarm::Form_Load()
     goActiveForm = this;
     gbLoading = true;
     InitCommon();
+    // Every window and message box of the program carries its icon.
+    QApplication::setWindowIcon(windowIcon());
     RegisterLoadedForm(this);
     goMainForm = this;
     // The spin steps ask whether the main window is the active one.
@@ -297,6 +307,15 @@ void stdFAlarm::Form_Load()
                 tmrTollbrook->setEnabled(false);
         });
         AddSystrayIcon(tray, 0, 7, windowIcon(), kCaption, 512);
+    });
+    Step(where, [this] {
+        // Without a notification area the window keeps a taskbar button; the
+        // tick follows an area that comes or goes later.
+        platform::INotifyIcon *icon = platform::services().notifyIcon;
+        mbTaskbarButton = !fSystrayAvailable();
+        icon->followAvailability();
+        connect(icon, &platform::INotifyIcon::availabilityChanged, this,
+                [this](bool available) { TrayAvailabilityChanged(available); });
     });
     CenterForm(this);
     Step(where, [] {
@@ -425,8 +444,9 @@ bool stdFAlarm::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && !mbUnloading)
         Form_Activate();
     if (e->type() == QEvent::Show) {
-        // The window never has a taskbar button; the icon stands for it.
-        QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
+        // The icon stands for the window; without it the window keeps its
+        // taskbar button.
+        QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this, !mbTaskbarButton); });
     }
     return QMainWindow::event(e);
 }
@@ -452,6 +472,7 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
     const SerialDate now = fNowWholeSeconds();
     const SerialDate timeOfDay = fTimeOfDay(now);
     ScanEvents();
+    Step(where, [] { platform::services().notifyIcon->followAvailability(); });
     mTrayTip.refresh(*this);
     if (!mbMinimised) {
         Step(where, [&] {
@@ -517,6 +538,27 @@ void stdFAlarm::Form_Resize()
         raise();
         activateWindow();
     }
+}
+
+void stdFAlarm::TrayAvailabilityChanged(bool available)
+{
+    Step("stdFAlarm.TrayAvailabilityChanged", [&] {
+        mbTaskbarButton = !available;
+        if (available) {
+            AddSystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512);
+            // Minimised, the window lives in the icon again.
+            if (mbMinimised)
+                hide();
+        } else {
+            DeleteSystrayIcon(fSysTrayWindow(), 0);
+            // A window hidden in the area that went away comes back minimised,
+            // with its taskbar button as the way back.
+            if (mbMinimised && !isVisible())
+                showMinimized();
+        }
+        if (isVisible())
+            platform::setSkipTaskbar(this, !mbTaskbarButton);
+    });
 }
 
 void stdFAlarm::RestoreFromTray()
@@ -704,9 +746,11 @@ bool stdFAlarm::isMainWindowVisible() const
 
 void stdFAlarm::setMessageCaption(const QString &text)
 {
+    // The line's accessible name is the message: setting it announces the
+    // change to a screen reader (once; the label announces its own text only
+    // while it has no name of its own).
+    lblMessage->setAccessibleName(text);
     lblMessage->setText(text);
-    // Screen readers read the line's name, "Alarm Message", and the message.
-    lblMessage->setAccessibleDescription(text);
 }
 
 QString stdFAlarm::messageCaption() const

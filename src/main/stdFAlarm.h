@@ -73,6 +73,11 @@ public:
     void ShowOtherForm(QWidget *caller, QWidget *form);
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();
+    // A notification area came or went: the icon and the taskbar button follow.
+    void TrayAvailabilityChanged(bool available);
+    // Whether the window asks for a taskbar button: only where there is no
+    // notification area for its icon.
+    bool hasTaskbarButton() const { return mbTaskbarButton; }
 
     // ---- Commands ----
     void cmdSetupAlarms_Click();
@@ -188,6 +193,7 @@ private:
     QRect twipsRect(int x, int y, int w, int h) const;
 
     bool mbMinimised = false;
+    bool mbTaskbarButton = false;
     std::int64_t mlLastFullTickSecond = -1; // wall-clock second of the last full tick
     bool mbUnloading = false;
     int mnTwipsX = 15, mnTwipsY = 15;

@@ -44,7 +44,9 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
     Step(loc, [&] {
         setObjectName(QStringLiteral("stdFAlarmOpts"));
         setWindowTitle(QStringLiteral("Tollbrook Options"));
-        setModal(true);
+        // Modal to the main window only, so that the notification icon still
+        // answers (its Exit then asks to close the options first).
+        setWindowModality(Qt::WindowModal);
         // 2985 x 1920 twips for the controls; the window manager adds its frame
         // outside, so nothing (the OK button least of all) is cut off.
         setFixedSize(twipsRect(0, 0, 2985, 1920).size());

@@ -7,7 +7,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QMessageBox;
+class QWidget;
 
 namespace platform {
 
@@ -33,6 +37,16 @@ public:
     // Shows a modal box and returns the result code of the button pressed.
     virtual int show(const QString &prompt, int style, const QString &title) = 0;
 };
+
+// The box for a style, ready to run: the style's standard icon and buttons, the
+// prompt as plain text (a message "<b>Pay rent</b>" shows its angle brackets),
+// and wide enough for the window manager to show the whole title.
+std::unique_ptr<QMessageBox> fNewMessageBox(const QString &prompt, int style, const QString &title,
+                                            QWidget *parent = nullptr);
+// The width in pixels a window needs for its title bar to show `title` whole:
+// the title in a bold font a little larger than the program's, the window
+// icon and the title bar's buttons.
+int fTitleBarWidth(const QString &title);
 
 // QMessageBox with the platform's icons and buttons for the style.
 class QtMessageBoxPresenter final : public IMessageBoxPresenter {

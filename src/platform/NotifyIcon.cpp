@@ -2,8 +2,27 @@
 
 #include <QCursor>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 
 namespace platform {
+
+void INotifyIcon::followAvailability()
+{
+    const bool now = available();
+    const bool changed = mLastAvailable.has_value() && *mLastAvailable != now;
+    mLastAvailable = now;
+    if (changed)
+        emit availabilityChanged(now);
+}
+
+QString fPlainTipText(const QString &tip)
+{
+    // Tooltips take text that looks like markup for markup; such a tip is
+    // handed over as markup that shows each character, line breaks kept.
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    return Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+}
 
 QtNotifyIcon::QtNotifyIcon(QObject *parent) : INotifyIcon(parent) {}
 
@@ -29,7 +48,10 @@ bool QtNotifyIcon::add(const QIcon &icon, const QString &tip)
                 });
     }
     mIcon->setIcon(icon);
-    mIcon->setToolTip(tip);
+    mIcon->setToolTip(fPlainTipText(tip));
+    // Shown again, so that an icon added while there was no notification area
+    // docks in the one there is now.
+    mIcon->hide();
     mIcon->show();
     return true;
 }
@@ -42,8 +64,8 @@ bool QtNotifyIcon::modify(const QIcon &icon, const QString &tip)
     // repaint the icon (and end a tip being shown) each time.
     if (icon.cacheKey() != mIcon->icon().cacheKey())
         mIcon->setIcon(icon);
-    if (tip != mIcon->toolTip())
-        mIcon->setToolTip(tip);
+    if (const QString text = fPlainTipText(tip); text != mIcon->toolTip())
+        mIcon->setToolTip(text);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -24,9 +25,23 @@ public:
     virtual bool remove() = 0;
     virtual bool isShown() const = 0;
 
+    // Looks whether a notification area has appeared or gone since the last
+    // look and says so with availabilityChanged. Cheap enough for a tick: the
+    // first look only records what it finds.
+    void followAvailability();
+
 signals:
     void mouseMessage(int message, QPoint globalPos);
+    void availabilityChanged(bool available);
+
+private:
+    std::optional<bool> mLastAvailable;
 };
+
+// The tip as the icon's tooltip must carry it so that it is shown as typed:
+// text that the tooltip would take for formatting ("<b>Pay rent</b>") becomes
+// formatting that shows the characters themselves.
+QString fPlainTipText(const QString &tip);
 
 class QtNotifyIcon final : public INotifyIcon {
 public:

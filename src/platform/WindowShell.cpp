@@ -37,29 +37,30 @@ xcb_connection_t *shownWindowConnection(const QWidget *window)
 } // namespace
 #endif
 
-void setSkipTaskbar(QWidget *window)
+void setSkipTaskbar(QWidget *window, bool skip)
 {
 #if defined(BRIMWELL_HAVE_XCB)
     xcb_connection_t *c = shownWindowConnection(window);
     if (!c)
         return;
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+    const xcb_atom_t skipState = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipState == XCB_ATOM_NONE)
         return;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return;
     // A state change request to the window manager (extended window manager
-    // hints): action 1 adds the state; the source 1 is an ordinary application.
+    // hints): action 1 adds the state, 0 removes it; the source 1 is an
+    // ordinary application.
     xcb_client_message_event_t ev;
     std::memset(&ev, 0, sizeof ev);
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = xcb_window_t(window->winId());
     ev.type = state;
-    ev.data.data32[0] = 1;
-    ev.data.data32[1] = skip;
+    ev.data.data32[0] = skip ? 1 : 0;
+    ev.data.data32[1] = skipState;
     ev.data.data32[2] = 0;
     ev.data.data32[3] = 1;
     xcb_send_event(c, 0, screen->root,
@@ -68,6 +69,7 @@ void setSkipTaskbar(QWidget *window)
     xcb_flush(c);
 #else
     Q_UNUSED(window);
+    Q_UNUSED(skip);
 #endif
 }
 

@@ -45,6 +45,7 @@ QLabel *label(QWidget *parent, const char *name, const QRect &place, const QFont
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(place);
     l->setFont(font);
     l->setAlignment(align);

@@ -61,12 +61,15 @@ stdFSysInfo::stdFSysInfo(QWidget *owner)
         setFont(f);
         setFixedSize(fTwipsToPixels(0, 0, 4800, 3390).size());
 
+        // The machine's facts (its name, the user's name) shown as they are.
         lblTitles = new QLabel(this);
         lblTitles->setObjectName(QStringLiteral("lblTitles"));
+        lblTitles->setTextFormat(Qt::PlainText);
         lblTitles->move(fTwipsToPixelsX(285), fTwipsToPixelsY(105));
 
         lblData = new QLabel(this);
         lblData->setObjectName(QStringLiteral("lblData"));
+        lblData->setTextFormat(Qt::PlainText);
         lblData->move(fTwipsToPixelsX(1845), fTwipsToPixelsY(120));
 
         cmdOk = new QPushButton(QStringLiteral("&Close"), this);

@@ -208,12 +208,10 @@ class App:
         return found[0].name if found else None
 
     def message_line(self):
-        """The message line's text: the description of the line named "Alarm
-        Message" (the taller of the two nodes of that name; the other is the
-        caption above it)."""
-        found = self.nodes(lambda n: n.name == "Alarm Message" and n.getRole() == pyatspi.ROLE_LABEL
-                           and n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[3] > 20)
-        return found[0].description
+        """The message line's text: the name of the line described as "Alarm
+        Message" (the caption above it is named so and has no description)."""
+        found = self.nodes(lambda n: n.description == "Alarm Message" and n.getRole() == pyatspi.ROLE_LABEL)
+        return found[0].name
 
     def visible_main_window(self):
         """The X window of the main window while it is shown."""
@@ -798,6 +796,222 @@ def scenario_save_question(ctx, answer):
     app.stop()
 
 
+def net_wm_state(win):
+    """The window's state as the window manager keeps it (extended hints)."""
+    r = subprocess.run(["xprop", "-id", str(win), "_NET_WM_STATE"], capture_output=True, text=True, timeout=20)
+    return r.stdout.strip()
+
+
+def skips_taskbar(win):
+    return "_NET_WM_STATE_SKIP_TASKBAR" in net_wm_state(win)
+
+
+def stays(what, fn, secs):
+    """fn holds for secs seconds on end (a state nothing should change)."""
+    end = time.monotonic() + secs
+    while time.monotonic() < end:
+        if not fn():
+            raise Failure(f"{what} did not hold")
+        time.sleep(0.2)
+
+
+class FakeTray:
+    """A notification area that only holds the tray selection of screen 0, as
+    a panel does when it starts; closing it destroys its window, as when the
+    panel ends."""
+
+    def __init__(self):
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            raise Failure("no X display for the stand-in notification area")
+        self.win = x.XCreateSimpleWindow(self.d, x.XDefaultRootWindow(self.d), 0, 0, 1, 1, 0, 0, 0)
+        x.XSetSelectionOwner(self.d, x.XInternAtom(self.d, b"_NET_SYSTEM_TRAY_S0", 0), self.win, 0)
+        x.XSync(self.d, 0)
+
+    def close(self):
+        if self.d:
+            self.x.XDestroyWindow(self.d, self.win)
+            self.x.XSync(self.d, 0)
+            self.x.XCloseDisplay(self.d)
+            self.d = None
+
+
+class NameChanges:
+    """The accessible-name changes announced on the accessibility bus, as a
+    screen reader hears them: the names of the nodes that announced one."""
+
+    EVENT = "object:property-change:accessible-name"
+
+    def __init__(self):
+        from gi.repository import Atspi
+        self.names = []
+
+        def heard(event):
+            try:
+                self.names.append(event.source.get_name())
+            except Exception:  # noqa: BLE001 - the node went away
+                pass
+        self._listener = Atspi.EventListener.new(heard)
+        self._listener.register(self.EVENT)
+
+    def heard(self):
+        """Takes in what has arrived and returns all names heard so far."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return self.names
+
+    def close(self):
+        self._listener.deregister(self.EVENT)
+
+
+PAY_RENT = ("Alarm", time_of_day(7, 30), "<b>Pay rent</b>", -1, "")
+
+
+def scenario_taskbar_with_tray(ctx):
+    """With a notification area the window has no taskbar button (it asks to
+    be left out) and its icon is in the area."""
+    home = Home(ctx.root, "taskbar-tray", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    win = poll("main window on screen", app.visible_main_window)
+    poll("icon in the notification area", app.tray_icon_window, 30)
+    state = poll("the window left out of the taskbar", lambda: skips_taskbar(win) and net_wm_state(win), 20)
+    ctx.note(f"with a notification area: {state}")
+    ctx.window_shot("taskbar-with-tray")
+    app.stop()
+
+
+def scenario_message_line_plain_and_spoken(ctx):
+    """An alarm whose message looks like markup: the message line shows it as
+    typed and a screen reader reads it as the line's name."""
+    home = Home(ctx.root, "message-line", [PAY_RENT])
+    app = App(ctx, home, faketime="2026-03-10 07:29:56")
+    poll("main window", app.main_frame)
+    changes = NameChanges()
+    ctx.cleanups.append(changes.close)
+    poll("the clock at 07:30", lambda: re.fullmatch(r"\s*7:30:\d\d A", app.display("Current time") or ""), 40)
+    time.sleep(1.0)  # the line drawn
+    ctx.window_shot("message-line-plain-text")
+    text = poll("the alarm's message as the line's accessible name",
+                lambda: app.message_line() == "<b>Pay rent</b>" and app.message_line(), 20)
+    ctx.note(f"message line reads {text!r}")
+    poll("the new message announced", lambda: "<b>Pay rent</b>" in changes.heard(), 10)
+    ctx.note(f"names announced: {changes.heard()}")
+    app.stop()
+
+
+def scenario_popup_title(ctx):
+    """Hidden in the notification area with pop-ups on: the alarm's pop-up
+    carries the program's title and shows the message as typed."""
+    home = Home(ctx.root, "popup", [PAY_RENT], {"PopUpAlarms": "1"})
+    app = App(ctx, home, faketime="2026-03-10 07:29:52")
+    poll("main window", app.main_frame)
+    minimise_to_tray(ctx, app)
+
+    def popup():
+        for w in visible_windows(app.pid):
+            if xdotool("getwindowname", w, check=False) == "Tollbrook 2000":
+                return w
+        return None
+    box = poll("the pop-up", popup, 40)
+    bx, by, bw, bh = window_geometry(box)
+    ctx.note(f"pop-up {bw}x{bh}")
+    time.sleep(0.5)  # drawn
+    ctx.window_shot("popup")
+    shown = poll("the message as typed in the pop-up",
+                 lambda: [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL
+                                               and "<b>Pay rent</b>" in n.name)], 20)
+    ctx.note(f"pop-up text {shown[0].name!r}")
+    app.stop()
+
+
+def scenario_exit_from_icon_while_options_open(ctx):
+    """The options window open: a right click on the icon still opens its
+    menu, and Exit answers "Close out options first." and the clock runs on."""
+    home = Home(ctx.root, "options-exit", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    poll("main window on screen", app.visible_main_window)
+    _, (x, y) = poll("icon in the notification area", app.tray_icon_window, 30)
+    def options_open():
+        return [n for n in app.nodes(lambda n: n.name == "Tollbrook Options") if app.showing(n)]
+
+    def open_options():
+        # A menu opened while the window still settles may close again at once.
+        try:
+            app.menu_command("View", "Options")
+        except Failure:
+            xdotool("key", "Escape")
+            return None
+        return poll("options window", options_open, 10)
+    poll("options window opened from View", open_options, 60, interval=1.0)
+    before = set(visible_windows(app.pid))
+    xdotool("mousemove", x, y, "click", 3)
+    menu = poll("the icon's menu", lambda: set(visible_windows(app.pid)) - before, 20)
+    ctx.note(f"the icon's menu opened with the options window open: {sorted(menu)}")
+    # "&Exit" by its access key: the open menu has the keyboard.
+    xdotool("key", "e")
+    poll("'Close out options first.'", lambda: [
+        n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Close out options first.")
+        if app.showing(n)], 20)
+    time.sleep(0.5)  # drawn
+    ctx.window_shot("close-out-options-first")
+    xdotool("key", "Return")
+    stays("the program running with its options open", lambda: app.proc.poll() is None and options_open(), 2.0)
+    app.stop()
+
+
+def scenario_no_tray_minimised(ctx):
+    """Without a notification area the window has a taskbar button, also
+    minimised: the way back."""
+    home = Home(ctx.root, "no-tray", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    win = poll("main window on screen", app.visible_main_window)
+    xdotool("windowminimize", win)
+    poll("the window minimised", lambda: "_NET_WM_STATE_HIDDEN" in net_wm_state(win), 20)
+    time.sleep(1.0)  # the taskbar drawn
+    ctx.window_shot("no-tray-minimised")
+    stays("the minimised window listed in the taskbar", lambda: not skips_taskbar(win), 2.0)
+    ctx.note(f"minimised: state {net_wm_state(win)!r}")
+    if app.proc.poll() is not None:
+        raise Failure(f"the program ended with status {app.proc.returncode}")
+    app.stop()
+
+
+def scenario_tray_comes_and_goes(ctx):
+    """No notification area at start: the window is listed in the taskbar; an
+    area that appears takes it out, and when the area goes it is back."""
+    home = Home(ctx.root, "tray-comes", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    win = poll("main window on screen", app.visible_main_window)
+    stays("the window listed in the taskbar", lambda: not skips_taskbar(win), 2.0)
+    tray = FakeTray()
+    ctx.cleanups.append(tray.close)
+    state = poll("the window left out of the taskbar once an area exists",
+                 lambda: skips_taskbar(win) and net_wm_state(win), 20)
+    ctx.note(f"an area appeared: {state}")
+    tray.close()
+    poll("the taskbar button back when the area went", lambda: not skips_taskbar(win), 20)
+    ctx.note(f"the area went: state {net_wm_state(win)!r}")
+    app.stop()
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -812,6 +1026,16 @@ SCENARIOS = {
     "save_question_yes": (lambda ctx: scenario_save_question(ctx, "Yes"), 90),
     "save_question_no": (lambda ctx: scenario_save_question(ctx, "No"), 90),
     "save_question_escape": (lambda ctx: scenario_save_question(ctx, "Escape"), 90),
+    "taskbar_with_tray": (scenario_taskbar_with_tray, 90),
+    "message_line_plain_and_spoken": (scenario_message_line_plain_and_spoken, 90),
+    "popup_title": (scenario_popup_title, 90),
+    "exit_from_icon_while_options_open": (scenario_exit_from_icon_while_options_open, 90),
+}
+
+# Run where the desktop has no notification area (BRIMWELL_E2E_TRAY=0).
+NO_TRAY_SCENARIOS = {
+    "no_tray_minimised": (scenario_no_tray_minimised, 90),
+    "tray_comes_and_goes": (scenario_tray_comes_and_goes, 90),
 }
 
 
@@ -836,8 +1060,12 @@ class Context:
             shot(os.path.join(self.window_shots, f"{name}.png"))
 
 
+def with_tray():
+    return os.environ.get("BRIMWELL_E2E_TRAY", "1") != "0"
+
+
 def run(ctx, name):
-    fn, limit = SCENARIOS[name]
+    fn, limit = (SCENARIOS if with_tray() else NO_TRAY_SCENARIOS)[name]
     ctx.scenario, ctx.apps, ctx.cleanups = name, [], []
 
     def expired(signum, frame):
@@ -882,8 +1110,9 @@ def main():
     args = p.parse_args()
     ctx = Context(args)
     os.makedirs(ctx.root, exist_ok=True)
-    poll("notification area", tray_present, 60)
-    names = args.scenarios or list(SCENARIOS)
+    if with_tray():
+        poll("notification area", tray_present, 60)
+    names = args.scenarios or list(SCENARIOS if with_tray() else NO_TRAY_SCENARIOS)
     t0 = time.monotonic()
     results = {n: run(ctx, n) for n in names}
     failed = [n for n, ok in results.items() if not ok]

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real program on a desktop of its own: Xvfb with icewm
-# (notification area on), a private session bus with the accessibility bus, and
-# a PulseAudio server whose only output is a null sink. The scenarios are in
-# e2e.py; each starts the program afresh.
+# (notification area on, or off with BRIMWELL_E2E_TRAY=0), a private session bus
+# with the accessibility bus, and a PulseAudio server whose only output is a null
+# sink. The scenarios are in e2e.py; each starts the program afresh.
 #   bash tests/e2e/run_e2e.sh <path to brimwell> [folder for failure screenshots] [scenario...]
 # BRIMWELL_E2E_SCRIPT names another script to run in the same session
 # (window_shots.py: a picture of every window).
@@ -13,7 +13,7 @@ shift $(( $# >= 2 ? 2 : $# ))
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3 # Debian's, which has the accessibility bindings
 
-for tool in Xvfb icewm dbus-daemon /usr/libexec/at-spi-bus-launcher pulseaudio parec pactl sox xdotool import; do
+for tool in Xvfb icewm dbus-daemon /usr/libexec/at-spi-bus-launcher pulseaudio parec pactl sox xdotool import xprop; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "e2e: python3-pyatspi is missing" >&2; exit 1; }
@@ -50,12 +50,13 @@ pids+=($!)
 wait_for 30 test -s "$work/display" || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
-# icewm with its notification area.
+# icewm with its notification area, or without one.
+export BRIMWELL_E2E_TRAY=${BRIMWELL_E2E_TRAY:-1}
 export ICEWM_PRIVCFG=$work/icewm
 mkdir -p "$ICEWM_PRIVCFG"
-cat >"$ICEWM_PRIVCFG/preferences" <<'PREFS'
+cat >"$ICEWM_PRIVCFG/preferences" <<PREFS
 ShowTaskBar=1
-TaskBarEnableSystemTray=1
+TaskBarEnableSystemTray=$BRIMWELL_E2E_TRAY
 TaskBarShowClock=0
 TaskBarShowMailboxStatus=0
 TaskBarShowCPUStatus=0

@@ -1,6 +1,7 @@
 // The main window and the notification-area window: start-up from the settings,
 // the clock tick and its caption while minimised, restoring, the deferred modal
-// show's placement, the icon's clicks and menu, and shutdown.
+// show's placement, the icon's clicks and menu, a notification area that comes
+// and goes, what a screen reader is told, and shutdown.
 #include "events/stdBAlarmOrCal.h"
 #include "main/stdFAlarm.h"
 #include "main/stdFSysTray.h"
@@ -8,13 +9,34 @@
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QtTest>
+
+// Whether a window is blocked by a modal window (it gets no input meanwhile).
+struct BlockWatch : QObject {
+    bool blocked = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            blocked = true;
+        if (e->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+};
+
+std::function<void(QWidget *)> &realModalShower()
+{
+    static std::function<void(QWidget *)> shower;
+    return shower;
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -361,6 +383,198 @@ private slots:
         for (const QWidget *b : {w->cmdStartSWatch, w->cmdStopSWatch, w->cmdClearSWatch})
             shown += QLatin1Char(b->isEnabled() ? '1' : '0');
         QCOMPARE(shown, stopwatch);
+    }
+
+    void taskbarButtonAndIconFollowTheNotificationArea_data()
+    {
+        QTest::addColumn<bool>("areaAtStart");
+        QTest::newRow("area at start, then gone") << true;
+        QTest::newRow("none at start, then one") << false;
+    }
+    void taskbarButtonAndIconFollowTheNotificationArea()
+    {
+        QFETCH(bool, areaAtStart);
+        start([&](TestServices &e) { e.notifyIcon.hasArea = areaAtStart; });
+        QCOMPARE(w->hasTaskbarButton(), !areaAtStart);
+
+        // The area changes; the next tick's second sees it.
+        env->notifyIcon.hasArea = !areaAtStart;
+        const int adds = env->notifyIcon.adds, removes = env->notifyIcon.removes;
+        env->clock.advance(1000);
+        QCOMPARE(w->hasTaskbarButton(), areaAtStart);
+        QCOMPARE(env->notifyIcon.shown, !areaAtStart);
+        QCOMPARE(env->notifyIcon.adds - adds, areaAtStart ? 0 : 1);
+        QCOMPARE(env->notifyIcon.removes - removes, areaAtStart ? 1 : 0);
+        // Later ticks with no change leave both alone.
+        env->clock.advance(3000);
+        QCOMPARE(env->notifyIcon.adds - adds, areaAtStart ? 0 : 1);
+        QCOMPARE(env->notifyIcon.removes - removes, areaAtStart ? 1 : 0);
+    }
+
+    void windowHiddenInAGoneAreaComesBackMinimised()
+    {
+        start();
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible()); // in the notification area
+        env->notifyIcon.hasArea = false;
+        env->clock.advance(1000);
+        QCoreApplication::processEvents();
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isMinimized());
+        QVERIFY(w->hasTaskbarButton());
+        // The area is back: minimised, the window lives in the icon again.
+        env->notifyIcon.hasArea = true;
+        env->clock.advance(1000);
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible());
+        QVERIFY(env->notifyIcon.shown);
+        QVERIFY(!w->hasTaskbarButton());
+    }
+
+    void messageLineShowsTextAsTypedAndTellsScreenReaders_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << QStringLiteral("Wake up");
+        QTest::newRow("looks like markup") << QStringLiteral("<b>Pay rent</b>");
+        QTest::newRow("ampersand") << QStringLiteral("Salt & pepper &lt;");
+        QTest::newRow("countdown end") << QStringLiteral("Countdown finished at 10:05 AM");
+    }
+    void messageLineShowsTextAsTypedAndTellsScreenReaders()
+    {
+        // (That a change is announced is seen over the desktop's accessibility
+        // bus in the end-to-end tests; here there is no bus to tell.)
+        QFETCH(QString, message);
+        start();
+        w->setMessageCaption(message);
+        QCOMPARE(w->lblMessage->textFormat(), Qt::PlainText);
+        QCOMPARE(w->lblMessage->text(), message);
+        QAccessibleInterface *line = QAccessible::queryAccessibleInterface(w->lblMessage);
+        QVERIFY(line);
+        QCOMPARE(line->text(QAccessible::Name), message);
+        QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
+        // Cleared: the line says nothing.
+        w->cmdClearMsg_Click();
+        QCOMPARE(line->text(QAccessible::Name), QString());
+        QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
+    }
+
+    void pictureButtonsAndDisplaysAreNamed()
+    {
+        start();
+        QList<QToolButton *> buttons;
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (!qobject_cast<QMenuBar *>(b->parentWidget())) // not the menu bar's own
+                buttons << b;
+        QCOMPARE(buttons.size(), 10);
+        for (QToolButton *b : buttons) {
+            QVERIFY(b->text().isEmpty()); // a picture, no text
+            QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            QCOMPARE(a->text(QAccessible::Name), b->toolTip());
+        }
+        // The displays speak what they show.
+        env->clock.advance(1000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->pbxLCDDisp[0])->text(QAccessible::Name),
+                 w->displayCaption(0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->pbxLCDDisp[3])->text(QAccessible::Name),
+                 QStringLiteral("00:00:00:00"));
+    }
+
+    void everyWindowAndBoxCarriesTheProgramIcon()
+    {
+        start();
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        // Windows that set no icon of their own, message boxes among them.
+        QCOMPARE(w->fOptionsWindow()->windowIcon().cacheKey(), w->windowIcon().cacheKey());
+        QWidget other;
+        QCOMPARE(other.windowIcon().cacheKey(), w->windowIcon().cacheKey());
+    }
+
+    void initTestCase()
+    {
+        // The program's own modal show, before the tests replace it.
+        realModalShower() = modalShower();
+    }
+
+    void modalWindowsLeaveTheIconFree()
+    {
+        // An editor shown modally the program's way: the main window waits,
+        // the icon's window (another top-level window) does not.
+        start();
+        BlockWatch iconWatch, mainWatch;
+        QWidget iconWindow;
+        iconWindow.installEventFilter(&iconWatch);
+        iconWindow.show();
+        w->installEventFilter(&mainWatch);
+        QWidget *editor = laterWindows().alarmEditor();
+        QVERIFY(editor);
+        bool iconBlocked = true, mainBlocked = false;
+        QTimer::singleShot(0, editor, [&] {
+            iconBlocked = iconWatch.blocked;
+            mainBlocked = mainWatch.blocked;
+            editor->hide();
+        });
+        realModalShower()(editor);
+        QVERIFY(mainBlocked);
+        QVERIFY(!iconBlocked);
+        w->removeEventFilter(&mainWatch);
+    }
+
+    void optionsLeaveTheIconFree()
+    {
+        // The icon's own window is another top-level window; a window modal to
+        // the whole program would block its clicks before the program sees them.
+        start();
+        BlockWatch iconWatch, mainWatch;
+        QWidget iconWindow;
+        iconWindow.installEventFilter(&iconWatch);
+        iconWindow.show();
+        w->installEventFilter(&mainWatch);
+        stdFAlarmOpts *options = w->fOptionsWindow();
+        options->show();
+        QCoreApplication::processEvents();
+        QVERIFY(options->isModal());
+        QVERIFY(mainWatch.blocked);
+        QVERIFY(!iconWatch.blocked);
+        options->hide();
+        w->removeEventFilter(&mainWatch);
+    }
+
+    void iconIgnoresClicksOnlyWhileOurBoxIsOpen()
+    {
+        start();
+        stdFSysTray *tray = fSysTrayWindow();
+        int popups = 0;
+        tray->popupMenu = [&](QMenu *, QPoint) { ++popups; };
+        // The options window open: the icon answers.
+        stdFAlarmOpts *options = w->fOptionsWindow();
+        options->show();
+        env->notifyIcon.send(517);
+        QCOMPARE(popups, 1);
+        // "Exit" from its menu asks to close the options and the clock goes on.
+        const auto boxes = env->msgbox.shown.size();
+        tray->mnuExit->trigger();
+        QCOMPARE(env->msgbox.shown.size(), boxes + 1);
+        QCOMPARE(env->msgbox.shown.back().prompt, QStringLiteral("Close out options first."));
+        QCOMPARE(env->msgbox.shown.back().style, 48);
+        QCOMPARE(env->msgbox.shown.back().title, QStringLiteral("Tollbrook 2000"));
+        QCOMPARE(env->desktop.endCalls, 0);
+        QVERIFY(w->tmrTollbrook->enabled());
+        QVERIFY(options->isVisible());
+        // While that box (one of ours) is open, clicks on the icon do nothing.
+        env->msgbox.onShow = [&](const platform::RecordingMessageBoxPresenter::Shown &) {
+            env->notifyIcon.send(517);
+            env->notifyIcon.send(514);
+        };
+        tray->mnuExit->trigger();
+        QCOMPARE(popups, 1);
+        env->msgbox.onShow = nullptr;
+        QCOMPARE(env->desktop.endCalls, 0);
+        options->hide();
+        env->notifyIcon.send(517);
+        QCOMPARE(popups, 2);
     }
 
     void trayIconClicksAndMenu()

@@ -1,0 +1,110 @@
+// The standard message box as the program shows it: the style's icon and
+// buttons, the prompt as plain text, and room for the whole title; and the
+// notification icon's tip, shown as typed.
+#include "platform/MessageBox.h"
+#include "platform/NotifyIcon.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QtTest>
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void styleGivesIconAndButtons_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        using platform::MsgBoxStyle;
+        QTest::newRow("information") << int(MsgBoxStyle::Information) << int(QMessageBox::Information)
+                                     << int(QMessageBox::Ok);
+        QTest::newRow("exclamation") << int(MsgBoxStyle::Exclamation) << int(QMessageBox::Warning)
+                                     << int(QMessageBox::Ok);
+        QTest::newRow("critical") << int(MsgBoxStyle::Critical) << int(QMessageBox::Critical)
+                                  << int(QMessageBox::Ok);
+        QTest::newRow("question, yes/no") << int(MsgBoxStyle::Question | MsgBoxStyle::YesNo)
+                                          << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("no icon") << 0 << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    }
+    void styleGivesIconAndButtons()
+    {
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        const auto box = platform::fNewMessageBox(QStringLiteral("Wake up"), style, QStringLiteral("Tollbrook 2000"));
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(int(box->standardButtons()), buttons);
+        // A standard icon is a picture the box really shows.
+        QCOMPARE(box->iconPixmap().isNull(), icon == int(QMessageBox::NoIcon));
+    }
+
+    void promptShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("markup") << QStringLiteral("<b>Pay rent</b>");
+        QTest::newRow("pop-up lines") << QStringLiteral("Alarm\r\n   <i>Wake up</i>\r\n   7:30:00 AM");
+        QTest::newRow("entity") << QStringLiteral("&lt;not a tag&gt;");
+    }
+    void promptShowsAsTyped()
+    {
+        QFETCH(QString, prompt);
+        const auto box = platform::fNewMessageBox(prompt, 64, QStringLiteral("Tollbrook 2000"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        // The label that shows the prompt shows it as plain text, every character.
+        const auto labels = box->findChildren<QLabel *>();
+        const auto shown = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == prompt; });
+        QVERIFY(shown != labels.end());
+        QCOMPARE((*shown)->textFormat(), Qt::PlainText);
+    }
+
+    void boxIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short pop-up") << QStringLiteral("Alarm\r\n   Wake up\r\n   7:30:00 AM") << QStringLiteral("Tollbrook 2000");
+        QTest::newRow("one word") << QStringLiteral("Hi") << QStringLiteral("Tollbrook 2000");
+        QTest::newRow("options") << QStringLiteral("Close out options first.") << QStringLiteral("Tollbrook 2000");
+    }
+    void boxIsWideEnoughForItsTitle()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(QString, title);
+        const auto box = platform::fNewMessageBox(prompt, 64, title);
+        box->show();
+        QCoreApplication::processEvents();
+        QVERIFY2(box->width() >= platform::fTitleBarWidth(title),
+                 qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(platform::fTitleBarWidth(title))));
+        // A wider title asks for more room.
+        QVERIFY(platform::fTitleBarWidth(title + QStringLiteral(" (copy)")) > platform::fTitleBarWidth(title));
+        box->hide();
+    }
+
+    void iconTipShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("plain") << QStringLiteral("Tollbrook\nNext: 07:30 AM Wake up");
+        QTest::newRow("markup first") << QStringLiteral("<b>Pay rent</b>\nCountdown: 00:04:58 left");
+        QTest::newRow("entity first") << QStringLiteral("a &lt; b & c");
+        QTest::newRow("markup later") << QStringLiteral("Tollbrook\nNext: 07:30 AM <b>Pay rent</b>");
+    }
+    void iconTipShowsAsTyped()
+    {
+        QFETCH(QString, tip);
+        // What a tooltip shows of a text: markup where it looks like markup.
+        const QString text = platform::fPlainTipText(tip);
+        QString shown = text;
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument doc;
+            doc.setHtml(text);
+            shown = doc.toPlainText();
+        }
+        QCOMPARE(shown, tip);
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "test_message_box.moc"
