@@ -8,7 +8,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm libsndfile1-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xauth icewm x11-apps xdotool
+  xvfb xauth icewm x11-apps x11-utils xdotool
   pulseaudio pulseaudio-utils
   dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 libfaketime sox imagemagick
 )
