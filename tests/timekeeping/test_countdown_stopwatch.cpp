@@ -169,18 +169,22 @@ private slots:
 
     void minimisedCountdownKeepsDisplayTwo()
     {
-        CountdownRig r("00:01:00");
+        CountdownRig r("00:01:30");
         r.countdown.cmdStartCtDn_Click();
         r.fx.window.minimized = true;
         r.fx.window.caption = QStringLiteral(" 9:00 AM");
         r.fx.env.clock.advance(5000);
-        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:00"));
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:30"));
         QCOMPARE(r.fx.window.captionTimeCalls, 0); // the caption's minute is current
+        // At 9:00:59.750 the clock still shows minute 0; at 9:01:00 the caption
+        // follows the new minute.
         r.fx.env.clock.advance(60000 - 5000 - 250);
+        QCOMPARE(r.fx.window.captionTimeCalls, 0);
+        r.fx.env.clock.advance(250);
         QVERIFY(r.fx.window.captionTimeCalls > 0);
         r.fx.window.minimized = false;
         r.fx.env.clock.advance(250);
-        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:29"));
     }
 
     // ---- Stopwatch ----
