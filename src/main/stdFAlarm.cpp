@@ -168,8 +168,8 @@ void stdFAlarm::buildControls()
     frmToolbar->setFrameShape(QFrame::Box);
     frmToolbar->setFrameShadow(QFrame::Sunken);
     place(frmToolbar, "frmToolbar", 105, -60, 9135, 765);
-    // The first button overlaps the toolbar's left border and all four its
-    // lower border, as placed.
+    // As placed, the first button lies over the toolbar's left border and all
+    // four lie over its lower border by a pixel.
     cmdSetupAlarms = pictureButton(frmToolbar, "cmdSetupAlarms", 15, 120, 630, 630, int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
     cmdSetupAppts = pictureButton(frmToolbar, "cmdSetupAppts", 645, 120, 630, 630, int(Button::SetupAppts), QStringLiteral("Setup appointments"));
     cmdSetupCTDN = pictureButton(frmToolbar, "cmdSetupCTDN", 1275, 120, 630, 630, int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
