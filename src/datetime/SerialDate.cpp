@@ -944,6 +944,12 @@ SerialDate fNowDate()
     return DateFromQDateTime(platform::services().clock->nowLocal());
 }
 
+SerialDate fNowWholeSeconds()
+{
+    const QDateTime now = platform::services().clock->nowLocal();
+    return DateFromQDateTime(now.addMSecs(-now.time().msec()));
+}
+
 QString fTodayText()
 {
     const DateParts p = fDatePartsOf(fNowDate());

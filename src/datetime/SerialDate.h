@@ -83,6 +83,10 @@ SerialDate fTimeOfDay(SerialDate d);
 SerialDate DateFromQDateTime(const QDateTime &t); // local wall time -> Date
 QDateTime QDateTimeFromDate(SerialDate d);        // Date -> local date and time (ms precision)
 SerialDate fNowDate();                            // services().clock->nowLocal() as Date
+// Now to the whole second that has begun, as the clock shows it: the
+// milliseconds are dropped, never rounded up into the next second (or minute,
+// or day).
+SerialDate fNowWholeSeconds();
 // Today as the platform's fixed text: two-digit month, "-", two-digit day, "-",
 // four-digit year (Date$).
 QString fTodayText();

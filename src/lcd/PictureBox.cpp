@@ -5,8 +5,10 @@
 
 #include "common/stdBGenlCommon.h"
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QVariant>
 
@@ -123,16 +125,76 @@ void PictureBox::setHeight(int value)
 
 void PictureBox::setBorderStyle(int style)
 {
+    const int old = borderPixels();
     mnBorderStyle = style;
-    resizeImage();
-    update();
+    borderChanged(old);
 }
 
 void PictureBox::setAppearance(int appearance)
 {
+    const int old = borderPixels();
     mnAppearance = appearance;
+    borderChanged(old);
+}
+
+void PictureBox::borderChanged(int oldPixels)
+{
+    const int shift = borderPixels() - oldPixels;
+    if (shift != 0) {
+        for (QObject *o : children())
+            if (o->isWidgetType())
+                static_cast<QWidget *>(o)->move(static_cast<QWidget *>(o)->pos() + QPoint(shift, shift));
+    }
     resizeImage();
+    clipChildren();
     update();
+}
+
+void PictureBox::placeChild(QWidget *child, const QRect &r)
+{
+    if (!child)
+        return;
+    if (child->parentWidget() != this)
+        child->setParent(this);
+    child->setGeometry(r.translated(clientOrigin()));
+    clipChild(child);
+}
+
+void PictureBox::clipChild(QWidget *child)
+{
+    if (!child || child->parentWidget() != this)
+        return;
+    const QRect own(QPoint(0, 0), child->size());
+    const QRect seen = clientRect().translated(-child->pos()) & own;
+    if (seen == own)
+        child->clearMask();
+    else if (seen.isEmpty())
+        child->setMask(QRegion(QRect(own.bottomRight() + QPoint(1, 1), QSize(1, 1)))); // nothing of it
+    else
+        child->setMask(QRegion(seen));
+}
+
+void PictureBox::clipChildren()
+{
+    for (QObject *o : children())
+        if (o->isWidgetType())
+            clipChild(static_cast<QWidget *>(o));
+}
+
+void PictureBox::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // A control taken elsewhere keeps the filter, which then ignores it.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool PictureBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType()
+        && watched->parent() == this)
+        clipChild(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void PictureBox::setBackColor(std::int32_t color)
@@ -192,6 +254,7 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     resizeImage();
+    clipChildren();
     emit resized();
 }
 

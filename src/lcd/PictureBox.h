@@ -41,6 +41,14 @@ public:
     // Border thickness in pixels on each side (0, 1 flat, 2 three-dimensional).
     int borderPixels() const;
 
+    // The controls a box contains are placed relative to its client area, the
+    // part inside the border, and only that part of them is seen: the border
+    // stays whole whatever lies over its edge. placeChild puts a contained
+    // control at `r` (pixels, relative to the client area).
+    QPoint clientOrigin() const { return QPoint(borderPixels(), borderPixels()); }
+    QRect clientRect() const { return QRect(clientOrigin(), QSize(innerWidthPixels(), innerHeightPixels())); }
+    void placeChild(QWidget *child, const QRect &r);
+
     // Background colour, RGB with red in the lowest byte. Setting it clears the
     // persistent image to the new colour.
     void setBackColor(std::int32_t color);
@@ -88,9 +96,17 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void resizeImage();
+    // Keeps a contained control's visible part inside the client area.
+    void clipChild(QWidget *child);
+    void clipChildren();
+    // A border of another thickness moves the client area, and the contained
+    // controls with it.
+    void borderChanged(int oldPixels);
 
     bool mbAutoRedraw = false;
     int mnScaleMode = vbTwips;

@@ -29,6 +29,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -48,12 +49,30 @@ LaterWindows &laterWindows()
 namespace {
 const QString kCaption = QStringLiteral("Tollbrook");
 
-// Now in whole seconds: the clock shows the second that has begun, never the
-// one about to begin (date texts round to the nearest second).
-SerialDate fNowWholeSeconds()
-{
-    return SerialDate(std::floor(fNowDate().days() * 86400.0 + 1e-7) / 86400.0);
-}
+// A frame with a caption, drawn as an etched border whose top line runs
+// through the middle of the caption, so that the controls placed near the
+// frame's top stand inside the border (some styles draw the border wholly
+// below the caption instead).
+class CaptionFrame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm = fontMetrics();
+        const QRect line = rect().adjusted(0, fm.height() / 2, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(line);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(line.translated(1, 1));
+        const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(caption, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+    }
+};
 
 QString setting(const QString &section, const QString &def)
 {
@@ -110,11 +129,21 @@ QRect stdFAlarm::twipsRect(int x, int y, int w, int h) const
     return QRect(px(x, mnTwipsX), px(y, mnTwipsY), px(w, mnTwipsX), px(h, mnTwipsY));
 }
 
-QToolButton *stdFAlarm::pictureButton(QWidget *parent, int x, int y, int w, int h, int picture,
-                                      const QString &tip)
+void stdFAlarm::place(QWidget *control, const char *name, int x, int y, int w, int h) const
+{
+    control->setObjectName(QString::fromLatin1(name));
+    const QRect r = twipsRect(x, y, w, h);
+    if (auto *box = qobject_cast<PictureBox *>(control->parentWidget()))
+        box->placeChild(control, r);
+    else
+        control->setGeometry(r);
+}
+
+QToolButton *stdFAlarm::pictureButton(QWidget *parent, const char *name, int x, int y, int w, int h,
+                                      int picture, const QString &tip)
 {
     auto *b = new QToolButton(parent);
-    b->setGeometry(twipsRect(x, y, w, h));
+    place(b, name, x, y, w, h);
     const int side = std::min(b->width(), b->height()) - 8;
     b->setIcon(pictures::buttonIcon(static_cast<pictures::Button>(picture), std::max(12, side)));
     b->setIconSize(QSize(side, side));
@@ -125,27 +154,32 @@ QToolButton *stdFAlarm::pictureButton(QWidget *parent, int x, int y, int w, int 
     return b;
 }
 
+// Places and sizes in twips, relative to the container: the window's client
+// area, a frame's top left corner, or a picture box's client area (inside its
+// border). Where a control reaches over its container's edge the container cuts
+// it off: the toolbar frame starts above the window and ends beyond its right
+// edge, so only its lower and left borders show, and the time display starts
+// left of its black box.
 void stdFAlarm::buildControls()
 {
     auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     client->setFixedSize(twipsRect(0, 0, 8880, 2685).size());
 
     using pictures::Button;
     frmToolbar = new QFrame(client);
-    frmToolbar->setObjectName(QStringLiteral("frmToolbar"));
     frmToolbar->setFrameShape(QFrame::Box);
     frmToolbar->setFrameShadow(QFrame::Sunken);
-    frmToolbar->setGeometry(twipsRect(105, -60, 9135, 765));
-    cmdSetupAlarms = pictureButton(frmToolbar, 15, 120, 630, 630, int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
-    cmdSetupAppts = pictureButton(frmToolbar, 645, 120, 630, 630, int(Button::SetupAppts), QStringLiteral("Setup appointments"));
-    cmdSetupCTDN = pictureButton(frmToolbar, 1275, 120, 630, 630, int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
-    cmdClearMsg = pictureButton(frmToolbar, 1905, 120, 630, 630, int(Button::ClearMessage), QStringLiteral("Erase Alarm Message"));
-    // The toolbar frame starts above the window's top edge so that its upper
-    // border is hidden; move the buttons down with the visible part.
+    place(frmToolbar, "frmToolbar", 105, -60, 9135, 765);
+    // As placed, the first button lies over the toolbar's left border and all
+    // four lie over its lower border by a pixel.
+    cmdSetupAlarms = pictureButton(frmToolbar, "cmdSetupAlarms", 15, 120, 630, 630, int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
+    cmdSetupAppts = pictureButton(frmToolbar, "cmdSetupAppts", 645, 120, 630, 630, int(Button::SetupAppts), QStringLiteral("Setup appointments"));
+    cmdSetupCTDN = pictureButton(frmToolbar, "cmdSetupCTDN", 1275, 120, 630, 630, int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
+    cmdClearMsg = pictureButton(frmToolbar, "cmdClearMsg", 1905, 120, 630, 630, int(Button::ClearMessage), QStringLiteral("Erase Alarm Message"));
     lblMessage = new QLabel(frmToolbar);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setGeometry(twipsRect(2625, 345, 6105, 390));
+    place(lblMessage, "lblMessage", 2625, 345, 6105, 390);
     lblMessage->setFrameShape(QFrame::Box);
     lblMessage->setWordWrap(true);
     lblMessage->setAutoFillBackground(true);
@@ -157,34 +191,35 @@ void stdFAlarm::buildControls()
     // what the line is as the description.
     lblMessage->setAccessibleDescription(QStringLiteral("Alarm Message"));
     lblMsgLabel = new QLabel(QStringLiteral("Alarm Message"), frmToolbar);
-    lblMsgLabel->setGeometry(twipsRect(5040, 135, 1590, 210));
+    place(lblMsgLabel, "lblMsgLabel", 5040, 135, 1590, 210);
 
-    frmTime = new QGroupBox(QStringLiteral("Time"), client);
-    frmTime->setGeometry(twipsRect(120, 945, 3100, 1620));
-    frmCountDown = new QGroupBox(QStringLiteral("Countdown "), client);
-    frmCountDown->setGeometry(twipsRect(3390, 945, 2970, 1620));
-    frmStopWatch = new QGroupBox(QStringLiteral("Stopwatch"), client);
-    frmStopWatch->setGeometry(twipsRect(6540, 945, 2235, 1620));
+    frmTime = new CaptionFrame(QStringLiteral("Time"), client);
+    place(frmTime, "frmTime", 120, 945, 3100, 1620);
+    frmCountDown = new CaptionFrame(QStringLiteral("Countdown "), client);
+    place(frmCountDown, "frmCountDown", 3390, 945, 2970, 1620);
+    frmStopWatch = new CaptionFrame(QStringLiteral("Stopwatch"), client);
+    place(frmStopWatch, "frmStopWatch", 6540, 945, 2235, 1620);
 
-    cmdStartCtDn = pictureButton(frmCountDown, 735, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
-    cmdPauseCtDn = pictureButton(frmCountDown, 1275, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
-    cmdQuitCtDn = pictureButton(frmCountDown, 1815, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    cmdStartCtDn = pictureButton(frmCountDown, "cmdStartCtDn", 735, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
+    cmdPauseCtDn = pictureButton(frmCountDown, "cmdPauseCtDn", 1275, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
+    cmdQuitCtDn = pictureButton(frmCountDown, "cmdQuitCtDn", 1815, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
     auto *ctdnBox = new PictureBox(frmCountDown);
     ctdnBox->setBorderStyle(0);
     ctdnBox->setScaleMode(PictureBox::vbPixels);
-    ctdnBox->setGeometry(twipsRect(105, 780, 2745, 795));
+    place(ctdnBox, "pbxCtDnLCDcontainer", 105, 780, 2745, 795);
     ctdnBox->setBackColor(rgbToColorRef(palette().color(QPalette::Button).rgb()));
     pbxCtDnLCDcontainer = ctdnBox;
+    // The titles are sized to their text; their tops lie above the box.
     lblCTDNtimeTitle = new QLabel(QStringLiteral("Time To Count"), pbxCtDnLCDcontainer);
-    lblCTDNtimeTitle->move(twipsRect(165, -30, 0, 0).topLeft() + QPoint(0, 2));
+    place(lblCTDNtimeTitle, "lblCTDNtimeTitle", 165, -30, 1050, 195);
     lblCTDNtimeTitle->adjustSize();
     lblCTDNremainTitle = new QLabel(QStringLiteral("Time Remaining"), pbxCtDnLCDcontainer);
-    lblCTDNremainTitle->move(twipsRect(1455, -30, 0, 0).topLeft() + QPoint(0, 2));
+    place(lblCTDNremainTitle, "lblCTDNremainTitle", 1455, -30, 1230, 195);
     lblCTDNremainTitle->adjustSize();
 
-    cmdStartSWatch = pictureButton(frmStopWatch, 330, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
-    cmdStopSWatch = pictureButton(frmStopWatch, 870, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
-    cmdClearSWatch = pictureButton(frmStopWatch, 1395, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    cmdStartSWatch = pictureButton(frmStopWatch, "cmdStartSWatch", 330, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
+    cmdStopSWatch = pictureButton(frmStopWatch, "cmdStopSWatch", 870, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
+    cmdClearSWatch = pictureButton(frmStopWatch, "cmdClearSWatch", 1395, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
     cmdStopSWatch->setEnabled(false);
     cmdClearSWatch->setEnabled(false);
     QFont swFont(QStringLiteral("Arial"));
@@ -203,14 +238,14 @@ void stdFAlarm::buildControls()
     for (int i = 0; i < 4; ++i) {
         const Box &b = boxes[i];
         auto *maskBox = new PictureBox(b.container);
-        maskBox->setGeometry(twipsRect(b.mx, b.my, b.mw, b.mh));
+        place(maskBox, QStringLiteral("pbxLCDmask(%1)").arg(i).toLatin1().constData(), b.mx, b.my, b.mw, b.mh);
         maskBox->setBackColor(0);
         auto *disp = new PictureBox(maskBox);
         disp->setBorderStyle(0);
         disp->setAutoRedraw(true);
         if (i == 0 || i == 3)
             disp->setScaleMode(PictureBox::vbPixels);
-        disp->setGeometry(twipsRect(b.dx, b.dy, b.dw, b.dh));
+        place(disp, QStringLiteral("pbxLCDDisp(%1)").arg(i).toLatin1().constData(), b.dx, b.dy, b.dw, b.dh);
         disp->setBackColor(0);
         disp->setToolTip(QString::fromLatin1(b.tip));
         connect(disp, &PictureBox::resized, this, [this, i] { pbxLCDDisp_Resize(i); });
@@ -318,6 +353,7 @@ void stdFAlarm::Form_Load()
                 [this](bool available) { TrayAvailabilityChanged(available); });
     });
     CenterForm(this);
+    mStartPlace = geometry().topLeft();
     Step(where, [] {
         if (auto *s = platform::services().settings)
             s->setWriteFailureHandler([](const QString &reason) {
@@ -441,14 +477,32 @@ void stdFAlarm::Form_Activate()
 
 bool stdFAlarm::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && !mbUnloading)
+    if (e->type() == QEvent::WindowActivate && !mbUnloading) {
+        CentreFramedWindow();
         Form_Activate();
+    }
     if (e->type() == QEvent::Show) {
         // The icon stands for the window; without it the window keeps its
         // taskbar button.
         QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this, !mbTaskbarButton); });
     }
     return QMainWindow::event(e);
+}
+
+void stdFAlarm::CentreFramedWindow()
+{
+    // Start-up centres the window before the window manager has given it a
+    // frame, so the title bar is left out of the height and the window stands
+    // a little high; restoring from the notification area centres the framed
+    // window. Once the frame is known, centre the framed window as a restore
+    // would, unless the window has been moved since start-up.
+    if (mbCentredFramed || !isVisible() || QMainWindow::isMinimized())
+        return;
+    if (frameGeometry().size() == geometry().size())
+        return; // no frame known yet (or none at all)
+    mbCentredFramed = true;
+    if (geometry().topLeft() == mStartPlace)
+        CenterForm(this);
 }
 
 // ---- The clock tick ----

@@ -188,12 +188,19 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    QToolButton *pictureButton(QWidget *parent, int x, int y, int w, int h, int picture,
-                               const QString &tip);
+    QToolButton *pictureButton(QWidget *parent, const char *name, int x, int y, int w, int h,
+                               int picture, const QString &tip);
+    // Names a control and puts it at its place in twips within its container.
+    void place(QWidget *control, const char *name, int x, int y, int w, int h) const;
     QRect twipsRect(int x, int y, int w, int h) const;
+
+    // Centres the window with its frame, once the window manager has framed it.
+    void CentreFramedWindow();
 
     bool mbMinimised = false;
     bool mbTaskbarButton = false;
+    QPoint mStartPlace;            // where start-up put the client area
+    bool mbCentredFramed = false;  // centred with the frame known
     std::int64_t mlLastFullTickSecond = -1; // wall-clock second of the last full tick
     bool mbUnloading = false;
     int mnTwipsX = 15, mnTwipsY = 15;

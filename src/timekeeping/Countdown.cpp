@@ -110,7 +110,7 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
         if (mWindow.isMinimized()) {
             const QString caption = mWindow.windowCaption();
             SerialDate shown;
-            if (!fTryParseDate(caption, shown) || DateMinute(shown) != DateMinute(fNowDate()))
+            if (!fTryParseDate(caption, shown) || DateMinute(shown) != DateMinute(fNowWholeSeconds()))
                 mWindow.setCaptionTime();
             return;
         }
@@ -123,7 +123,10 @@ void Countdown::finish()
     constexpr const char *where = "stdFAlarm.CtDnARH_Tick";
     TimekeepingState &tk = timekeeping();
     Step(where, [&] {
-        tk.gsAlarmMessage = QStringLiteral("Countdown finished at ") + fDateToStdTimeStr(fTimeOfDay(fNowDate()), false);
+        // The minute of the second that display 0 shows: a countdown ending at
+        // 10:05:59.6 finished at 10:05, not 10:06.
+        tk.gsAlarmMessage = QStringLiteral("Countdown finished at ")
+            + fDateToStdTimeStr(fTimeOfDay(fNowWholeSeconds()), false);
     });
     mWindow.setMessageCaption(tk.gsAlarmMessage);
     // The chime of the first alarm, whether it is on or not.

@@ -379,6 +379,45 @@ def scenario_tray(ctx):
     app.stop()
 
 
+def frame_position(win):
+    """Where the window manager's frame of the window stands: the window's
+    place on the screen less the frame's left and top extents."""
+    x, y, _, _ = window_geometry(win)
+    r = subprocess.run(["xprop", "-id", str(win), "_NET_FRAME_EXTENTS"], capture_output=True, text=True, timeout=20)
+    m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", r.stdout)
+    left, top = (int(m.group(1)), int(m.group(3))) if m else (0, 0)
+    return x - left, y - top
+
+
+def settled_frame_position(win):
+    """The frame's place once it has stood still for half a second."""
+    def still():
+        a = frame_position(win)
+        time.sleep(0.5)
+        return a == frame_position(win) and a
+    return poll("the window standing still", still, 20)
+
+
+def scenario_tray_restore_place(ctx):
+    """Hiding to the notification area and coming back leaves the window's
+    frame where it stood, the first time and the next."""
+    home = Home(ctx.root, "restore-place", wake_up_calendar(ctx))
+    app = App(ctx, home)
+    poll("main window", app.main_frame)
+    win = poll("main window on screen", app.visible_main_window)
+    before = settled_frame_position(win)
+    ctx.note(f"frame at {before[0]},{before[1]} after start-up")
+    for round_ in (1, 2):
+        _, (x, y) = minimise_to_tray(ctx, app)
+        xdotool("mousemove", x, y, "click", 1)
+        win = poll("main window back after the click", app.visible_main_window, 30)
+        after = settled_frame_position(win)
+        ctx.note(f"frame at {after[0]},{after[1]} after restore {round_}")
+        if after != before:
+            raise Failure(f"restore {round_} put the frame at {after}, not at {before}")
+    app.stop()
+
+
 def scenario_tray_tip(ctx):
     """The icon's tip names the next alarm and, while the countdown runs, the
     time left."""
@@ -1017,6 +1056,7 @@ SCENARIOS = {
     "alarm": (scenario_alarm, 120),
     "tray": (scenario_tray, 90),
     "tray_tip": (scenario_tray_tip, 90),
+    "tray_restore_place": (scenario_tray_restore_place, 90),
     "second_start": (scenario_second_start, 90),
     "crashed_first": (scenario_crashed_first, 90),
     "autostart": (scenario_autostart, 90),

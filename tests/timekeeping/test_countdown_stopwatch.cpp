@@ -19,7 +19,8 @@ struct CountdownRig {
     platform::CountdownTimer timer{fx.env.clock, fx.env.clock};
     Countdown countdown{fx.window, timer};
 
-    explicit CountdownRig(const QString &toCount)
+    explicit CountdownRig(const QString &toCount, QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
+        : fx(std::move(start))
     {
         timer.setInterval(250);
         QObject::connect(&timer, &platform::CountdownTimer::Tick,
@@ -65,6 +66,42 @@ private slots:
         QVERIFY(r.fx.window.message.isEmpty());
         r.fx.env.clock.advance(300000);
         QCOMPARE(r.fx.plays().size(), 2);
+    }
+
+    // The message names the minute of the second the clock shows: the second
+    // that has begun, never the one about to begin.
+    void finishedAtNamesTheShownMinute_data()
+    {
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("message");
+        const QDate day(2026, 12, 12);
+        QTest::newRow("10:05:59.600") << QDateTime(day, QTime(10, 5, 59, 600))
+                                      << QStringLiteral("Countdown finished at 10:05 AM");
+        QTest::newRow("10:05:59.999") << QDateTime(day, QTime(10, 5, 59, 999))
+                                      << QStringLiteral("Countdown finished at 10:05 AM");
+        QTest::newRow("10:06:00.000 exactly") << QDateTime(day, QTime(10, 6))
+                                              << QStringLiteral("Countdown finished at 10:06 AM");
+        QTest::newRow("23:59:59.700") << QDateTime(day, QTime(23, 59, 59, 700))
+                                      << QStringLiteral("Countdown finished at 11:59 PM");
+        QTest::newRow("midnight exactly") << QDateTime(day.addDays(1), QTime(0, 0))
+                                          << QStringLiteral("Countdown finished at 12:00 AM");
+        QTest::newRow("12:59:59.500") << QDateTime(day, QTime(12, 59, 59, 500))
+                                      << QStringLiteral("Countdown finished at 12:59 PM");
+        QTest::newRow("9:00:00.400") << QDateTime(day, QTime(9, 0, 0, 400))
+                                     << QStringLiteral("Countdown finished at   9:00 AM");
+    }
+    void finishedAtNamesTheShownMinute()
+    {
+        QFETCH(QDateTime, end);
+        QFETCH(QString, message);
+        CountdownRig r("00:00:02", end.addMSecs(-2000));
+        r.countdown.cmdStartCtDn_Click();
+        r.fx.env.clock.advance(1999);
+        QVERIFY(r.fx.window.message.isEmpty());
+        r.fx.env.clock.advance(1);
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+        QCOMPARE(r.fx.window.message, message);
+        QCOMPARE(timekeeping().gsAlarmMessage, message);
     }
 
     void pauseAndContinueAreExact()
@@ -132,18 +169,22 @@ private slots:
 
     void minimisedCountdownKeepsDisplayTwo()
     {
-        CountdownRig r("00:01:00");
+        CountdownRig r("00:01:30");
         r.countdown.cmdStartCtDn_Click();
         r.fx.window.minimized = true;
         r.fx.window.caption = QStringLiteral(" 9:00 AM");
         r.fx.env.clock.advance(5000);
-        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:00"));
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:30"));
         QCOMPARE(r.fx.window.captionTimeCalls, 0); // the caption's minute is current
+        // At 9:00:59.750 the clock still shows minute 0; at 9:01:00 the caption
+        // follows the new minute.
         r.fx.env.clock.advance(60000 - 5000 - 250);
+        QCOMPARE(r.fx.window.captionTimeCalls, 0);
+        r.fx.env.clock.advance(250);
         QVERIFY(r.fx.window.captionTimeCalls > 0);
         r.fx.window.minimized = false;
         r.fx.env.clock.advance(250);
-        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
+        QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:29"));
     }
 
     // ---- Stopwatch ----
