@@ -52,7 +52,13 @@ const QString kCaption = QStringLiteral("Tollbrook");
 // one about to begin (date texts round to the nearest second).
 SerialDate fNowWholeSeconds()
 {
-    return SerialDate(std::floor(fNowDate().days() * 86400.0 + 1e-7) / 86400.0);
+    // Milliseconds dropped on the clock's own reading: flooring the day count
+    // times 86400 could land a whole second (a tick just at its start) in the
+    // second before, since the product carries rounding errors of a microsecond.
+    QDateTime now = platform::services().clock->nowLocal();
+    const QTime t = now.time();
+    now.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return DateFromQDateTime(now);
 }
 
 QString setting(const QString &section, const QString &def)
@@ -369,9 +375,10 @@ void stdFAlarm::Form_Load()
         tmrShowOtherForm->setInterval(10);
         connect(tmrShowOtherForm.get(), &platform::PeriodicTimer::Timer, this,
                 [this] { tmrShowOtherForm_Timer(); });
-        tmrTollbrook = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
-        tmrTollbrook->setInterval(300);
-        connect(tmrTollbrook.get(), &platform::PeriodicTimer::Timer, this,
+        // The tick comes just after each new second of the wall clock (and once
+        // at once), so the idle clock wakes once a second.
+        tmrTollbrook = std::make_unique<platform::WallSecondTimer>(*s.timers, *s.clock);
+        connect(tmrTollbrook.get(), &platform::WallSecondTimer::Timer, this,
                 [this](std::int32_t ms) { tmrTollbrook_Timer(ms); });
         tmrTollbrook->setEnabled(true);
     });
@@ -436,12 +443,12 @@ bool stdFAlarm::event(QEvent *e)
 void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
-    // Early end. Three or four ticks see each second, and a tick that ran in
-    // full within the same second would leave everything as it was: the scan
-    // works on whole seconds and minutes, the displays show whole seconds. So
-    // only the first tick of a second does the work. The test is one read of
-    // the clock, with no date or text work, because the clock spends most of
-    // its life waiting here.
+    // Early end. The tick comes once each wall-clock second, but an extra one
+    // (the timer enabled again on restore, say) may fall in a second that has
+    // already run in full, and would leave everything as it was: the scan works
+    // on whole seconds and minutes, the displays show whole seconds. So only
+    // the first tick of a second does the work; the test is one read of the
+    // clock, with no date or text work.
     {
         const std::int64_t ms = platform::services().clock->epochMs();
         const std::int64_t second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
@@ -508,7 +515,10 @@ void stdFAlarm::Form_Resize()
         return;
     }
     mbMinimised = false;
-    mlLastFullTickSecond = -1; // the next tick draws display 0 again at once
+    // Display 0 is drawn again at once rather than at the next second.
+    mlLastFullTickSecond = -1;
+    if (tmrTollbrook && tmrTollbrook->enabled())
+        tmrTollbrook->setEnabled(true);
     setWindowTitle(kCaption);
     if (gbLoading)
         return;
