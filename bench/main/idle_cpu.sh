@@ -1,48 +1,146 @@
 #!/usr/bin/env bash
-# Whole-process cost of the idle program under Xvfb, next to xclock in the same
-# run: CPU time (user + system) over the measuring period and resident memory.
-# With --stopwatch the program's stopwatch runs meanwhile (40 redraws a second).
-#   bash bench/main/idle_cpu.sh [seconds] [--stopwatch]
+# Whole-program figures in one run under Xvfb + icewm, brimwell beside
+# `xclock -digital -update 1` (and gnome-clocks when installed):
+#   - first window: from the launch to the first visible top-level window;
+#   - idle: CPU time (user + system, all threads) and wake-ups (voluntary
+#     context switches) over the measuring period, and resident memory;
+#   - the stopwatch running: brimwell's CPU and the X server's over 30 s, as a
+#     share of one core;
+#   - the countdown's end error: ten 10-second countdowns on the real program,
+#     from the exact end (start + time to count, both traced by the program
+#     with BRIMWELL_TRACE set) to its final tick.
+#   bash bench/main/idle_cpu.sh [idle seconds, default 60]
+# BRIMWELL_BIN picks the program (default build/bin/brimwell of this tree).
 set -euo pipefail
 secs=${1:-60}
-stopwatch=${2:-}
+swsecs=30
+countdowns=${COUNTDOWNS:-10}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 [ -x "$bin" ] || { echo "build the program first ($bin)"; exit 1; }
-display=:97
-Xvfb $display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app $xc $wm $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-sleep 1
-export DISPLAY=$display
-icewm >/dev/null 2>&1 & wm=$!
+menu=${BRIMWELL_MENU_HEIGHT:-23}
+
 home=$(mktemp -d)
+app='' xc='' gc='' wm='' xvfb=''
+cleanup() {
+  for p in $app $xc $gc $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# A free display of our own.
+exec 3>"$home/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
+exec 3>&-
+export DISPLAY=:$(head -n1 "$home/display")
+icewm >/dev/null 2>&1 & wm=$!
 sleep 1
-HOME=$home XDG_CONFIG_HOME=$home/.config "$bin" >/dev/null 2>&1 & app=$!
+
+# The countdown counts 10 seconds; pop-ups and recent files as on a first run.
+mkdir -p "$home/.config/Brimwell"
+printf '[CtDnTime]\n1=00:00:10\n' >"$home/.config/Brimwell/Tollbrook 2000.conf"
+
+now_ns() { date +%s%N; }
+# Milliseconds from the launch of a program until a visible window found by
+# the xdotool search arguments $1 (e.g. "--pid 123" or "--name xclock").
+first_window() {
+  local how=$1 t0=$2
+  for _ in $(seq 2000); do
+    if xdotool search --onlyvisible $how >/dev/null 2>&1; then
+      echo $((($(now_ns) - t0) / 1000000))
+      return
+    fi
+    sleep 0.005
+  done
+  echo "none"
+}
+
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+t0=$(now_ns)
+HOME=$home XDG_CONFIG_HOME=$home/.config BRIMWELL_TRACE=1 "$bin" >/dev/null 2>"$home/trace" & app=$!
+fw_app=$(first_window "--pid $app" "$t0")
+# The main window is the first one shown; its caption changes with the calendar.
+win=$(xdotool search --onlyvisible --pid $app | head -n 1)
+t0=$(now_ns)
 xclock -digital -update 1 >/dev/null 2>&1 & xc=$!
-sleep 3 # let both settle after start-up
-if [ -n "$stopwatch" ]; then
-  # Click the stopwatch's Start button (its centre lies 476 x 95 pixels into
-  # the window's client area, below the menu bar).
-  win=$(xdotool search --sync --onlyvisible --name 'Tollbrook|TempDefault' | head -n 1)
-  menu=$(xdotool getwindowgeometry "$win" >/dev/null; echo "${BRIMWELL_MENU_HEIGHT:-23}")
-  xdotool mousemove --window "$win" 476 $((95 + menu)) click 1
-  sleep 1
+fw_xc=$(first_window "--name ^xclock$" "$t0")
+fw_gc='not installed'
+if command -v gnome-clocks >/dev/null; then
+  t0=$(now_ns)
+  HOME=$home gnome-clocks >/dev/null 2>&1 & gc=$!
+  fw_gc=$(first_window "--pid $gc" "$t0")
+fi
+sleep 3 # let everything settle after start-up
+# A message box at start-up (none expected with these settings) would skew it.
+if xdotool search --onlyvisible --name '^Tollbrook 2000$' >/dev/null 2>&1; then
+  echo "warning: a message box is open in brimwell"
 fi
 
 # CPU time in ns from the scheduler's own accounting (all threads), which is
 # exact, unlike the 10 ms steps of utime/stime.
-cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+
 x0=$(cpu $xvfb); a0=$(cpu $app); c0=$(cpu $xc); aw0=$(wake $app); cw0=$(wake $xc)
+[ -n "$gc" ] && { g0=$(cpu $gc); gw0=$(wake $gc); }
 sleep "$secs"
 x1=$(cpu $xvfb); a1=$(cpu $app); c1=$(cpu $xc); aw1=$(wake $app); cw1=$(wake $xc)
-ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+[ -n "$gc" ] && { g1=$(cpu $gc); gw1=$(wake $gc); }
 a=$(ms $a0 $a1); c=$(ms $c0 $c1); x=$(ms $x0 $x1)
-echo "measured over ${secs} s${stopwatch:+ with the stopwatch running}"
-printf '%-28s %8s ms CPU  %8s kB RSS  %6s wake-ups\n' "brimwell" "$a" "$(rss $app)" $((aw1 - aw0))
-printf '%-28s %8s ms CPU  %8s kB RSS  %6s wake-ups\n' "xclock -digital -update 1" "$c" "$(rss $xc)" $((cw1 - cw0))
-printf '%-28s %8s ms CPU\n' "Xvfb (both clients)" "$x"
-awk -v a="$a" -v c="$c" 'BEGIN { if (c > 0) printf "ratio brimwell/xclock: %.2f\n", a / c; else print "ratio: xclock used no CPU" }'
-awk -v a="$a" -v s="$secs" 'BEGIN { printf "brimwell share of one core: %.3f %%\n", a / (s * 10) }'
+
+echo
+echo "idle, measured over ${secs} s"
+printf '%-28s %12s %14s %12s %14s\n' "" "first window" "idle CPU" "wake-ups" "RSS"
+printf '%-28s %9s ms %11s ms %12s %11s kB\n' "brimwell" "$fw_app" "$a" $((aw1 - aw0)) "$(rss $app)"
+printf '%-28s %9s ms %11s ms %12s %11s kB\n' "xclock -digital -update 1" "$fw_xc" "$c" $((cw1 - cw0)) "$(rss $xc)"
+if [ -n "$gc" ]; then
+  printf '%-28s %9s ms %11s ms %12s %11s kB\n' "gnome-clocks" "$fw_gc" "$(ms $g0 $g1)" $((gw1 - gw0)) "$(rss $gc)"
+else
+  printf '%-28s %s\n' "gnome-clocks" "not installed"
+fi
+printf '%-28s %27s ms\n' "Xvfb (all clients)" "$x"
+awk -v a="$a" -v c="$c" 'BEGIN { if (c > 0) printf "idle CPU brimwell/xclock: %.2f\n", a / c; else print "idle CPU ratio: xclock used no CPU" }'
+
+# The stopwatch: Start is 476 x 95 pixels into the client area below the menu
+# bar, Stop 512 x 95.
+xdotool mousemove --window "$win" 476 $((95 + menu)) click 1
+sleep 1
+x0=$(cpu $xvfb); a0=$(cpu $app)
+sleep "$swsecs"
+x1=$(cpu $xvfb); a1=$(cpu $app)
+xdotool mousemove --window "$win" 512 $((95 + menu)) click 1
+a=$(ms $a0 $a1); x=$(ms $x0 $x1)
+echo
+echo "stopwatch running, measured over ${swsecs} s (xclock still running)"
+awk -v a="$a" -v x="$x" -v s="$swsecs" 'BEGIN {
+  printf "brimwell %.1f ms + Xvfb %.1f ms = %.3f %% of one core (brimwell %.3f %%, Xvfb %.3f %%)\n",
+         a, x, (a + x) / (s * 10), a / (s * 10), x / (s * 10) }'
+
+# The countdown: Start is 293 x 95 pixels into the client area. At the end the
+# program says in a box that the first alarm has no chime; close it each time.
+echo
+echo "countdown end error over $countdowns countdowns of 10 s (exact end to the final tick)"
+for i in $(seq "$countdowns"); do
+  ends=$(grep -c 'countdown-end' "$home/trace" || true)
+  xdotool mousemove --window "$win" 293 $((95 + menu)) click 1
+  for _ in $(seq 300); do
+    [ "$(grep -c 'countdown-end' "$home/trace" || true)" -gt "$ends" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  for box in $(xdotool search --onlyvisible --name '^Tollbrook 2000$' 2>/dev/null); do
+    xdotool key --window "$box" Return 2>/dev/null || true
+  done
+  sleep 0.5
+done
+awk '$1 == "brimwell-trace" && $2 == "countdown-start" { due = $4 + $3 * 1000 }
+     $1 == "brimwell-trace" && $2 == "countdown-end" && due {
+       e = ($4 - due) / 1000; n++; s += e; if (n == 1 || e > mx) mx = e; if (n == 1 || e < mn) mn = e
+       printf " %.1f", e; due = 0 }
+     END { if (n) printf " ms\n%d countdowns: mean %.2f ms, min %.2f ms, max %.2f ms\n", n, s / n, mn, mx;
+           else print "no countdown traced (a build without BRIMWELL_TRACE?)" }' "$home/trace"
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

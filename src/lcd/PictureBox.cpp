@@ -6,6 +6,7 @@
 #include "common/stdBGenlCommon.h"
 
 #include <QChildEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
@@ -208,11 +209,23 @@ void PictureBox::Cls()
 {
     resizeImage();
     mImage.fill(vbColorToRgb(mlBackColor));
+    ++mImageSerial;
 }
 
 void PictureBox::Refresh()
 {
-    update();
+    // The inner rectangle only: the border does not change with the image.
+    const int b = borderPixels();
+    update(QRect(b, b, innerWidthPixels(), innerHeightPixels()));
+}
+
+void PictureBox::Refresh(const QRect &imageRect)
+{
+    const QRect r = imageRect.intersected(QRect(QPoint(0, 0), mImage.size()));
+    if (r.isEmpty())
+        return;
+    const int b = borderPixels();
+    update(r.translated(b, b));
 }
 
 void PictureBox::applyBackColor(QWidget *w, std::int32_t color)
@@ -248,6 +261,7 @@ void PictureBox::resizeImage()
         p.drawImage(0, 0, mImage);
     }
     mImage = std::move(next);
+    ++mImageSerial;
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)
@@ -258,15 +272,18 @@ void PictureBox::resizeEvent(QResizeEvent *event)
     emit resized();
 }
 
-void PictureBox::paintEvent(QPaintEvent *)
+void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const int b = borderPixels();
     const QRect all = rect();
-    if (b == 1) {
+    const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
+    // A refresh of part of the image repaints that part only.
+    const bool border = b > 0 && !inner.contains(event->rect());
+    if (border && b == 1) {
         p.setPen(Qt::black);
         p.drawRect(all.adjusted(0, 0, -1, -1));
-    } else if (b == 2) {
+    } else if (border && b == 2) {
         // Sunken three-dimensional edge: dark outside top/left, light bottom/right.
         const QPalette &pal = palette();
         p.setPen(pal.color(QPalette::Dark));
@@ -283,11 +300,14 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.drawLine(in.bottomLeft(), in.bottomRight());
         p.drawLine(in.topRight(), in.bottomRight());
     }
-    const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
-    if (inner.isEmpty())
+    const QRect target = inner.intersected(event->rect());
+    if (target.isEmpty())
         return;
     resizeImage();
-    p.setClipRect(inner);
-    p.fillRect(inner, QColor::fromRgb(vbColorToRgb(mlBackColor)));
-    p.drawImage(inner.topLeft(), mImage);
+    const QRect fromImage = target.translated(-b, -b);
+    const QRect covered = fromImage.intersected(QRect(QPoint(0, 0), mImage.size()));
+    if (covered != fromImage)
+        p.fillRect(target, QColor::fromRgb(vbColorToRgb(mlBackColor)));
+    if (!covered.isEmpty())
+        p.drawImage(covered.topLeft() + QPoint(b, b), mImage, covered);
 }

@@ -58,6 +58,11 @@ public:
     void Cls();
     // Brings the persistent image to the screen.
     void Refresh();
+    // Brings only the rectangle `imageRect` (in image pixels) to the screen.
+    void Refresh(const QRect &imageRect);
+    // Changes whenever the persistent image is cleared, recoloured or resized,
+    // so a drawer can tell that what it drew last is still there.
+    std::uint64_t imageSerial() const { return mImageSerial; }
 
     // The persistent image, inner size, 32-bit RGB: the target of drawing.
     // A box resized while hidden gets its resize event only when shown, so the
@@ -114,6 +119,7 @@ private:
     int mnAppearance = 1;
     std::int32_t mlBackColor = 0xF0F0F0; // button face until set
     QImage mImage;
+    std::uint64_t mImageSerial = 0;
     QString msAccessibleText;
 };
 

@@ -6,6 +6,7 @@
 #include "stdCSelColor.h"
 
 #include <QObject>
+#include <QRect>
 #include <cmath>
 #include <cstring>
 
@@ -131,10 +132,83 @@ void stdCLCD::setCaption(const QString &rsDisplayValue)
     DrawCaption(rsDisplayValue);
 }
 
+// The cells of `s` in drawing order with their places, as DrawCaption would
+// draw them from the pen start `penX`.
+namespace {
+template <typename F>
+void forEachCell(const QString &s, bool backwards, int penX, int cellWidth, int narrowWidth, bool digitsLit,
+                 bool colonLit, F &&f)
+{
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        int k = 0;
+        int sx = 0, w = 0;
+        switch (cellFor(s[backwards ? n - 1 - i : i], digitsLit, colonLit, k)) {
+        case Cell::Wide:
+            sx = k * cellWidth;
+            w = cellWidth;
+            break;
+        case Cell::Narrow:
+            sx = kWideCount * cellWidth + k * narrowWidth;
+            w = narrowWidth;
+            break;
+        case Cell::None:
+            continue;
+        }
+        const int dx = backwards ? penX - w : penX;
+        penX = backwards ? penX - w : penX + w;
+        f(sx, dx, w);
+    }
+}
+} // namespace
+
+// Draws `s` over the last caption by copying only the cells that differ, when
+// the last draw's cells lie in the same places and the image still holds them;
+// false (nothing drawn) otherwise.
+bool stdCLCD::drawChangedCells(const QString &s)
+{
+    (void)moContainer->image(); // a box resized while hidden resizes its image here
+    if (!mbDrawnValid || !mbScaledValid || moContainer->imageSerial() != mDrawnSerial ||
+        mnDrawnRow != mnSourceRow || mnDrawnHeight != mnCellHeight)
+        return false;
+    const QString previous = msCaption;
+    msCaption = s; // the centred start depends on the caption
+    int penX = mnAlignment == 0 ? 0 : mnAlignment == 1 ? moContainer->ScaleWidth() - 1 : fCenterStart();
+    std::vector<DrawnCell> cells;
+    cells.reserve(mDrawn.size());
+    forEachCell(s, mnAlignment == 1, penX, mnCellWidth, mnNarrowWidth, mbDigitsLit, mbColonLit,
+                [&](int sx, int dx, int w) { cells.push_back({sx, dx, w}); });
+    bool samePlaces = cells.size() == mDrawn.size();
+    for (size_t i = 0; samePlaces && i < cells.size(); ++i)
+        samePlaces = cells[i].dx == mDrawn[i].dx && cells[i].w == mDrawn[i].w;
+    if (!samePlaces) {
+        msCaption = previous;
+        return false;
+    }
+    QRect dirty;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].sx != mDrawn[i].sx)
+            dirty |= copyCellAt(cells[i].sx, cells[i].dx, cells[i].w);
+    mDrawn = std::move(cells);
+    mnPenX = penX;
+    for (const DrawnCell &c : mDrawn)
+        mnPenX = mnAlignment == 1 ? c.dx : c.dx + c.w;
+    moContainer->setAccessibleText(s);
+    if (!dirty.isEmpty())
+        moContainer->Refresh(dirty);
+    return true;
+}
+
 void stdCLCD::DrawCaption(const QString &s)
 {
     if (!moContainer)
         return;
+    if (!s.isEmpty()) {
+        ensureScaledStrip();
+        if (drawChangedCells(s))
+            return;
+    }
+    mbDrawnValid = false;
     moContainer->Cls();
     // What a screen reader or a test robot reads: the text on display.
     moContainer->setAccessibleText(s);
@@ -154,20 +228,28 @@ void stdCLCD::DrawCaption(const QString &s)
     else
         mnPenX = fCenterStart();
 
+    mDrawn.clear();
     for (int i = 0; i < n; ++i) {
         int k = 0;
+        const int before = mnPenX;
         switch (cellFor(s[backwards ? n - 1 - i : i], mbDigitsLit, mbColonLit, k)) {
         case Cell::Wide:
             DrawWideCell(k);
+            mDrawn.push_back({k * mnCellWidth, backwards ? mnPenX : before, mnCellWidth});
             break;
         case Cell::Narrow:
             DrawNarrowCell(k);
+            mDrawn.push_back({kWideCount * mnCellWidth + k * mnNarrowWidth, backwards ? mnPenX : before, mnNarrowWidth});
             break;
         case Cell::None:
             break;
         }
     }
     moContainer->Refresh();
+    mDrawnSerial = moContainer->imageSerial();
+    mnDrawnRow = mnSourceRow;
+    mnDrawnHeight = mnCellHeight;
+    mbDrawnValid = mbScaledValid;
 }
 
 void stdCLCD::Redisplay()
@@ -197,14 +279,22 @@ void stdCLCD::copyCell(int sx, int sw, int dw)
         dx = mnPenX;
         mnPenX += dw;
     }
-    if (!mbScaledValid || sw <= 0 || mnCellHeight <= 0)
-        return;
+    if (sw > 0)
+        copyCellAt(sx, dx, dw);
+}
+
+// Copies the cell at sx of the scaled strip, w wide, to x = dx of the image;
+// gives the rectangle of the image that changed.
+QRect stdCLCD::copyCellAt(int sx, int dx, int w)
+{
+    if (!mbScaledValid || w <= 0 || mnCellHeight <= 0)
+        return {};
     QImage &dst = moContainer->image();
     const int x0 = std::max(dx, 0);
-    const int x1 = std::min(dx + dw, dst.width());
+    const int x1 = std::min(dx + w, dst.width());
     const int rows = std::min(mnCellHeight, dst.height());
     if (x1 <= x0 || rows <= 0)
-        return;
+        return {};
     const int row0 = mnSourceRow == 0 ? 0 : mnCellHeight;
     const size_t bytes = size_t(x1 - x0) * sizeof(QRgb);
     for (int y = 0; y < rows; ++y) {
@@ -212,6 +302,7 @@ void stdCLCD::copyCell(int sx, int sw, int dw)
         auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y)) + x0;
         std::memcpy(out, in, bytes);
     }
+    return QRect(x0, 0, x1 - x0, rows);
 }
 
 // Scales the coloured strip to the current cell sizes, cell by cell, so that

@@ -6,8 +6,10 @@
 // 226 x 50: two rows of 14 wide 14 x 25 cells and 6 narrow 5 x 25 cells; row 0
 // with the unlit segments in a grey checkerboard, row 25 with lit segments only)
 // coloured in its foreground and background colours. The colouring is done once
-// per colour change; a draw is one clear of the container's image, at most one
-// nearest-neighbour scaled copy per character and one refresh.
+// per colour change. A draw is one clear of the container's image, one copy per
+// character and one refresh of the image; when only some characters changed
+// (same cells in the same places, the image as this display left it), only
+// those cells are copied and only their rectangle is refreshed.
 //
 // Like the property procedures of a control, the members here have no error
 // handlers of their own: a run-time error (a RuntimeError, for instance from an
@@ -18,6 +20,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class QRect;
 
 class PictureBox;
 class QObject;
@@ -99,6 +104,8 @@ private:
     void ColorDigits();
     void ensureScaledStrip();
     void copyCell(int sx, int sw, int dw);
+    QRect copyCellAt(int sx, int dx, int w);
+    bool drawChangedCells(const QString &s);
     // The colour dialog, starting on `start`; `start` again when cancelled.
     std::int32_t fChooseColor(std::int32_t start);
 
@@ -130,4 +137,18 @@ private:
     int mnScaledNarrowWidth = -1;
     int mnScaledHeight = -1;
     bool mbScaledValid = false;
+
+    // What the last full or partial draw left in the container's image: each
+    // character's cell (source x in the scaled strip, place and width), valid
+    // while the image's serial is unchanged.
+    struct DrawnCell {
+        int sx;
+        int dx;
+        int w;
+    };
+    std::vector<DrawnCell> mDrawn;
+    std::uint64_t mDrawnSerial = 0;
+    int mnDrawnRow = -1;
+    int mnDrawnHeight = -1;
+    bool mbDrawnValid = false;
 };

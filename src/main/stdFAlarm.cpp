@@ -424,9 +424,10 @@ void stdFAlarm::Form_Load()
         tmrShowOtherForm->setInterval(10);
         connect(tmrShowOtherForm.get(), &platform::PeriodicTimer::Timer, this,
                 [this] { tmrShowOtherForm_Timer(); });
-        tmrTollbrook = std::make_unique<platform::PeriodicTimer>(*s.timers, *s.clock);
-        tmrTollbrook->setInterval(300);
-        connect(tmrTollbrook.get(), &platform::PeriodicTimer::Timer, this,
+        // The tick comes just after each new second of the wall clock (and once
+        // at once), so the idle clock wakes once a second.
+        tmrTollbrook = std::make_unique<platform::WallSecondTimer>(*s.timers, *s.clock);
+        connect(tmrTollbrook.get(), &platform::WallSecondTimer::Timer, this,
                 [this](std::int32_t ms) { tmrTollbrook_Timer(ms); });
         tmrTollbrook->setEnabled(true);
     });
@@ -510,12 +511,12 @@ void stdFAlarm::CentreFramedWindow()
 void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
-    // Early end. Three or four ticks see each second, and a tick that ran in
-    // full within the same second would leave everything as it was: the scan
-    // works on whole seconds and minutes, the displays show whole seconds. So
-    // only the first tick of a second does the work. The test is one read of
-    // the clock, with no date or text work, because the clock spends most of
-    // its life waiting here.
+    // Early end. The tick comes once each wall-clock second, but an extra one
+    // (the timer enabled again on restore, say) may fall in a second that has
+    // already run in full, and would leave everything as it was: the scan works
+    // on whole seconds and minutes, the displays show whole seconds. So only
+    // the first tick of a second does the work; the test is one read of the
+    // clock, with no date or text work.
     {
         const std::int64_t ms = platform::services().clock->epochMs();
         const std::int64_t second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
@@ -583,7 +584,10 @@ void stdFAlarm::Form_Resize()
         return;
     }
     mbMinimised = false;
-    mlLastFullTickSecond = -1; // the next tick draws display 0 again at once
+    // Display 0 is drawn again at once rather than at the next second.
+    mlLastFullTickSecond = -1;
+    if (tmrTollbrook && tmrTollbrook->enabled())
+        tmrTollbrook->setEnabled(true);
     setWindowTitle(kCaption);
     if (gbLoading)
         return;

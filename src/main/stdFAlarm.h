@@ -28,6 +28,7 @@ class QToolButton;
 namespace platform {
 class PeriodicTimer;
 class CountdownTimer;
+class WallSecondTimer;
 }
 
 // ---- Program-wide values of the main window ----
@@ -158,7 +159,7 @@ public:
     QAction *mnuMainHelp = nullptr, *mnuAbout = nullptr;
 
     // ---- Timer objects ----
-    std::unique_ptr<platform::PeriodicTimer> tmrTollbrook;
+    std::unique_ptr<platform::WallSecondTimer> tmrTollbrook; // just after each wall-clock second
     std::unique_ptr<platform::CountdownTimer> CtDnARH;
     std::unique_ptr<platform::PeriodicTimer> tmrShowOtherForm;
 

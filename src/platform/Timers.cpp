@@ -94,6 +94,61 @@ void PeriodicTimer::fire()
     emit Timer(static_cast<std::int32_t>(now & 0x7fffffff));
 }
 
+// ---- WallSecondTimer ----
+
+namespace {
+std::int64_t floorDiv1000(std::int64_t ms)
+{
+    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+} // namespace
+
+WallSecondTimer::WallSecondTimer(ITimerSource &source, const IClock &clock, QObject *parent)
+    : QObject(parent), mRaw(source.createRawTimer()), mClock(clock)
+{
+    mRaw->setCallback([this] { fire(); });
+}
+
+WallSecondTimer::~WallSecondTimer()
+{
+    mRaw->stop();
+}
+
+int WallSecondTimer::delayToNextSecond(std::int64_t epochMs, int offsetMs)
+{
+    const std::int64_t intoSecond = epochMs - floorDiv1000(epochMs) * 1000;
+    return int(1000 - intoSecond) + offsetMs;
+}
+
+void WallSecondTimer::setOffset(int ms)
+{
+    mOffset = std::clamp(ms, 0, 999);
+}
+
+void WallSecondTimer::setEnabled(bool on)
+{
+    mEnabled = on;
+    mFired = false;
+    if (on)
+        mRaw->start(0, true); // the first event at once, from the event loop
+    else
+        mRaw->stop();
+}
+
+void WallSecondTimer::fire()
+{
+    if (!mEnabled)
+        return;
+    const std::int64_t now = mClock.epochMs();
+    const std::int64_t second = floorDiv1000(now);
+    mRaw->start(delayToNextSecond(now, mOffset), true);
+    if (mFired && second == mLastSecond)
+        return; // came before the second turned: the new arming waits for it
+    mFired = true;
+    mLastSecond = second;
+    emit Timer(static_cast<std::int32_t>(mClock.monotonicMs() & 0x7fffffff));
+}
+
 // ---- CountdownTimer ----
 
 CountdownTimer::CountdownTimer(ITimerSource &source, const IClock &clock, QObject *parent)

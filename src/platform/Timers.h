@@ -70,6 +70,48 @@ private:
     bool mEnabled = false;
 };
 
+// The clock tick on the wall clock's seconds: while enabled, one Timer event at
+// once, then one just after each whole second of the wall clock (offset ms past
+// it), each armed from the one before, so an idle clock wakes once a second and
+// shows each new second at its start. Never two events in the same wall second:
+// a timer that comes before the second has turned (timer slack, a wall clock
+// running slow against the monotonic one) waits for the rest of it. Since one
+// arming spans at most a second plus the offset, a wall clock set forward or
+// back, or a resume from suspend, is seen by the next event within a second.
+// As for PeriodicTimer, the next event is armed before the handler runs, so
+// events keep coming while a handler waits in a modal box.
+class WallSecondTimer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultOffsetMs = 5;
+
+    WallSecondTimer(ITimerSource &source, const IClock &clock, QObject *parent = nullptr);
+    ~WallSecondTimer() override;
+
+    void setOffset(int ms);
+    int offset() const { return mOffset; }
+    void setEnabled(bool on);
+    bool enabled() const { return mEnabled; }
+
+    // Milliseconds from the wall time `epochMs` (ms since 1970 UTC) to `offsetMs`
+    // past the next whole second.
+    static int delayToNextSecond(std::int64_t epochMs, int offsetMs);
+
+signals:
+    // The argument is the monotonic time of the event; owners do not need it.
+    void Timer(std::int32_t milliseconds);
+
+private:
+    void fire();
+
+    std::unique_ptr<IRawTimer> mRaw;
+    const IClock &mClock;
+    int mOffset = kDefaultOffsetMs;
+    std::int64_t mLastSecond = 0; // wall second of the last event
+    bool mFired = false;          // an event came since the timer was enabled
+    bool mEnabled = false;
+};
+
 // Countdown: while enabled, one Tick about every interval carrying the milliseconds
 // left, then exactly one Tick with 0 at the end, after which it stops. The time
 // left is computed from the monotonic clock, never by adding up ticks, so pausing

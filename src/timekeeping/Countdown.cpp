@@ -11,6 +11,7 @@
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Timers.h"
+#include "platform/Trace.h"
 
 #include <algorithm>
 
@@ -77,6 +78,8 @@ void Countdown::cmdStartCtDn_Click()
         }
     });
     mTimer.setEnabled(true);
+    // For the benchmarks: the moment counting starts and the time to count.
+    platform::trace("countdown-start", mTimer.timeRemaining());
     setState(CountdownState::Running);
     mWindow.focusControl(ITimekeepingWindow::CmdPauseCtDn);
 }
@@ -99,6 +102,7 @@ void Countdown::cmdQuitCtDn_Click()
 void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
 {
     if (timeRemaining == 0) {
+        platform::trace("countdown-end");
         finish();
         return;
     }

@@ -192,6 +192,9 @@ private slots:
                 n += b.prompt == QLatin1String("Too many alarms");
             return n;
         };
+        // The clock's first tick comes at once and its scan names the limit
+        // for this table; what follows counts the editor's own message.
+        env->clock.advance(0);
         const int before = tooMany();
         user = [&](QWidget *f) {
             auto *e = qobject_cast<stdFSetAlarms *>(f);

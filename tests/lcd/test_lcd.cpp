@@ -66,9 +66,95 @@ static QString spokenText(QWidget *w)
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
+// Collects the region of each paint event a widget gets.
+struct PaintSpy : QObject {
+    QRegion painted;
+    int paints = 0;
+    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent *>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
 class TestLcd : public QObject {
     Q_OBJECT
 private slots:
+    // A caption that differs from the last in some characters only (same cells
+    // in the same places) copies just those cells and repaints just their
+    // rectangle; the picture is the one a full redraw of the caption gives.
+    // Anything else (another length, an image cleared meanwhile) is drawn in full.
+    void changedCharactersOnlyAreRedrawn_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("blink");
+        QTest::addColumn<bool>("clearedBetween");
+        // The repainted rectangle spans this many wide and narrow cells; -1: the whole box.
+        QTest::addColumn<int>("wideCells");
+        QTest::addColumn<int>("narrowCells");
+        QTest::newRow("hundredths, centred") << "00:00:01:23" << "00:00:01:24" << 2 << false << false << 1 << 0;
+        QTest::newRow("carry, right-aligned") << "00:00:59:99" << "00:01:00:00" << 1 << false << false << 5 << 2;
+        QTest::newRow("seconds, left-aligned") << "10:05:09 A" << "10:05:10 A" << 0 << false << false << 2 << 0;
+        QTest::newRow("blinking colon") << "00:00:01" << "00:00:02" << 2 << true << false << 4 << 2;
+        QTest::newRow("one character more") << "9:59:59 P" << "10:00:00 P" << 2 << false << false << -1 << 0;
+        QTest::newRow("image cleared meanwhile") << "00:00:01:23" << "00:00:01:24" << 2 << false << true << -1 << 0;
+    }
+    void changedCharactersOnlyAreRedrawn()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, alignment);
+        QFETCH(bool, blink);
+        QFETCH(bool, clearedBetween);
+        QFETCH(int, wideCells);
+        QFETCH(int, narrowCells);
+        Rig rig(200, 25);
+        rig.standard(alignment);
+        rig.lcd.setBlinkColon(blink);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        rig.lcd.setCaption(from);
+        QCoreApplication::processEvents();
+        if (clearedBetween)
+            rig.box->Cls();
+        const QImage before = rig.box->image().copy();
+        PaintSpy spy(rig.box);
+        rig.lcd.setCaption(to);
+        QCoreApplication::processEvents();
+
+        // The same picture as a full redraw of the same caption in the same phase.
+        Rig full(200, 25);
+        full.standard(alignment);
+        full.lcd.setBlinkColon(blink);
+        full.lcd.setCaption(from);
+        full.box->Cls(); // what was drawn is gone: the next caption is drawn whole
+        full.lcd.setCaption(to);
+        QCOMPARE(firstDifference(rig.box->image(), full.box->image()), QString());
+        QCOMPARE(rig.lcd.caption(), to);
+
+        // Every changed pixel was repainted, and no more than the cells asked.
+        QRect changed;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != rig.box->image().pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(spy.paints >= 1);
+        QVERIFY(spy.painted.contains(changed));
+        const QRect bounds = spy.painted.boundingRect();
+        if (wideCells < 0) {
+            QCOMPARE(bounds, rig.box->rect());
+        } else {
+            QCOMPARE(bounds.width(), wideCells * rig.lcd.cellWidth() + narrowCells * rig.lcd.narrowWidth());
+            QCOMPARE(bounds.height(), rig.lcd.cellHeight());
+        }
+    }
+
     // ---- The stored strip ----
     void stripFollowsTheCellLayout()
     {

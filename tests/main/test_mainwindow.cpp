@@ -6,6 +6,7 @@
 #include "main/stdFAlarm.h"
 #include "main/stdFSysTray.h"
 #include "TestServices.h"
+#include "platform/Timers.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 
@@ -256,6 +257,54 @@ private slots:
         calendarDocument().setCalChanged(false);
     }
 
+    // The clock tick comes once a second, just after the wall clock's second
+    // turns, and draws display 0 then; nothing runs in between.
+    void displayChangesAtTheStartOfEachSecond()
+    {
+        start();
+        env->clock.advance(300);
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            env->clock.advance(1000 - 300 - 1); // 10:05:09.999 and so on
+            seen << w->displayCaption(0);
+            env->clock.advance(1 + platform::WallSecondTimer::kDefaultOffsetMs);
+            seen << w->displayCaption(0);
+            env->clock.advance(300 - platform::WallSecondTimer::kDefaultOffsetMs);
+        }
+        QCOMPARE(seen, QStringList({QStringLiteral("10:05:09 A"), QStringLiteral("10:05:10 A"),
+                                    QStringLiteral("10:05:10 A"), QStringLiteral("10:05:11 A"),
+                                    QStringLiteral("10:05:11 A"), QStringLiteral("10:05:12 A")}));
+        // Idle, the only timer that runs is the tick.
+        QCOMPARE(env->clock.activeTimers(), 1);
+    }
+
+    // A wall-clock change by the user or a time server, or the time slept
+    // through a suspend, is on display 0 within a second.
+    void displayFollowsAWallClockChangeWithinASecond_data()
+    {
+        QTest::addColumn<QDateTime>("setTo");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("forward to the afternoon") << QDateTime(QDate(2026, 12, 12), QTime(14, 30, 0, 700))
+                                                  << QStringLiteral("  2:30:01 P");
+        QTest::newRow("back to the early morning") << QDateTime(QDate(2026, 12, 12), QTime(1, 2, 3, 100))
+                                                   << QStringLiteral("  1:02:04 A");
+        QTest::newRow("back one second") << QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9, 500))
+                                         << QStringLiteral("10:05:10 A");
+        QTest::newRow("resumed the next day") << QDateTime(QDate(2026, 12, 13), QTime(7, 0, 0, 0))
+                                              << QStringLiteral("  7:00:01 A");
+    }
+    void displayFollowsAWallClockChangeWithinASecond()
+    {
+        QFETCH(QDateTime, setTo);
+        QFETCH(QString, shown);
+        start();
+        env->clock.advance(1300); // 10:05:10.300, display "10:05:10 A"
+        env->clock.setWallClock(setTo);
+        env->clock.advance(1000 + platform::WallSecondTimer::kDefaultOffsetMs);
+        QCOMPARE(w->displayCaption(0), shown);
+    }
+
     void tickWhileMinimisedKeepsTheCaption()
     {
         start();
@@ -264,9 +313,13 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(w->isMinimized());
         QCOMPARE(w->windowTitle(), QStringLiteral("10:05 AM"));
-        // Display 0 keeps its last text; the caption follows the minute.
-        env->clock.advance(60 * 1000);
+        // Display 0 keeps its last text; the caption follows the minute, from
+        // the first tick of the new minute on.
+        env->clock.advance(50 * 1000 + 700 - 1); // 10:05:59.999
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:05 AM"));
+        env->clock.advance(1 + platform::WallSecondTimer::kDefaultOffsetMs);
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
+        env->clock.advance(9 * 1000 - platform::WallSecondTimer::kDefaultOffsetMs); // 10:06:09.300
         QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
         // A caption that is not a time is put right within the second.
         w->setWindowTitle(QStringLiteral("Tollbrook"));

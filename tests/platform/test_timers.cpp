@@ -1,7 +1,10 @@
 // The timer component under the fake clock: periodic ticks, the countdown's exact
 // pause/continue, a single final Tick with 0, nothing while disabled. And the
 // fake against the real Qt timers: ticks go on while a handler waits in a modal
-// box, and a raw timer is not delivered again while its own callback runs.
+// box, and a raw timer is not delivered again while its own callback runs. The
+// clock tick on the wall clock's seconds: one just after each whole second, a
+// wall clock set forward or back seen within a second, and on the real timers
+// too never a second tick before the second has turned.
 #include "platform/FakeClock.h"
 #include "platform/Timers.h"
 
@@ -260,6 +263,117 @@ private slots:
         QCOMPARE(std::count(left.begin(), left.end(), 0), 1);
         QCOMPARE(left.back(), 0); // the end came inside the box, and nothing after it
         QVERIFY(!c.enabled());
+    }
+
+    // The wall-second tick: one at once, then one `offset` ms past each whole
+    // second, from any start within a second and across midnight.
+    void wallSecondTickAtEachWholeSecond_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("ticks"); // in the 60 s after enabling
+        QTest::newRow("on the second") << QTime(9, 0, 0, 0) << 60;
+        QTest::newRow("mid-second") << QTime(9, 0, 0, 437) << 61;
+        QTest::newRow("just before the second") << QTime(9, 0, 0, 999) << 61;
+        QTest::newRow("just after the second, before the offset") << QTime(9, 0, 0, 2) << 60;
+        QTest::newRow("across midnight") << QTime(23, 59, 30, 500) << 61;
+    }
+    void wallSecondTickAtEachWholeSecond()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, ticks);
+        FakeClock clock(QDateTime(QDate(2026, 12, 12), start));
+        WallSecondTimer t(clock, clock);
+        std::vector<std::int64_t> at; // wall ms of each tick
+        connect(&t, &WallSecondTimer::Timer, [&] { at.push_back(clock.epochMs()); });
+        const std::int64_t t0 = clock.epochMs();
+        clock.advance(5000);
+        QVERIFY(at.empty()); // nothing while disabled
+        t.setEnabled(true);
+        clock.advance(60 * 1000);
+        QCOMPARE(int(at.size()), ticks);
+        QCOMPARE(at.front(), t0 + 5000);
+        for (size_t i = 1; i < at.size(); ++i) {
+            QCOMPARE(at[i] % 1000, std::int64_t(WallSecondTimer::kDefaultOffsetMs));
+            QCOMPARE(at[i] / 1000, at[i - 1] / 1000 + 1);
+        }
+        t.setEnabled(false);
+        clock.advance(5000);
+        QCOMPARE(int(at.size()), ticks);
+        QCOMPARE(clock.activeTimers(), 0); // asleep while disabled
+    }
+
+    // A wall clock set forward or back (by the user, a time server, or the time
+    // slept through a suspend) is seen by a tick within a second plus the
+    // offset, and the tick after it is on the new second again.
+    void wallSecondTickFollowsAClockChange_data()
+    {
+        QTest::addColumn<qint64>("jumpMs");
+        QTest::newRow("forward an hour") << qint64(3600 * 1000);
+        QTest::newRow("back an hour") << qint64(-3600 * 1000);
+        QTest::newRow("back half a second") << qint64(-500);
+        QTest::newRow("forward 0.9 s") << qint64(900);
+        QTest::newRow("back to the day before") << qint64(-86400 * 1000 + 250);
+    }
+    void wallSecondTickFollowsAClockChange()
+    {
+        QFETCH(qint64, jumpMs);
+        FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0, 0)));
+        WallSecondTimer t(clock, clock);
+        std::vector<std::int64_t> at;
+        connect(&t, &WallSecondTimer::Timer, [&] { at.push_back(clock.epochMs()); });
+        t.setEnabled(true);
+        clock.advance(10 * 1000 + 300); // last tick at 10:00:10.005
+        const size_t before = at.size();
+        clock.setWallClock(clock.nowLocal().addMSecs(jumpMs));
+        clock.advance(1000 + WallSecondTimer::kDefaultOffsetMs);
+        // The last tick lies in the current wall second: the display is right.
+        QCOMPARE(at.back() / 1000, clock.epochMs() / 1000);
+        // From the next tick on, ticks are on the offset again, one a second.
+        clock.advance(3000);
+        QVERIFY(at.size() >= before + 3);
+        for (size_t i = at.size() - 2; i < at.size(); ++i) {
+            QCOMPARE(at[i] % 1000, std::int64_t(WallSecondTimer::kDefaultOffsetMs));
+            QCOMPARE(at[i] / 1000, at[i - 1] / 1000 + 1);
+        }
+    }
+
+    // On the real timers as on the fake: each tick comes in a later wall second
+    // than the one before (a timer that came before the second turned waits for
+    // it rather than ticking twice in one second), and ticks go on while a
+    // handler waits in a modal box.
+    void wallSecondTickLandsAfterTheSecondTurns_data() { sources_data(); }
+    void wallSecondTickLandsAfterTheSecondTurns()
+    {
+        QFETCH(bool, real);
+        Source src;
+        src.real = real;
+        WallSecondTimer t(src.timers(), src.clock());
+        std::vector<std::int64_t> at;
+        int inBox = 0, depth = 0;
+        connect(&t, &WallSecondTimer::Timer, [&] {
+            at.push_back(src.clock().epochMs());
+            if (depth > 0) {
+                ++inBox;
+                return;
+            }
+            if (at.size() == 2) {
+                ++depth;
+                src.modalBox(1500);
+                --depth;
+            }
+        });
+        // Start just after the offset, so the first arming ends just past a
+        // second: the case where a real timer could come a little early.
+        const std::int64_t now = src.clock().epochMs();
+        src.run(WallSecondTimer::delayToNextSecond(now, WallSecondTimer::kDefaultOffsetMs + 2));
+        t.setEnabled(true);
+        src.run(4000);
+        t.setEnabled(false);
+        QVERIFY2(at.size() >= 3, qPrintable(QString::number(at.size())));
+        for (size_t i = 1; i < at.size(); ++i)
+            QVERIFY2(at[i] / 1000 > at[i - 1] / 1000,
+                     qPrintable(QStringLiteral("tick %1 at %2 after %3").arg(i).arg(at[i]).arg(at[i - 1])));
+        QVERIFY2(inBox >= 1, qPrintable(QString::number(inBox)));
     }
 
     void zeroDurationEndsAtOnce()
