@@ -24,6 +24,7 @@ enum SoundResult {
     SoundNoSuchFile = 2,   // the file does not exist or cannot be decoded
     SoundNotOpen = 3,      // Stop/Close for a device that was never played
     SoundNoOutput = 4,     // no sound output; the chime is silent
+    SoundNoLibrary = 5,    // the synthesiser or sound-file library cannot be loaded
 };
 
 struct SoundCommand {

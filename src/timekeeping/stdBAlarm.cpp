@@ -12,11 +12,11 @@
 
 namespace {
 
-void sendSound(const QString &command)
+int sendSound(const QString &command)
 {
-    // The device's answer is not looked at: a failed command simply has no
-    // effect (no device, file gone, no sound output).
-    platform::services().sound->sendCommand(command);
+    // A failed command simply has no effect (no device, file gone, no sound
+    // output); only a Play's answer is looked at, by StartChime.
+    return platform::services().sound->sendCommand(command);
 }
 
 } // namespace
@@ -33,14 +33,16 @@ void StopCurrentChime()
     Step("stdBAlarm.StopCurrentChime", [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
 }
 
-void StartChime(const QString &shortPath)
+bool StartChime(const QString &shortPath)
 {
+    int played = platform::SoundOk;
     Step("stdBAlarm.StartChime", [&] {
         QString &current = timekeeping().gsCurrentChime;
         sendSound(QStringLiteral("Stop ") + current);
         current = shortPath;
-        sendSound(QStringLiteral("Play ") + shortPath);
+        played = sendSound(QStringLiteral("Play ") + shortPath);
     });
+    return played != platform::SoundNoLibrary;
 }
 
 void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath)
@@ -48,9 +50,7 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath)
     constexpr const char *where = "stdFAlarm.SoundAlarm";
     QString s;
     Step(where, [&] { s = fGetShortPath(strSoundQualPath); });
-    if (fFileExists(s)) {
-        StartChime(s);
-    } else {
+    if (!fFileExists(s) || !StartChime(s)) {
         for (int i = 0; i < 5; ++i) {
             platform::services().desktop->beep();
             WaitTicks(100);

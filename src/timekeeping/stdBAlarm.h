@@ -21,9 +21,13 @@ QString fStandardChimePath(int index);
 // Stops the chime last started (gsCurrentChime).
 void StopCurrentChime();
 // Starts a chime: stops the current one, remembers the new short path, plays it.
-void StartChime(const QString &shortPath);
+// False when the sound device cannot play that kind of sound at all (its
+// library is missing); a silent output or an unreadable file still count as
+// started, as before.
+bool StartChime(const QString &shortPath);
 
-// Plays the chime (five beeps 100 ms apart when it is missing), then, with the
+// Plays the chime (five beeps 100 ms apart when it is missing or cannot be
+// played for want of the sound library), then, with the
 // main window hidden and pop-ups on, shows gsAlarmMessage and returns when the
 // box is closed.
 void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath);

@@ -60,6 +60,24 @@ private slots:
         QCOMPARE(fx.env.msgbox.shown.at(0).prompt, timekeeping().gsAlarmMessage);
     }
 
+    // The device cannot play the chime at all when its library is missing: the
+    // alarm is still heard, as the beeps of a missing chime.
+    void chimeWithoutSoundLibraryBeeps()
+    {
+        Fx fx;
+        const QString piano = fx.chime("AlmPiano.Mid");
+        fx.sound.playAnswer = platform::SoundNoLibrary;
+        SoundAlarm(fx.window, piano);
+        QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop ", "Play " + piano}));
+        QCOMPARE(fx.env.desktop.beeps, 5);
+        // A silent output is no reason to beep: the chime plays on, unheard.
+        fx.sound.commands.clear();
+        fx.sound.playAnswer = platform::SoundNoOutput;
+        SoundAlarm(fx.window, piano);
+        QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop " + piano, "Play " + piano}));
+        QCOMPARE(fx.env.desktop.beeps, 5);
+    }
+
     void initChimes_data()
     {
         QTest::addColumn<QStringList>("present");

@@ -1,6 +1,7 @@
 #include "AudioSoundDevice.h"
 
 #include "PcmSource.h"
+#include "SoundLibraries.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -108,7 +109,19 @@ int AudioSoundDevice::play(const QString &device)
     if (!QFileInfo(device).isFile())
         return SoundNoSuchFile;
     // A MIDI chime with nothing loaded ahead loads the synthesiser here.
-    std::unique_ptr<IPcmSource> src = IsMidiFile(device) ? mMidi->engine().open(device) : OpenSoundFile(device);
+    std::unique_ptr<IPcmSource> src;
+    if (IsMidiFile(device)) {
+        MidiEngine &engine = mMidi->engine();
+        // Without FluidSynth the engine stays as it is until release(), so
+        // the library is not looked for again at every chime.
+        if (!engine.hasLibrary())
+            return SoundNoLibrary;
+        src = engine.open(device);
+    } else {
+        if (!SndFile())
+            return SoundNoLibrary;
+        src = OpenSoundFile(device);
+    }
     if (!src)
         return SoundNoSuchFile;
 

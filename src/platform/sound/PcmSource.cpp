@@ -1,11 +1,10 @@
 #include "PcmSource.h"
 
+#include "SoundLibraries.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fluidsynth.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +44,7 @@ void quietLog(int, const char *, void *) {}
 } // namespace
 
 struct MidiEngine::Impl {
+    const FluidSynthApi *fs = nullptr; // null when FluidSynth could not be loaded
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     int sfont = -1;
@@ -56,12 +56,13 @@ public:
     MidiStream(MidiEngine::Impl &e, fluid_player_t *p) : mEngine(e), mPlayer(p), mGeneration(e.generation) {}
     ~MidiStream() override
     {
+        const FluidSynthApi &fs = *mEngine.fs;
         if (mPlayer) {
-            fluid_player_stop(mPlayer);
-            delete_fluid_player(mPlayer);
+            fs.player_stop(mPlayer);
+            fs.delete_player(mPlayer);
         }
         if (mEngine.generation == mGeneration && mEngine.synth)
-            fluid_synth_all_sounds_off(mEngine.synth, -1);
+            fs.synth_all_sounds_off(mEngine.synth, -1);
     }
     int sampleRate() const override { return MidiEngine::kSampleRate; }
     int channels() const override { return 2; }
@@ -69,11 +70,12 @@ public:
     {
         if (mDone || mEngine.generation != mGeneration || frames <= 0)
             return 0;
-        fluid_synth_write_s16(mEngine.synth, frames, out, 0, 2, out, 1, 2);
+        const FluidSynthApi &fs = *mEngine.fs;
+        fs.synth_write_s16(mEngine.synth, frames, out, 0, 2, out, 1, 2);
         // The player reports its end only a while after the last event; the
         // file is over once its last tick has been reached.
-        if (fluid_player_get_status(mPlayer) != FLUID_PLAYER_PLAYING
-            || fluid_player_get_current_tick(mPlayer) >= fluid_player_get_total_ticks(mPlayer)) {
+        if (fs.player_get_status(mPlayer) != FLUID_PLAYER_PLAYING
+            || fs.player_get_current_tick(mPlayer) >= fs.player_get_total_ticks(mPlayer)) {
             // Only the tails remain: end at the first silent block.
             bool silent = true;
             for (int i = 0; i < frames * 2 && silent; ++i)
@@ -96,29 +98,38 @@ private:
 MidiEngine::MidiEngine(const QString &soundfont) : d(std::make_unique<Impl>())
 {
     mSoundfont = soundfont.isEmpty() ? findSoundfont() : soundfont;
+    d->fs = FluidSynth();
+    if (!d->fs)
+        return;
+    const FluidSynthApi &fs = *d->fs;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, quietLog, nullptr);
-    d->settings = new_fluid_settings();
+        fs.set_log_function(level, quietLog, nullptr);
+    d->settings = fs.new_settings();
     if (!d->settings)
         return;
-    fluid_settings_setnum(d->settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setnum(d->settings, "synth.gain", kSynthGain);
+    fs.settings_setnum(d->settings, "synth.sample-rate", kSampleRate);
+    fs.settings_setnum(d->settings, "synth.gain", kSynthGain);
     // The MIDI player follows the samples we render, not the wall clock, so a
     // file can be rendered ahead of time and as fast as the processor allows.
-    fluid_settings_setstr(d->settings, "player.timing-source", "sample");
-    fluid_settings_setint(d->settings, "synth.lock-memory", 0);
-    fluid_settings_setint(d->settings, "synth.dynamic-sample-loading", 1);
-    d->synth = new_fluid_synth(d->settings);
+    fs.settings_setstr(d->settings, "player.timing-source", "sample");
+    fs.settings_setint(d->settings, "synth.lock-memory", 0);
+    fs.settings_setint(d->settings, "synth.dynamic-sample-loading", 1);
+    d->synth = fs.new_synth(d->settings);
     if (d->synth && !mSoundfont.isEmpty())
-        d->sfont = fluid_synth_sfload(d->synth, QFile::encodeName(mSoundfont).constData(), 1);
+        d->sfont = fs.synth_sfload(d->synth, QFile::encodeName(mSoundfont).constData(), 1);
 }
 
 MidiEngine::~MidiEngine()
 {
     if (d->synth)
-        delete_fluid_synth(d->synth);
+        d->fs->delete_synth(d->synth);
     if (d->settings)
-        delete_fluid_settings(d->settings);
+        d->fs->delete_settings(d->settings);
+}
+
+bool MidiEngine::hasLibrary() const
+{
+    return d->fs != nullptr;
 }
 
 bool MidiEngine::hasSoundfont() const
@@ -130,14 +141,15 @@ std::unique_ptr<IPcmSource> MidiEngine::open(const QString &path)
 {
     if (!hasSoundfont() || !IsMidiFile(path))
         return nullptr;
+    const FluidSynthApi &fs = *d->fs;
     ++d->generation;
-    fluid_synth_system_reset(d->synth);
-    fluid_player_t *player = new_fluid_player(d->synth);
+    fs.synth_system_reset(d->synth);
+    fluid_player_t *player = fs.new_player(d->synth);
     if (!player)
         return nullptr;
-    if (fluid_player_add(player, QFile::encodeName(path).constData()) != FLUID_OK
-        || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
+    if (fs.player_add(player, QFile::encodeName(path).constData()) != FLUID_OK
+        || fs.player_play(player) != FLUID_OK) {
+        fs.delete_player(player);
         return nullptr;
     }
     return std::make_unique<MidiStream>(*d, player);
@@ -205,8 +217,8 @@ namespace {
 
 class SndFileStream final : public IPcmSource {
 public:
-    SndFileStream(SNDFILE *f, const SF_INFO &info) : mFile(f), mInfo(info) {}
-    ~SndFileStream() override { sf_close(mFile); }
+    SndFileStream(const SndFileApi &sf, SNDFILE *f, const SF_INFO &info) : mSf(sf), mFile(f), mInfo(info) {}
+    ~SndFileStream() override { mSf.close(mFile); }
     int sampleRate() const override { return mInfo.samplerate; }
     int channels() const override { return std::min(mInfo.channels, 2); }
     int read(std::int16_t *out, int frames) override
@@ -214,10 +226,10 @@ public:
         if (frames <= 0)
             return 0;
         if (mInfo.channels <= 2)
-            return int(sf_readf_short(mFile, out, frames));
+            return int(mSf.readf_short(mFile, out, frames));
         // More than two channels: keep the first two.
         mWide.resize(size_t(frames) * size_t(mInfo.channels));
-        const int got = int(sf_readf_short(mFile, mWide.data(), frames));
+        const int got = int(mSf.readf_short(mFile, mWide.data(), frames));
         for (int i = 0; i < got; ++i) {
             out[2 * i] = mWide[size_t(i) * size_t(mInfo.channels)];
             out[2 * i + 1] = mWide[size_t(i) * size_t(mInfo.channels) + 1];
@@ -226,6 +238,7 @@ public:
     }
 
 private:
+    const SndFileApi &mSf;
     SNDFILE *mFile;
     SF_INFO mInfo;
     std::vector<std::int16_t> mWide;
@@ -235,15 +248,18 @@ private:
 
 std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path)
 {
+    const SndFileApi *sf = SndFile();
+    if (!sf)
+        return nullptr;
     SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE *f = sf->open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f)
         return nullptr;
     if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 384000) {
-        sf_close(f);
+        sf->close(f);
         return nullptr;
     }
-    return std::make_unique<SndFileStream>(f, info);
+    return std::make_unique<SndFileStream>(*sf, f, info);
 }
 
 std::vector<std::int16_t> RenderAll(IPcmSource &src, std::int64_t maxFrames)

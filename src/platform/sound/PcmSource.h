@@ -31,6 +31,8 @@ public:
     MidiEngine(const MidiEngine &) = delete;
     MidiEngine &operator=(const MidiEngine &) = delete;
 
+    // FluidSynth could be loaded (it is loaded with the first engine).
+    bool hasLibrary() const;
     bool hasSoundfont() const;
     QString soundfontPath() const { return mSoundfont; }
     static constexpr int kSampleRate = 44100;
@@ -75,7 +77,8 @@ private:
     std::unique_ptr<Pending> mPending;
 };
 
-// libsndfile decoder; null when the file cannot be decoded.
+// libsndfile decoder (the library is loaded with the first file); null when the
+// file cannot be decoded or the library cannot be loaded.
 std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path);
 
 // True when the file starts like a Standard MIDI File ("MThd").

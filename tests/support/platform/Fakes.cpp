@@ -74,8 +74,9 @@ int RecordingSoundDevice::sendCommand(const QString &command)
         return SoundOk;
     case SoundCommand::Play:
         prepare();
-        playing = c.device;
-        return SoundOk;
+        if (playAnswer == SoundOk)
+            playing = c.device;
+        return playAnswer;
     case SoundCommand::Stop:
     case SoundCommand::Close:
         if (playing == c.device)

@@ -155,6 +155,7 @@ public:
 
     std::vector<QString> commands;
     QString playing; // device name of the chime sounding, empty when none
+    int playAnswer = SoundOk; // what a Play answers; other than SoundOk, nothing sounds
     bool prepared = false;
     int prepares = 0; // loads, by prepare() or by a Play that found nothing loaded
     int releases = 0; // releases that gave something back
