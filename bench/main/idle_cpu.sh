@@ -10,6 +10,8 @@
 #     from the exact end (start + time to count, both traced by the program
 #     with BRIMWELL_TRACE set) to its final tick.
 #   bash bench/main/idle_cpu.sh [idle seconds, default 60]
+#   - beside them the toolkit's floor: bench/main/qt_floor, one Qt Widgets
+#     label set once a second (idle) or every 25 ms (stopwatch), when built.
 # BRIMWELL_BIN picks the program (default build/bin/brimwell of this tree).
 set -euo pipefail
 secs=${1:-60}
@@ -19,11 +21,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 [ -x "$bin" ] || { echo "build the program first ($bin)"; exit 1; }
 menu=${BRIMWELL_MENU_HEIGHT:-23}
+floor=${QT_FLOOR_BIN:-$(dirname "$bin")/qt_floor}
+[ -x "$floor" ] || floor=''
 
 home=$(mktemp -d)
-app='' xc='' gc='' wm='' xvfb=''
+app='' xc='' gc='' qf='' wm='' xvfb=''
 cleanup() {
-  for p in $app $xc $gc $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+  for p in $app $xc $gc $qf $wm $xvfb; do kill "$p" 2>/dev/null || true; done
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -66,6 +70,12 @@ win=$(xdotool search --onlyvisible --pid $app | head -n 1)
 t0=$(now_ns)
 xclock -digital -update 1 >/dev/null 2>&1 & xc=$!
 fw_xc=$(first_window "--name ^xclock$" "$t0")
+fw_qf='not built'
+if [ -n "$floor" ]; then
+  t0=$(now_ns)
+  "$floor" >/dev/null 2>&1 & qf=$!
+  fw_qf=$(first_window "--pid $qf" "$t0")
+fi
 fw_gc='not installed'
 if command -v gnome-clocks >/dev/null; then
   t0=$(now_ns)
@@ -87,9 +97,11 @@ ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
 
 x0=$(cpu $xvfb); a0=$(cpu $app); c0=$(cpu $xc); aw0=$(wake $app); cw0=$(wake $xc)
 [ -n "$gc" ] && { g0=$(cpu $gc); gw0=$(wake $gc); }
+[ -n "$qf" ] && { q0=$(cpu $qf); qw0=$(wake $qf); }
 sleep "$secs"
 x1=$(cpu $xvfb); a1=$(cpu $app); c1=$(cpu $xc); aw1=$(wake $app); cw1=$(wake $xc)
 [ -n "$gc" ] && { g1=$(cpu $gc); gw1=$(wake $gc); }
+[ -n "$qf" ] && { q1=$(cpu $qf); qw1=$(wake $qf); }
 a=$(ms $a0 $a1); c=$(ms $c0 $c1); x=$(ms $x0 $x1)
 
 echo
@@ -102,8 +114,16 @@ if [ -n "$gc" ]; then
 else
   printf '%-28s %s\n' "gnome-clocks" "not installed"
 fi
+if [ -n "$qf" ]; then
+  printf '%-28s %9s ms %11s ms %12s %11s kB\n' "Qt Widgets floor (qt_floor)" "$fw_qf" "$(ms $q0 $q1)" $((qw1 - qw0)) "$(rss $qf)"
+else
+  printf '%-28s %s\n' "Qt Widgets floor (qt_floor)" "not built"
+fi
 printf '%-28s %27s ms\n' "Xvfb (all clients)" "$x"
 awk -v a="$a" -v c="$c" 'BEGIN { if (c > 0) printf "idle CPU brimwell/xclock: %.2f\n", a / c; else print "idle CPU ratio: xclock used no CPU" }'
+
+# The floor's idle instance goes; its stopwatch instance runs on its own below.
+[ -n "$qf" ] && kill "$qf" 2>/dev/null || true
 
 # The stopwatch: Start is 476 x 95 pixels into the client area below the menu
 # bar, Stop 512 x 95.
@@ -119,6 +139,21 @@ echo "stopwatch running, measured over ${swsecs} s (xclock still running)"
 awk -v a="$a" -v x="$x" -v s="$swsecs" 'BEGIN {
   printf "brimwell %.1f ms + Xvfb %.1f ms = %.3f %% of one core (brimwell %.3f %%, Xvfb %.3f %%)\n",
          a, x, (a + x) / (s * 10), a / (s * 10), x / (s * 10) }'
+
+# The toolkit's floor for the same work: one label set every 25 ms, measured
+# the same way once brimwell's stopwatch has stopped.
+if [ -n "$qf" ]; then
+  "$floor" stopwatch >/dev/null 2>&1 & qf=$!
+  sleep 3
+  x0=$(cpu $xvfb); q0=$(cpu $qf)
+  sleep "$swsecs"
+  x1=$(cpu $xvfb); q1=$(cpu $qf)
+  kill "$qf" 2>/dev/null || true
+  q=$(ms $q0 $q1); x=$(ms $x0 $x1)
+  awk -v a="$q" -v x="$x" -v s="$swsecs" 'BEGIN {
+    printf "qt_floor (one label every 25 ms) %.1f ms + Xvfb %.1f ms = %.3f %% of one core\n",
+           a, x, (a + x) / (s * 10) }'
+fi
 
 # The countdown: Start is 293 x 95 pixels into the client area. At the end the
 # program says in a box that the first alarm has no chime; close it each time.
