@@ -44,11 +44,10 @@ QString cut(const QString &line)
 
 } // namespace
 
-std::optional<NextEvent> fNextEvent(const std::vector<EventRecord> &table, const QDateTime &now)
+void fForEachEnabledEvent(const std::vector<EventRecord> &table, const CountedEventFn &fn)
 {
     static const QString kAlarm = QStringLiteral("Alarm");
     static const QString kAppointment = QStringLiteral("Appointment");
-    std::optional<NextEvent> best;
     int alarms = 0;
     int appointments = 0;
     for (size_t k = 1; k < table.size(); ++k) {
@@ -56,13 +55,20 @@ std::optional<NextEvent> fNextEvent(const std::vector<EventRecord> &table, const
         const bool alarm = row.Kind == kAlarm;
         if (!alarm && row.Kind != kAppointment)
             continue;
-        if (++(alarm ? alarms : appointments) > kMaxOfAKind)
-            continue;
-        if (row.Enabled != -1)
+        const int position = ++(alarm ? alarms : appointments);
+        if (position > kMaxOfAKind || row.Enabled != -1)
             continue;
         DateParts p;
         if (!fDateToParts(SerialDate(row.DateTime), p))
             continue;
+        fn(row, alarm, position, p);
+    }
+}
+
+std::optional<NextEvent> fNextEvent(const std::vector<EventRecord> &table, const QDateTime &now)
+{
+    std::optional<NextEvent> best;
+    fForEachEnabledEvent(table, [&](const EventRecord &row, bool alarm, int, const DateParts &p) {
         const QTime time(p.hour, p.minute, p.second);
         QDateTime when;
         if (alarm) {
@@ -72,13 +78,13 @@ std::optional<NextEvent> fNextEvent(const std::vector<EventRecord> &table, const
         } else {
             when = QDateTime(QDate(p.year, p.month, p.day), time);
             if (when <= now)
-                continue;
+                return;
         }
         if (!when.isValid())
-            continue;
+            return;
         if (!best || when < best->when)
             best = NextEvent{when, row.Message, alarm};
-    }
+    });
     return best;
 }
 

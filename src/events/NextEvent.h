@@ -5,8 +5,11 @@
 
 #include "EventRecord.h"
 
+#include "datetime/SerialDate.h"
+
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,13 @@ struct NextEvent {
     QString message;
     bool alarm = true; // false: an appointment
 };
+
+// Calls `fn` for each enabled alarm and appointment among the rows 1.. of
+// `table` that the scan looks at (the first ten of each kind), in table order,
+// with its kind, its position among its kind (1 to 10) and its date and time.
+// A row whose date and time cannot be read is passed over.
+using CountedEventFn = std::function<void(const EventRecord &row, bool alarm, int position, const DateParts &when)>;
+void fForEachEnabledEvent(const std::vector<EventRecord> &table, const CountedEventFn &fn);
 
 // The enabled alarm (daily at its time of day) or appointment (once, at its
 // date and time) that falls due first after `now`, among the rows 1.. of

@@ -10,42 +10,26 @@
 
 namespace {
 
-constexpr int kMaxOfAKind = 10;
-
 // The scan sounds an event at the first tick in its minute at or after its time
 // while its position has not sounded; such an event is due now.
 bool dueNowUnsounded(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now)
 {
-    static const QString kAlarm = QStringLiteral("Alarm");
-    static const QString kAppointment = QStringLiteral("Appointment");
     const QTime t = now.time();
-    int alarms = 0;
-    int appointments = 0;
-    for (size_t k = 1; k < table.size(); ++k) {
-        const EventRecord &row = table[k];
-        const bool alarm = row.Kind == kAlarm;
-        if (!alarm && row.Kind != kAppointment)
-            continue;
-        const int position = ++(alarm ? alarms : appointments);
-        if (position > kMaxOfAKind || row.Enabled != -1)
-            continue;
-        DateParts p;
-        if (!fDateToParts(SerialDate(row.DateTime), p))
-            continue;
-        if (p.hour != t.hour() || p.minute != t.minute() || t.second() < p.second)
-            continue;
+    bool due = false;
+    fForEachEnabledEvent(table, [&](const EventRecord &, bool alarm, int position, const DateParts &p) {
+        if (due || p.hour != t.hour() || p.minute != t.minute() || t.second() < p.second)
+            return;
         if (alarm) {
             // A position that sounded on an earlier date is armed again.
             const AlarmSounding &last = tk.alarmSoundedAt[size_t(position)];
             const bool sounded = tk.gbAlarmSounded[size_t(position)]
                 && !(last.day != 0 && last.day < now.date().toJulianDay());
-            if (!sounded)
-                return true;
-        } else if (!tk.gbApptSounded[size_t(position)] && QDate(p.year, p.month, p.day) == now.date()) {
-            return true;
+            due = !sounded;
+        } else {
+            due = !tk.gbApptSounded[size_t(position)] && QDate(p.year, p.month, p.day) == now.date();
         }
-    }
-    return false;
+    });
+    return due;
 }
 
 } // namespace
