@@ -511,19 +511,8 @@ void stdFAlarm::CentreFramedWindow()
 void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
-    // Early end. The tick comes once each wall-clock second, but an extra one
-    // (the timer enabled again on restore, say) may fall in a second that has
-    // already run in full, and would leave everything as it was: the scan works
-    // on whole seconds and minutes, the displays show whole seconds. So only
-    // the first tick of a second does the work; the test is one read of the
-    // clock, with no date or text work.
-    {
-        const std::int64_t ms = platform::services().clock->epochMs();
-        const std::int64_t second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
-        if (second == mlLastFullTickSecond)
-            return;
-        mlLastFullTickSecond = second;
-    }
+    // The wall-second timer ticks once in each second (and once more at once
+    // when it is enabled again), so every tick does the whole work.
     const SerialDate now = fNowWholeSeconds();
     const SerialDate timeOfDay = fTimeOfDay(now);
     ScanEvents();
@@ -584,8 +573,8 @@ void stdFAlarm::Form_Resize()
         return;
     }
     mbMinimised = false;
-    // Display 0 is drawn again at once rather than at the next second.
-    mlLastFullTickSecond = -1;
+    // Display 0 is drawn again at once rather than at the next second: the
+    // timer enabled anew ticks at once.
     if (tmrTollbrook && tmrTollbrook->enabled())
         tmrTollbrook->setEnabled(true);
     setWindowTitle(kCaption);

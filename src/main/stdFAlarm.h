@@ -202,7 +202,6 @@ private:
     bool mbTaskbarButton = false;
     QPoint mStartPlace;            // where start-up put the client area
     bool mbCentredFramed = false;  // centred with the frame known
-    std::int64_t mlLastFullTickSecond = -1; // wall-clock second of the last full tick
     bool mbUnloading = false;
     int mnTwipsX = 15, mnTwipsY = 15;
 };
