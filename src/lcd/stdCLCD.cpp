@@ -228,18 +228,15 @@ void stdCLCD::DrawCaption(const QString &s)
     else
         mnPenX = fCenterStart();
 
-    mDrawn.clear();
+    mDrawn.clear(); // each cell drawn adds itself
     for (int i = 0; i < n; ++i) {
         int k = 0;
-        const int before = mnPenX;
         switch (cellFor(s[backwards ? n - 1 - i : i], mbDigitsLit, mbColonLit, k)) {
         case Cell::Wide:
             DrawWideCell(k);
-            mDrawn.push_back({k * mnCellWidth, backwards ? mnPenX : before, mnCellWidth});
             break;
         case Cell::Narrow:
             DrawNarrowCell(k);
-            mDrawn.push_back({kWideCount * mnCellWidth + k * mnNarrowWidth, backwards ? mnPenX : before, mnNarrowWidth});
             break;
         case Cell::None:
             break;
@@ -269,6 +266,7 @@ void stdCLCD::DrawNarrowCell(int k)
 
 // Copies one cell of the scaled strip (starting at sx, sw wide) to the pen and
 // moves the pen by the cell width; what falls outside the image is cut off.
+// The cell's place is kept for a later partial draw.
 void stdCLCD::copyCell(int sx, int sw, int dw)
 {
     int dx;
@@ -279,6 +277,7 @@ void stdCLCD::copyCell(int sx, int sw, int dw)
         dx = mnPenX;
         mnPenX += dw;
     }
+    mDrawn.push_back({sx, dx, dw});
     if (sw > 0)
         copyCellAt(sx, dx, dw);
 }
