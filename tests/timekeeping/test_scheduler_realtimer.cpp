@@ -24,6 +24,7 @@ public:
     QDateTime nowLocal() const override { return mStart.addMSecs(mElapsed.elapsed() * kSpeed); }
     std::int64_t epochMs() const override { return mStart.toMSecsSinceEpoch() + mElapsed.elapsed() * kSpeed; }
     std::int64_t monotonicMs() const override { return mElapsed.elapsed(); }
+    std::int64_t awakeMs() const override { return mElapsed.elapsed(); }
     static constexpr int kSpeed = 500;
 
 private:

@@ -74,6 +74,18 @@ void FakeClock::setWallClock(const QDateTime &t)
     mMonoBase = mMono;
 }
 
+void FakeClock::suspend(std::int64_t ms)
+{
+    ms = std::max<std::int64_t>(0, ms);
+    const std::int64_t wake = mMono + ms;
+    for (const auto &e : mTimers)
+        if (e->active && e->due < wake)
+            e->due = wake;
+    mMono = wake;
+    mSleptMs += ms;
+    advance(0);
+}
+
 int FakeClock::activeTimers() const
 {
     return int(std::count_if(mTimers.begin(), mTimers.end(), [](const auto &e) { return e->active; }));

@@ -26,6 +26,7 @@ public:
     QDateTime nowLocal() const override;
     std::int64_t epochMs() const override { return mWallBaseEpochMs + (mMono - mMonoBase); }
     std::int64_t monotonicMs() const override { return mMono; }
+    std::int64_t awakeMs() const override { return mMono - mSleptMs; }
     std::unique_ptr<IRawTimer> createRawTimer() override;
     // Waiting on the fake clock simply moves it on, firing the timers due meanwhile.
     void wait(int ms) override { advance(ms); }
@@ -38,6 +39,11 @@ public:
     // Sets the wall clock (the monotonic count is not touched), as a user or a
     // time server changing the system time would.
     void setWallClock(const QDateTime &t);
+    // The machine sleeps for ms and wakes: the wall clock and monotonicMs() move
+    // on by ms, awakeMs() does not, and no timer fires while asleep. Every timer
+    // that fell due meanwhile fires once at the moment of waking (a periodic one
+    // then keeps its period from there), as timers on the awake clock do.
+    void suspend(std::int64_t ms);
     // Number of timers currently running.
     int activeTimers() const;
 
@@ -49,6 +55,7 @@ private:
     std::int64_t mWallBaseEpochMs; // the same as milliseconds since 1970 UTC
     std::int64_t mMonoBase;
     std::int64_t mMono;
+    std::int64_t mSleptMs = 0;
     std::uint64_t mSeq = 0;
     std::vector<std::shared_ptr<Entry>> mTimers;
 };
