@@ -20,6 +20,7 @@
 #include "platform/WindowShell.h"
 #include "stdFSysTray.h"
 #include "sysinfo/stdFAbout.h"
+#include "timekeeping/Scheduler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -724,6 +725,8 @@ void stdFAlarm::Form_Unload()
 {
     mbUnloading = true;
     AskToSaveCalendar();
+    // The next start reports the appointments that fall due from here on.
+    SaveScannedUpTo();
     for (auto &lcd : mLCD)
         lcd.reset();
     if (auto *tray = fSysTrayWindow())

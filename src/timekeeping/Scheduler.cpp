@@ -1,5 +1,6 @@
 #include "Scheduler.h"
 
+#include "MissedEvents.h"
 #include "stdBAlarm.h"
 
 #include "common/Guard.h"
@@ -8,9 +9,12 @@
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
+#include "platform/Trace.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 TimekeepingState &timekeeping()
 {
@@ -49,6 +53,19 @@ TimekeepingState &timekeeping()
 // hour skipped when the clock springs forward has no such time that day and does
 // not sound until the next day; an appointment in that hour never sounds, as an
 // appointment for any other time that did not happen.
+//
+// Clock set back. Each position also remembers the minute (as a moment, not a
+// time of day) in which it sounded. The clock set back across an alarm's minute
+// arms it again for that day, but the same minute does not sound a second time:
+// a time server stepping the clock back a second after an alarm rang, or the
+// user correcting a fast clock, does not ring it twice.
+//
+// Missed minutes. Every scan reads the clocks and compares them with the scan
+// before (MissedEvents.h): events whose minute went by in between are reported
+// in one notice before the scan looks at the current minute. The time scanned
+// up to is kept in the settings (when an event sounds or is reported, once an
+// hour, and at exit) so that appointments due while the program was closed are
+// reported at the next start.
 
 namespace {
 
@@ -65,10 +82,12 @@ struct Now {
     int utcOffset = 0;
     int minute = 0;
     qint64 secondOfDay = 0;
+    std::int64_t minuteStartMs = 0; // the current minute's start, ms since 1970 UTC
 
     void read()
     {
         local = platform::services().clock->nowLocal();
+        minuteStartMs = local.toMSecsSinceEpoch() - (local.time().second() * 1000 + local.time().msec());
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -118,7 +137,100 @@ void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
     SoundAlarm(window, row.Chime);
 }
 
+constexpr std::int64_t kSaveEveryMs = 3600 * 1000;
+
+// Writes the time scanned up to, once the previous run's has been used.
+void saveScannedUpTo(MissedWatch &w)
+{
+    if (!w.lastScan || !w.closedChecked)
+        return;
+    StoreScannedUpTo(w.lastScan->wallMs);
+    w.savedAtMonotonicMs = w.lastScan->monotonicMs;
+}
+
+// Reads the clocks for this scan and finds the events whose minute went by
+// since the scan before (and, at the first scan with a calendar, the
+// appointments due since the previous run). The missed events are marked as
+// sounded and the time scanned up to moves on before anything is shown, so a
+// scan running inside a box opened here finds nothing more to report. `rows`
+// is not looked at once a box may have opened.
+void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &rows)
+{
+    TimekeepingState &tk = timekeeping();
+    MissedWatch &w = tk.missed;
+    const ScanReading now = fReadClocks();
+    if (!w.previousRunRead) {
+        w.previousRunRead = true;
+        w.previousRunUpTo = fStoredScannedUpTo();
+        w.savedAtMonotonicMs = now.monotonicMs;
+    }
+    std::optional<std::int64_t> alarmsAfter;
+    std::optional<std::int64_t> apptsAfter;
+    std::optional<std::int64_t> runningFrom;
+    if (w.lastScan) {
+        const ClockGap gap = fClockGap(*w.lastScan, now);
+        // The wall clock going back (set back, or a suspend across a clock set
+        // back further) leaves nothing unseen ahead of the last scan.
+        if (gap.wallMs > 0)
+            runningFrom = alarmsAfter = apptsAfter = w.lastScan->wallMs;
+        if (gap.wallMs > 60 * 1000 && platform::traceOn()) {
+            platform::trace("scan-gap-slept-ms", gap.sleptMs);
+            platform::trace("scan-gap-stepped-ms", gap.steppedMs);
+        }
+    }
+    if (!w.closedChecked && !rows.empty()) {
+        w.closedChecked = true;
+        if (w.previousRunUpTo && *w.previousRunUpTo < now.wallMs)
+            apptsAfter = apptsAfter ? std::min(*apptsAfter, *w.previousRunUpTo) : *w.previousRunUpTo;
+    }
+    w.lastScan = now;
+
+    // A due minute fits between two readings only when more than a minute
+    // lies between them: the usual tick looks no further.
+    const auto fits = [&](const std::optional<std::int64_t> &after) {
+        return after && now.wallMs - *after > 60 * 1000;
+    };
+    const bool counted = !rows.empty() && !rows[0].Message.isEmpty() && rows[0].Message != QLatin1String("0");
+    std::vector<MissedEvent> missed;
+    if (counted && (fits(alarmsAfter) || fits(apptsAfter)))
+        missed = fMissedEvents(rows, alarmsAfter, apptsAfter, now.wallMs, tk);
+    if (missed.empty()) {
+        if (now.monotonicMs - w.savedAtMonotonicMs >= kSaveEveryMs)
+            saveScannedUpTo(w);
+        return;
+    }
+    for (const MissedEvent &e : missed) {
+        if (e.alarm) {
+            tk.gbAlarmSounded[size_t(e.position)] = true;
+            tk.alarmSoundedAt[size_t(e.position)] = {e.due.date().toJulianDay(), e.due.offsetFromUtc(), e.dueMs};
+        } else {
+            tk.gbApptSounded[size_t(e.position)] = true;
+        }
+    }
+    saveScannedUpTo(w);
+
+    // The latest plays its chime when the clock came back to it soon enough.
+    const MissedEvent &latest = missed.back();
+    const bool chime = runningFrom && latest.dueMs > *runningFrom
+        && (now.wallMs - latest.dueMs) / (60 * 1000) <= kMissedChimeMinutes;
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now.wallMs).date();
+    tk.gsAlarmMessage = fMissedNotice(missed, today);
+    window.setMessageCaption(tk.gsAlarmMessage);
+    const bool popUp = !window.isMainWindowVisible() && tk.gbPopUpMessages;
+    if (popUp)
+        tk.gsAlarmMessage = fMissedPopUpText(missed, today);
+    if (chime)
+        SoundAlarm(window, latest.chime); // shows the pop-up too
+    else if (popUp)
+        fMsgBoxSafe(tk.gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
+}
+
 } // namespace
+
+void SaveScannedUpTo()
+{
+    Step(kWhere, [] { saveScannedUpTo(timekeeping().missed); });
+}
 
 QString fAlarmPopUpText(const QString &message, double dateTime)
 {
@@ -137,6 +249,7 @@ void ScanEventTable(ITimekeepingWindow &window)
 {
     const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
     TimekeepingState &tk = timekeeping();
+    Step(kWhere, [&] { reportMissed(window, gtEvents); });
     int n = 0;
     Step(kWhere, [&] { n = fEventUpperBound(); });
     if (n <= 0 || gtEvents.empty())
@@ -185,11 +298,18 @@ void ScanEventTable(ITimekeepingWindow &window)
                 }
                 if (minuteBoundaries(row.DateTime, now) > 1)
                     return;
+                if (tk.alarmSoundedAt[size_t(a)].dueMs == now.minuteStartMs) {
+                    // This very minute sounded (or was reported) before the
+                    // clock was set back across it.
+                    tk.gbAlarmSounded[size_t(a)] = true;
+                    return;
+                }
                 due = true;
                 tk.gbAlarmSounded[size_t(a)] = true;
-                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset};
+                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset, now.minuteStartMs};
             });
             if (due) {
+                Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
                 makeKnown(window, EventRecord(row), true);
                 Step(kWhere, [&] { now.read(); });
             }
@@ -221,6 +341,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 tk.gbApptSounded[size_t(p)] = true;
             });
             if (due) {
+                Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
                 makeKnown(window, EventRecord(row), false);
                 Step(kWhere, [&] { now.read(); });
             }

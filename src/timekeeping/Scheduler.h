@@ -2,7 +2,8 @@
 // The alarm and appointment scheduler: once per clock tick it finds the enabled
 // events of the event table that are due, and makes each known (message line,
 // chime, pop-up). Alarms repeat daily at their time of day; appointments fall due
-// once at their date and time. Also the Clear Message command.
+// once at their date and time. Events whose minute went by unseen are reported
+// as missed (MissedEvents.h). Also the Clear Message command.
 
 #include "TimekeepingState.h"
 #include "TimekeepingWindow.h"
@@ -13,6 +14,11 @@ inline constexpr int kMaxEventsOfAKind = 10;
 
 // The scan of the clock tick: rows 1 to n of the event table.
 void ScanEventTable(ITimekeepingWindow &window);
+
+// Keeps the time the scan has reached in the settings, so that the next start
+// reports the appointments due while the program was closed. Called at exit;
+// the scan itself writes it when an event sounds or is reported, and hourly.
+void SaveScannedUpTo();
 
 // Clear Message (toolbar button and menu item): empties the message line and
 // stops the chime.

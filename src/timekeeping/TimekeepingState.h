@@ -7,12 +7,35 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
-// When an alarm position last sounded: its local date (Julian day) and UTC
-// offset in seconds, so a clock falling back does not re-arm it.
+// When an alarm position last sounded (or was reported missed): its local date
+// (Julian day) and UTC offset in seconds, so a clock falling back does not
+// re-arm it, and the start of the due minute in ms since 1970 UTC, so the same
+// minute never sounds twice when the clock is set back across it.
 struct AlarmSounding {
     qint64 day = 0;
     int utcOffset = 0;
+    std::int64_t dueMs = std::numeric_limits<std::int64_t>::min();
+};
+
+// The clocks as a scan read them: the wall clock (ms since 1970 UTC), the
+// boot-time clock (runs while the machine sleeps) and the awake clock (stands
+// still meanwhile).
+struct ScanReading {
+    std::int64_t wallMs = 0;
+    std::int64_t monotonicMs = 0;
+    std::int64_t awakeMs = 0;
+};
+
+// What the scan keeps to find events whose minute went by unseen.
+struct MissedWatch {
+    std::optional<ScanReading> lastScan;          // the latest scan; the time scanned up to
+    std::optional<std::int64_t> previousRunUpTo;  // the time the previous run had scanned up to
+    bool previousRunRead = false;                 // the setting was read (at the first scan)
+    bool closedChecked = false;                   // appointments due while closed were looked for
+    std::int64_t savedAtMonotonicMs = 0;          // when the time scanned up to was last written
 };
 
 // The table version a limit message ("Too many alarms") was shown for; it is
@@ -33,6 +56,7 @@ struct TimekeepingState {
     QString gsCurrentChime;       // device name (short path) of the chime last started; kept after it ends
     LimitShown alarmLimit;
     LimitShown apptLimit;
+    MissedWatch missed;
 };
 
 TimekeepingState &timekeeping();
