@@ -8,6 +8,7 @@ failing scenario leaves a screenshot of the screen in the shots folder."""
 
 import argparse
 import ctypes
+import datetime
 import math
 import os
 import re
@@ -981,6 +982,49 @@ def scenario_popup_title(ctx):
     app.stop()
 
 
+def settings_value(home, section):
+    """A value of the program's settings file as it stands on disk."""
+    path = os.path.join(home.config, "Brimwell", "Tollbrook 2000.conf")
+    current = None
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                current = line[1:-1]
+            elif current == section and line.startswith("1="):
+                return line[2:]
+    return None
+
+
+def scenario_missed_while_closed(ctx):
+    """The clock was closed having scanned up to 08:55, before an appointment
+    at 09:00; started at 09:10 it reports the appointment on the message line
+    at once, keeps the new time scanned up to, and a later start does not
+    report it again."""
+    serial = (datetime.date(2026, 3, 10) - datetime.date(1899, 12, 30)).days + time_of_day(9, 0)
+    chime = os.path.join(os.path.dirname(ctx.bin), "AlmPicol.mid")
+    home = Home(ctx.root, "missed", [("Appointment", serial, "Dentist", -1, chime)],
+                {"ScannedUpTo": "2026-03-10T08:55:00Z"})
+    app = App(ctx, home, faketime="2026-03-10 09:10:00")
+    poll("main window", app.main_frame)
+    t0 = time.monotonic()
+    line = poll("the missed appointment on the message line",
+                lambda: app.message_line() == "Missed: 09:00 AM Dentist" and app.message_line(), 30)
+    ctx.note(f"message line {line!r} {time.monotonic() - t0:.1f} s after the window showed")
+    ctx.window_shot("missed-while-closed")
+    stored = poll("the time scanned up to written", lambda: (settings_value(home, "ScannedUpTo") or "")
+                  .startswith("2026-03-10T09:1") and settings_value(home, "ScannedUpTo"), 10)
+    ctx.note(f"scanned up to {stored!r}")
+    app.stop()
+    again = App(ctx, home, faketime="2026-03-10 09:12:00", log_name="again")
+    poll("main window again", again.main_frame)
+    poll("the clock running", lambda: re.fullmatch(r"\s*9:12:\d\d A", again.display("Current time") or ""), 30)
+    time.sleep(2.0)  # a few ticks with the calendar read
+    if again.message_line() != "":
+        raise Failure(f"the second start reports {again.message_line()!r}")
+    again.stop()
+
+
 def scenario_exit_from_icon_while_options_open(ctx):
     """The options window open: a right click on the icon still opens its
     menu, and Exit answers "Close out options first." and the clock runs on."""
@@ -1069,6 +1113,7 @@ SCENARIOS = {
     "taskbar_with_tray": (scenario_taskbar_with_tray, 90),
     "message_line_plain_and_spoken": (scenario_message_line_plain_and_spoken, 90),
     "popup_title": (scenario_popup_title, 90),
+    "missed_while_closed": (scenario_missed_while_closed, 90),
     "exit_from_icon_while_options_open": (scenario_exit_from_icon_while_options_open, 90),
 }
 
