@@ -82,12 +82,16 @@ struct Now {
     int utcOffset = 0;
     int minute = 0;
     qint64 secondOfDay = 0;
-    std::int64_t minuteStartMs = 0; // the current minute's start, ms since 1970 UTC
+
+    // The current minute's start, ms since 1970 UTC (only a due alarm needs it).
+    std::int64_t minuteStartMs() const
+    {
+        return local.toMSecsSinceEpoch() - (local.time().second() * 1000 + local.time().msec());
+    }
 
     void read()
     {
         local = platform::services().clock->nowLocal();
-        minuteStartMs = local.toMSecsSinceEpoch() - (local.time().second() * 1000 + local.time().msec());
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -298,7 +302,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 }
                 if (minuteBoundaries(row.DateTime, now) > 1)
                     return;
-                if (tk.alarmSoundedAt[size_t(a)].dueMs == now.minuteStartMs) {
+                if (tk.alarmSoundedAt[size_t(a)].dueMs == now.minuteStartMs()) {
                     // This very minute sounded (or was reported) before the
                     // clock was set back across it.
                     tk.gbAlarmSounded[size_t(a)] = true;
@@ -306,7 +310,7 @@ void ScanEventTable(ITimekeepingWindow &window)
                 }
                 due = true;
                 tk.gbAlarmSounded[size_t(a)] = true;
-                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset, now.minuteStartMs};
+                tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset, now.minuteStartMs()};
             });
             if (due) {
                 Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
