@@ -11,6 +11,7 @@ import ctypes
 import math
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -1125,6 +1126,50 @@ def scenario_calendar_argument(ctx):
     app.stop()
 
 
+def scenario_open_from_file_manager(ctx):
+    """The program's menu entry and calendar type installed for the user, as a
+    file manager sees them: "gio open" (what a double click does) on a .cal
+    file hands it to the running clock, which opens it."""
+    if shutil.which("gio") is None or shutil.which("update-mime-database") is None:
+        raise Failure("gio or update-mime-database is missing (bash scripts/install-deps.sh)")
+    home = Home(ctx.root, "file-manager", wake_up_calendar(ctx))
+    packaging = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging")
+    share = home.data
+    os.makedirs(os.path.join(share, "mime", "packages"), exist_ok=True)
+    os.makedirs(os.path.join(share, "applications"), exist_ok=True)
+    shutil.copy(os.path.join(packaging, "brimwell-mime.xml"), os.path.join(share, "mime", "packages", "brimwell.xml"))
+    subprocess.run(["update-mime-database", os.path.join(share, "mime")], check=True,
+                   env=dict(os.environ, XDG_DATA_HOME=share))
+    with open(os.path.join(packaging, "brimwell.desktop")) as f:
+        entry = f.read()
+    # This build's program stands in for the installed one.
+    entry = re.sub(r"(?m)^Exec=brimwell ", f"Exec={ctx.bin} ", entry)
+    entry = re.sub(r"(?m)^TryExec=.*$", f"TryExec={ctx.bin}", entry)
+    with open(os.path.join(share, "applications", "brimwell.desktop"), "w") as f:
+        f.write(entry)
+    with open(os.path.join(home.config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\napplication/x-brimwell-calendar=brimwell.desktop\n")
+
+    app = App(ctx, home)
+    poll("main window", app.main_frame)
+    poll("the listed calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {home.calendar}", 30)
+    double_clicked = os.path.join(home.path, "Double clicked.cal")
+    with open(double_clicked, "wb") as f:
+        f.write(cal_bytes([("Alarm", time_of_day(9, 0), "Double clicked", -1, "")]))
+    env = dict(app.env, XDG_DATA_DIRS=f"{share}:/usr/share")
+    kind = subprocess.run(["gio", "info", "-a", "standard::content-type", double_clicked], env=env,
+                          capture_output=True, text=True, timeout=30).stdout
+    ctx.note(f"gio sees {kind.strip().splitlines()[-1].strip()!r}")
+    subprocess.run(["gio", "open", double_clicked], env=env, check=True, timeout=30)
+    poll("the double-clicked calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {double_clicked}", 30)
+    apps = poll("one clock on the accessibility bus",
+                lambda: (lambda a: a if a == [app.pid] else None)(brimwell_apps()), 20)
+    ctx.note(f"clocks running: {apps}")
+    app.stop()
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -1134,6 +1179,7 @@ SCENARIOS = {
     "second_start": (scenario_second_start, 90),
     "hidden_alarm": (scenario_hidden_alarm, 120),
     "calendar_argument": (scenario_calendar_argument, 90),
+    "open_from_file_manager": (scenario_open_from_file_manager, 90),
     "crashed_first": (scenario_crashed_first, 90),
     "autostart": (scenario_autostart, 90),
     "exit": (scenario_exit, 90),
