@@ -1,6 +1,5 @@
 #pragma once
-// What the alarm editor (stdFSetAlarms) and the appointment editor
-// (stdFSetAppts) share: the window with its "Chimes" and "Mode" frames, the
+// What the alarm editor and the appointment editor share: the window with its "Chimes" and "Mode" frames, the
 // headings, the ten-row grid, OK and Cancel, and the mechanics of both -- the
 // loading period, picking a time in the Set Time window, the chime column
 // (Define Chime, Test Play), the message-capacity rule and filling the grid when
@@ -16,6 +15,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -26,45 +26,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class stdFSetAlarms;
-class stdFSetAppts;
+class EventEditors;
+class EntryValueDialog;
 struct EventRecord;
-
-// What the editors need of the program around them. The main window fills it.
-struct EditorHost {
-    // The main window, whose current calendar SaveEvent stores into.
-    ICalendarWindow *calendar = nullptr;
-    // goCallerForm: the window that asked for another (owned by the main window).
-    QPointer<QWidget> *goCallerForm = nullptr;
-    // Shows a window modally; returns when it is hidden or unloaded.
-    std::function<void(QWidget *)> showModal;
-    // The Set Time and Set Date windows, loaded on use over the editor that
-    // asks; null while there is none.
-    std::function<QWidget *(QWidget *editor)> setTimeWindow;
-    std::function<QWidget *(QWidget *editor)> setDateWindow;
-};
-
-// Owns the two editors (loaded on first use, hidden rather than unloaded) so
-// that each can reach the other.
-class EventEditors : public QObject {
-    Q_OBJECT
-public:
-    EventEditors(EditorHost host, QWidget *mainWindow);
-    ~EventEditors() override;
-
-    stdFSetAlarms *alarms();
-    stdFSetAppts *appointments();
-    // The editors if they are loaded, else null.
-    stdFSetAlarms *loadedAlarms() const;
-    stdFSetAppts *loadedAppointments() const;
-    const EditorHost &host() const { return mHost; }
-
-private:
-    EditorHost mHost;
-    QWidget *mMainWindow;
-    QPointer<QWidget> mAlarms;
-    QPointer<QWidget> mAppts;
-};
 
 // The designed window: places in twips, captions, tooltips.
 struct EditorDesign {
@@ -88,23 +52,10 @@ struct EditorDesign {
     const char *okText, *okTip, *cancelText;
 };
 
-// The row controls as the Set Time and Set Date windows reach them: the time
-// box tbxTime(n) of the caller, the date label lblDate(n) of the appointment
-// editor.
-class EntryWindowCaller : public ITimeBoxCaller, public IDateLabelCaller {
-public:
-    QWidget *tbxTime(int index) override { return RowTimeBox(index); }
-    QWidget *lblDate(int index) override { return RowDateLabel(index); }
-
-protected:
-    virtual QWidget *RowTimeBox(int index) = 0;
-    virtual QWidget *RowDateLabel(int) { return nullptr; }
-};
-
 // The designed alarm editor, or appointment editor.
 const EditorDesign &EditorDesignOf(bool appointments);
 
-class stdFEventEditor : public QDialog, public IChimeEditorWindow, public EntryWindowCaller {
+class stdFEventEditor : public QDialog, public IChimeEditorWindow {
     Q_OBJECT
 public:
     static constexpr int kRows = 10;
@@ -152,6 +103,8 @@ public:
 
     // True from the start of loading until tmrLoadingFlagOff fires.
     bool mbLoading = false;
+    // The row whose time or date is being set in the Set Time or Set Date window.
+    std::int32_t editRow() const { return mlEditRow; }
 
     const EditorDesign &design() const { return mDesign; }
 
@@ -173,9 +126,9 @@ protected:
     void FinishOK(stdFEventEditor *other);
     // Fills the row's check box, chime and message from an event.
     void FillRowCommon(int n, const EventRecord &e);
-    // Opens an entry window modally at topLeft (pixels); true when it closed
-    // with a value in the program-wide hand-over values.
-    bool ShowEntryWindow(QWidget *window, const QPoint &topLeft);
+    // Opens an entry window modally at topLeft (pixels) on `text`; the value
+    // chosen, none when it was hidden without one.
+    std::optional<SerialDate> PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft, const QString &text);
     // Selects the chime option stored in the "optChime" setting.
     void SelectStoredChimeOption();
     // Stores row n, whose Kind and DateTime are in gtWorkEvent, with SaveEvent.
@@ -184,8 +137,6 @@ protected:
     virtual void AfterCommonCtrls();
     // This window's left and top, and its width, in twips.
     QRect FormTwips() const;
-
-    QWidget *RowTimeBox(int index) override;
 
     // gbAlarmSounded(n) / gbApptSounded(n) = False.
     virtual void Rearm(int n) = 0;
@@ -207,6 +158,7 @@ protected:
 
     EventEditors &mOwner;
     QLabel *mMsgHeading = nullptr;
+    std::int32_t mlEditRow = 0;
 
 private:
     void buildDesign();

@@ -127,8 +127,7 @@ public:
     bool isMinimized() const override { return mbMinimised; }
     void setMessageCaption(const QString &text) override;
     QString messageCaption() const;
-    QString windowCaption() const override { return windowTitle(); }
-    void setCaptionTime() override { SetCaptionTime(); }
+    void keepCaptionMinute() override;
     void focusControl(Control c) override;
     void setDisplayCaption(int index, const QString &text) override;
     QString displayCaption(int index) const;
@@ -215,6 +214,9 @@ private:
     bool mbStartHidden = false;
     QString msStartCalendar;
     bool mbMinimised = false;
+    // The minute of the day that SetCaptionTime last wrote into the caption;
+    // -1 while the caption shows anything else.
+    int mnCaptionMinute = -1;
     bool mbTaskbarButton = false;
     QPoint mStartPlace;            // where start-up put the client area
     bool mbCentredFramed = false;  // centred with the frame known
