@@ -11,6 +11,7 @@ packages=(
   xvfb xauth icewm x11-apps x11-utils xdotool
   pulseaudio pulseaudio-utils
   dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 libfaketime sox imagemagick
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils man-db lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -346,6 +346,11 @@ void OpenCal(ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("No file selected"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
+    OpenCalPath(window, path);
+}
+
+void OpenCalPath(ICalendarWindow &window, const QString &path)
+{
     // Unsaved changes would be lost with the table: offer to save them first.
     offerToSave(window, doc().currentPath(), QString());
     // The chosen file becomes the current one only once it has been read; a

@@ -42,6 +42,9 @@ void MakeCurrentCalendar(ICalendarWindow &window, const QString &path);
 // is about to reset asks for another name first; without one New does nothing.
 void NewCal(ICalendarWindow &window);
 void OpenCal(ICalendarWindow &window);
+// Open without the dialog: the calendar at path (a file handed to the program
+// on its command line), with the same save question first.
+void OpenCalPath(ICalendarWindow &window, const QString &path);
 // The main window becoming active: refreshes the recent-file menu, then starts a
 // new calendar when none is listed, or reads the listed one the first time.
 // calOpened is the window's own flag, false until a calendar is in the table.

@@ -441,9 +441,7 @@ void stdFAlarm::Form_Load()
     cmdPauseCtDn->setEnabled(false);
     SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                  QStringLiteral("Arial Narrow"), false);
-    show();
-    if (isVisible())
-        activateWindow();
+    ShowAtStart();
     Step(where, [this] {
         if (setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")) == QLatin1String("1"))
             SetPopUpOption(true);
@@ -463,6 +461,45 @@ void stdFAlarm::Form_Load()
                     platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
     }
     gbLoading = false;
+    OpenStartCalendar();
+}
+
+void stdFAlarm::setStartOptions(bool hidden, const QString &calendarPath)
+{
+    mbStartHidden = hidden;
+    msStartCalendar = calendarPath;
+}
+
+void stdFAlarm::ShowAtStart()
+{
+    if (!mbStartHidden) {
+        show();
+        if (isVisible())
+            activateWindow();
+        return;
+    }
+    // Minimised from the start: the window is never shown where the icon
+    // stands for it, and shows only its taskbar button where there is none.
+    mbMinimised = true;
+    if (fSystrayAvailable())
+        SetCaptionTime();
+    else
+        showMinimized();
+}
+
+void stdFAlarm::OpenStartCalendar()
+{
+    if (!msStartCalendar.isEmpty()) {
+        OpenCalendarFile(msStartCalendar);
+        msStartCalendar.clear();
+    } else if (mbStartHidden && !mbCalOpened) {
+        // Normally read when the window first becomes active, which a hidden
+        // start may never do.
+        ActivateCalendarFiles();
+    }
+    // Reading names the calendar in the caption; minimised, it shows the time.
+    if (mbMinimised)
+        SetCaptionTime();
 }
 
 // ---- Becoming active ----

@@ -76,6 +76,15 @@ public:
     void ShowOtherForm(QWidget *caller, QWidget *form);
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();
+    // How the next Form_Load starts: minimised to the notification area
+    // (minimised in the ordinary way where there is none) instead of shown,
+    // and with this calendar instead of the most recent one (empty: the most
+    // recent one). A start that is never shown still reads its calendar, so
+    // its alarms sound from the notification area.
+    void setStartOptions(bool hidden, const QString &calendarPath);
+    // Opens the calendar at path as File, Open does with a chosen file (the
+    // save question first, then the file read and made the current one).
+    void OpenCalendarFile(const QString &path);
     // A notification area came or went: the icon and the taskbar button follow.
     void TrayAvailabilityChanged(bool available);
     // Whether the window asks for a taskbar button: only where there is no
@@ -202,6 +211,13 @@ private:
     // Centres the window with its frame, once the window manager has framed it.
     void CentreFramedWindow();
 
+    // Shows the window at the end of start-up, or starts minimised.
+    void ShowAtStart();
+    // The calendar of start-up for a window that may never become active.
+    void OpenStartCalendar();
+
+    bool mbStartHidden = false;
+    QString msStartCalendar;
     bool mbMinimised = false;
     // The minute of the day that SetCaptionTime last wrote into the caption;
     // -1 while the caption shows anything else.

@@ -28,6 +28,20 @@ void stdFAlarm::AskToSaveCalendar()
     VerifySave(*this, calendarDocument().currentPath());
 }
 
+void stdFAlarm::OpenCalendarFile(const QString &path)
+{
+    // The file is the open calendar from now on: the first activation only
+    // refreshes the recent-file menu.
+    mbCalOpened = true;
+    OpenCalPath(*this, path);
+    // At start-up a file that could not be read leaves no table: the most
+    // recent calendar (or a new one) is opened instead, as without the file.
+    if (calendarDocument().gtEvents().empty()) {
+        mbCalOpened = false;
+        ActivateCalendarFiles();
+    }
+}
+
 void stdFAlarm::mnuNew_Click() { NewCal(*this); }
 void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
 void stdFAlarm::mnuSave_Click() { SaveCal(*this); }

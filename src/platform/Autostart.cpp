@@ -60,7 +60,7 @@ QString autostartEntryText(const QString &program)
                           "Type=Application\n"
                           "Name=Tollbrook\n"
                           "Comment=Desktop clock with alarms, countdown and stopwatch\n"
-                          "Exec=%1\n"
+                          "Exec=%1 --hidden\n"
                           "Icon=brimwell\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")

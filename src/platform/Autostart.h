@@ -16,7 +16,8 @@ bool autostartEnabled();
 // false and puts the reason in *error.
 bool setAutostart(bool on, const QString &program, QString *error = nullptr);
 
-// The entry's text for `program`, an absolute path.
+// The entry's text for `program`, an absolute path. The entry starts the
+// program with --hidden: at login it goes straight to the notification area.
 QString autostartEntryText(const QString &program);
 // `arg` as one argument of a desktop entry's Exec key (quoted where needed).
 QString desktopExecArg(const QString &arg);

@@ -12,6 +12,7 @@ import datetime
 import math
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -139,7 +140,7 @@ class Home:
 # ---- The program ----------------------------------------------------------
 
 class App:
-    def __init__(self, ctx, home, faketime=None, log_name="app"):
+    def __init__(self, ctx, home, faketime=None, log_name="app", args=()):
         self.ctx = ctx
         env = dict(os.environ)
         env.update(HOME=home.path, XDG_CONFIG_HOME=home.config, XDG_DATA_HOME=home.data)
@@ -148,7 +149,7 @@ class App:
                        FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
         self.env = env
         self.log = open(os.path.join(ctx.work, f"{ctx.scenario}-{log_name}.log"), "wb")
-        self.proc = subprocess.Popen([ctx.bin], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([ctx.bin, *args], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         ctx.apps.append(self)
         self._acc = None
         self.main_xwin = None
@@ -157,10 +158,11 @@ class App:
     def pid(self):
         return self.proc.pid
 
-    def start_another(self, log_name="second"):
+    def start_another(self, log_name="second", args=(), stderr=None, cwd=None):
         """A further start with the same user, display and home."""
         log = open(os.path.join(self.ctx.work, f"{self.ctx.scenario}-{log_name}.log"), "wb")
-        return subprocess.Popen([self.ctx.bin], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        return subprocess.Popen([self.ctx.bin, *args], env=self.env, stdout=log, cwd=cwd,
+                                stderr=stderr if stderr is not None else subprocess.STDOUT)
 
     def accessible(self):
         """The program's node on the accessibility bus."""
@@ -536,7 +538,7 @@ def scenario_autostart(ctx):
     poll("box ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED), 20)
     with open(home.autostart_entry) as f:
         entry = f.read()
-    if f"\nExec={ctx.bin}\n" not in entry:
+    if f"\nExec={ctx.bin} --hidden\n" not in entry:
         raise Failure(f"entry does not start {ctx.bin}:\n{entry}")
     app.act(box)
     poll("autostart entry removed", lambda: not os.path.exists(home.autostart_entry), 20)
@@ -1157,6 +1159,123 @@ def scenario_tray_comes_and_goes(ctx):
     app.stop()
 
 
+def scenario_hidden_alarm(ctx):
+    """Started as "Start at login" starts it (with --hidden): the window never
+    shows, the icon is in the notification area, and at 07:30 the alarm pops
+    up and its chime reaches the sound output."""
+    raw = record_sink(ctx, "hidden")
+    home = Home(ctx.root, "hidden", wake_up_calendar(ctx), {"PopUpAlarms": "1"})
+    app = App(ctx, home, faketime="2026-03-10 07:29:50", args=["--hidden"])
+    poll("icon in the notification area", app.tray_icon_window, 30)
+    quiet = peak_dbfs(raw)
+
+    def popup():
+        for w in visible_windows(app.pid):
+            if xdotool("getwindowname", w, check=False) == "Tollbrook 2000":
+                return w
+        return None
+    stays("no main window on screen before the alarm",
+          lambda: app.visible_main_window() is None and popup() is None, 3.0)
+    ctx.note(f"started hidden: icon shown, no window, sink peak {quiet:.1f} dBFS")
+    box = poll("the alarm's pop-up", popup, 40)
+    bx, by, bw, bh = window_geometry(box)
+    shown = poll("'Wake up' in the pop-up",
+                 lambda: [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL and "Wake up" in n.name)], 20)
+    peak = poll("the chime on the sink (peak above -30 dBFS)",
+                lambda: (lambda p: p > -30.0 and p)(peak_dbfs(raw)), 30, interval=0.5)
+    ctx.note(f"pop-up {bw}x{bh} reads {shown[0].name!r}; sink peak {peak:.1f} dBFS")
+    if quiet > -30.0:
+        raise Failure(f"the sink was loud ({quiet:.1f} dBFS) before the alarm")
+    time.sleep(0.5)  # drawn
+    ctx.window_shot("hidden-start-alarm")
+    if [w for w in visible_windows(app.pid) if window_geometry(w)[2] > 300 and w != box]:
+        raise Failure("the main window showed for the alarm")
+    app.stop()
+
+
+def scenario_calendar_argument(ctx):
+    """A calendar named on the command line is the open calendar, not the
+    listed one; a later start with another calendar has the running clock
+    open it; a later start with a file that is not a calendar is refused on
+    standard error with status 2 and changes nothing."""
+    home = Home(ctx.root, "calendar-arg", wake_up_calendar(ctx))
+    given = os.path.join(home.path, "Given on the command line.cal")
+    with open(given, "wb") as f:
+        f.write(cal_bytes([("Alarm", time_of_day(9, 0), "Given", -1, "")]))
+    app = App(ctx, home, args=[given])
+    poll("main window", app.main_frame)
+    poll("the given calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {given}", 30)
+    ctx.note(f"caption {app.main_frame().name!r}")
+
+    later = os.path.join(home.path, "later.cal")
+    with open(later, "wb") as f:
+        f.write(cal_bytes([("Alarm", time_of_day(11, 0), "Later", -1, "")]))
+    # Named relative to the folder the later start runs in.
+    second = app.start_another(args=["later.cal"], cwd=home.path)
+    second.wait(timeout=30)
+    ctx.note(f"a start with later.cal ended with status {second.returncode}")
+    if second.returncode != 0:
+        raise Failure(f"the start with a calendar ended with status {second.returncode}")
+    poll("the later calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {later}", 30)
+
+    notes = os.path.join(home.path, "notes.cal")
+    with open(notes, "w") as f:
+        f.write("BEGIN:VCALENDAR\r\n")
+    bad = app.start_another(log_name="refused", args=[notes], stderr=subprocess.PIPE)
+    _, err = bad.communicate(timeout=30)
+    ctx.note(f"a start with notes.cal: status {bad.returncode}, {err.decode().strip()!r}")
+    if bad.returncode != 2 or b"not a calendar file" not in err:
+        raise Failure(f"status {bad.returncode}, stderr {err!r}")
+    stays("the later calendar still open", lambda: app.main_frame().name == f"Tollbrook 2000 - {later}", 2.0)
+    app.stop()
+
+
+def scenario_open_from_file_manager(ctx):
+    """The program's menu entry and calendar type installed for the user, as a
+    file manager sees them: "gio open" (what a double click does) on a .cal
+    file hands it to the running clock, which opens it."""
+    if shutil.which("gio") is None or shutil.which("update-mime-database") is None:
+        raise Failure("gio or update-mime-database is missing (bash scripts/install-deps.sh)")
+    home = Home(ctx.root, "file-manager", wake_up_calendar(ctx))
+    packaging = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging")
+    share = home.data
+    os.makedirs(os.path.join(share, "mime", "packages"), exist_ok=True)
+    os.makedirs(os.path.join(share, "applications"), exist_ok=True)
+    shutil.copy(os.path.join(packaging, "brimwell-mime.xml"), os.path.join(share, "mime", "packages", "brimwell.xml"))
+    subprocess.run(["update-mime-database", os.path.join(share, "mime")], check=True,
+                   env=dict(os.environ, XDG_DATA_HOME=share))
+    with open(os.path.join(packaging, "brimwell.desktop")) as f:
+        entry = f.read()
+    # This build's program stands in for the installed one.
+    entry = re.sub(r"(?m)^Exec=brimwell ", f"Exec={ctx.bin} ", entry)
+    entry = re.sub(r"(?m)^TryExec=.*$", f"TryExec={ctx.bin}", entry)
+    with open(os.path.join(share, "applications", "brimwell.desktop"), "w") as f:
+        f.write(entry)
+    with open(os.path.join(home.config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\napplication/x-brimwell-calendar=brimwell.desktop\n")
+
+    app = App(ctx, home)
+    poll("main window", app.main_frame)
+    poll("the listed calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {home.calendar}", 30)
+    double_clicked = os.path.join(home.path, "Double clicked.cal")
+    with open(double_clicked, "wb") as f:
+        f.write(cal_bytes([("Alarm", time_of_day(9, 0), "Double clicked", -1, "")]))
+    env = dict(app.env, XDG_DATA_DIRS=f"{share}:/usr/share")
+    kind = subprocess.run(["gio", "info", "-a", "standard::content-type", double_clicked], env=env,
+                          capture_output=True, text=True, timeout=30).stdout
+    ctx.note(f"gio sees {kind.strip().splitlines()[-1].strip()!r}")
+    subprocess.run(["gio", "open", double_clicked], env=env, check=True, timeout=30)
+    poll("the double-clicked calendar in the caption",
+         lambda: app.main_frame().name == f"Tollbrook 2000 - {double_clicked}", 30)
+    apps = poll("one clock on the accessibility bus",
+                lambda: (lambda a: a if a == [app.pid] else None)(brimwell_apps()), 20)
+    ctx.note(f"clocks running: {apps}")
+    app.stop()
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -1164,6 +1283,9 @@ SCENARIOS = {
     "tray_tip": (scenario_tray_tip, 90),
     "tray_restore_place": (scenario_tray_restore_place, 90),
     "second_start": (scenario_second_start, 90),
+    "hidden_alarm": (scenario_hidden_alarm, 120),
+    "calendar_argument": (scenario_calendar_argument, 90),
+    "open_from_file_manager": (scenario_open_from_file_manager, 90),
     "crashed_first": (scenario_crashed_first, 90),
     "autostart": (scenario_autostart, 90),
     "exit": (scenario_exit, 90),

@@ -247,7 +247,9 @@ private slots:
         QVERIFY(rig.opts->ckbxAutostart->isChecked());
         QFile f(entry);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains("\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\n"));
+        // At login the clock goes straight to the notification area.
+        QVERIFY(f.readAll().contains("\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath())
+                                     + " --hidden\n"));
 
         // Removed behind the window's back: the next showing says so.
         rig.opts->show();

@@ -3,6 +3,8 @@
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
 #include "events/stdBAlarmOrCal.h"
+#include "events/CalendarCodec.h"
+#include "main/SingleInstance.h"
 #include "main/stdFAlarm.h"
 #include "main/stdFSysTray.h"
 #include "TestServices.h"
@@ -12,6 +14,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
@@ -46,7 +49,8 @@ class TestMainWindow : public QObject {
     QPointer<stdFAlarm> w;
     std::vector<QWidget *> modalShows;
 
-    void start(const std::function<void(TestServices &)> &prepare = {})
+    void start(const std::function<void(TestServices &)> &prepare = {},
+               const std::function<void(stdFAlarm &)> &beforeLoad = {})
     {
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
         // The standard chimes lie in the program's folder, as after a build.
@@ -59,6 +63,8 @@ class TestMainWindow : public QObject {
         modalShows.clear();
         modalShower() = [this](QWidget *f) { modalShows.push_back(f); };
         w = new stdFAlarm;
+        if (beforeLoad)
+            beforeLoad(*w);
         w->Form_Load();
         QCoreApplication::processEvents(); // the window becomes active
     }
@@ -201,6 +207,149 @@ private slots:
         // Ticking the box while loading wrote nothing back.
         QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
                  stored.isNull() ? QStringLiteral("unset") : stored);
+    }
+
+    // A calendar file holding one enabled alarm.
+    static void writeCalendar(const QString &path, const QString &message, double time,
+                              const QString &chime = QString())
+    {
+        const calcodec::EncodeResult bytes = calcodec::fEncodeCalendar(
+            {EventRecord{QStringLiteral("NumEvents"), 46000.0, QStringLiteral("1"), 0, QString()},
+             EventRecord{QStringLiteral("Alarm"), time, message, -1, chime}});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.bytes);
+    }
+
+    // Started hidden (at login): never shown, the icon (or, without a
+    // notification area, the taskbar button) is the way back. The listed
+    // calendar is read although the window never becomes active, and its
+    // alarm sounds and pops up from there.
+    void hiddenStartReadsItsCalendarAndSoundsFromTheTray_data()
+    {
+        QTest::addColumn<bool>("hasArea");
+        QTest::newRow("notification area") << true;
+        QTest::newRow("none") << false;
+    }
+    void hiddenStartReadsItsCalendarAndSoundsFromTheTray()
+    {
+        QFETCH(bool, hasArea);
+        const QString listed = QDir::temp().filePath(QStringLiteral("hidden-start.cal"));
+        start(
+            [&](TestServices &e) {
+                // The chime is one of the program folder's, which the test
+                // environment makes.
+                writeCalendar(listed, QStringLiteral("Wake up"), (10 * 60 + 6) / 1440.0, fStandardChimePath(0));
+                e.notifyIcon.hasArea = hasArea;
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
+            },
+            [](stdFAlarm &win) { win.setStartOptions(true, QString()); });
+        QCOMPARE(w->isVisible(), !hasArea);
+        QVERIFY(w->isMinimized());
+        QVERIFY(!w->isMainWindowVisible());
+        QVERIFY(env->notifyIcon.shown);
+        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(fEventUpperBound(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^10:05 AM$")).match(w->windowTitle()).hasMatch(),
+                 qPrintable(w->windowTitle()));
+
+        env->clock.advance(60 * 1000);
+        QCOMPARE(w->messageCaption(), QStringLiteral("Wake up"));
+        QCOMPARE(env->sound.playing, fGetShortPath(fStandardChimePath(0)));
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QVERIFY(env->msgbox.shown[0].prompt.contains(QStringLiteral("Wake up")));
+        QFile::remove(listed);
+
+        // The icon's Clock command brings the window, which was never shown.
+        w->RestoreFromTray();
+        QVERIFY(w->isVisible());
+        QVERIFY(w->isMainWindowVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook"));
+        ClearMessage(*w);
+    }
+
+    // A calendar named on the command line is the open calendar, in place of
+    // the listed one, and tops the recent-file list; becoming active later
+    // does not read the listed one over it.
+    void calendarFromTheCommandLineIsTheOpenCalendar()
+    {
+        const QString listed = QDir::temp().filePath(QStringLiteral("listed-before.cal"));
+        const QString given = QDir::temp().filePath(QStringLiteral("given on the command line.cal"));
+        writeCalendar(listed, QStringLiteral("Listed"), 0.25);
+        writeCalendar(given, QStringLiteral("Given"), 0.5);
+        start(
+            [&](TestServices &e) {
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
+            },
+            [&](stdFAlarm &win) { win.setStartOptions(false, given); });
+        w->Form_Activate();
+        QCOMPARE(calendarDocument().currentPath(), given);
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Given"));
+        QCOMPARE(w->recentFileCaption(1), given);
+        QCOMPARE(w->recentFileCaption(2), listed);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 - ") + given);
+        QCOMPARE(env->msgbox.shown.size(), size_t(0));
+        QFile::remove(listed);
+        QFile::remove(given);
+    }
+
+    // A later start hands a calendar to the running clock: it opens it as
+    // Open does, after the save question for a changed calendar; while a
+    // modal window waits for an answer the file waits too.
+    void handedOverCalendarOpensAfterTheSaveQuestion()
+    {
+        const QString first = QDir::temp().filePath(QStringLiteral("running.cal"));
+        const QString handed = QDir::temp().filePath(QStringLiteral("handed over.cal"));
+        const QString notACalendar = QDir::temp().filePath(QStringLiteral("handed notes.cal"));
+        writeCalendar(first, QStringLiteral("Running"), 0.25);
+        writeCalendar(handed, QStringLiteral("Handed"), 0.5);
+        {
+            QFile f(notACalendar);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("BEGIN:VCALENDAR\r\n");
+        }
+        start([&](TestServices &e) {
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), first);
+        });
+        QCOMPARE(calendarDocument().currentPath(), first);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        calendarDocument().setCalChanged(true);
+        env->msgbox.answers = {platform::vbNo};
+        CalendarHandOver handOver(*w);
+
+        // A modal window is open: nothing changes under it.
+        QDialog modal(w);
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &modal);
+        handOver.request(handed);
+        QCOMPARE(handOver.pending(), handed);
+        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(env->msgbox.shown.size(), size_t(0));
+
+        // Once it is closed the file opens, after the question.
+        modal.close();
+        QTRY_COMPARE(calendarDocument().currentPath(), handed);
+        QVERIFY(handOver.pending().isEmpty());
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("Save changes to ") + first + QStringLiteral("?"));
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Handed"));
+        QCOMPARE(w->recentFileCaption(1), handed);
+        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(w->isMainWindowVisible());
+
+        // A file that is no longer a calendar when it arrives is not opened.
+        handOver.request(notACalendar);
+        QCOMPARE(calendarDocument().currentPath(), handed);
+        QCOMPARE(int(env->msgbox.shown.size()), 2);
+        QCOMPARE(env->msgbox.shown[1].prompt,
+                 QStringLiteral("The calendar ") + notACalendar + QStringLiteral(" was not opened: not a calendar file."));
+        for (const QString &f : {first, handed, notACalendar})
+            QFile::remove(f);
     }
 
     void firstActivationStartsACalendarThatLaterActivationsKeep()

@@ -4,6 +4,8 @@
 #include "platform/Autostart.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -58,13 +60,24 @@ private slots:
         const QByteArray text = f.readAll();
         QVERIFY(text.startsWith("[Desktop Entry]\n"));
         QVERIFY(text.contains("\nType=Application\n"));
-        QVERIFY(text.contains("\nExec=\"/opt/My Apps/brimwell\"\n"));
+        QVERIFY(text.contains("\nExec=\"/opt/My Apps/brimwell\" --hidden\n"));
         f.close();
+
+        // What the desktops' own validator says of it (the packaging tests
+        // fail where the validator is missing; here it is only a second look).
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.setProcessChannelMode(QProcess::MergedChannels);
+            check.start(validator, {entry});
+            QVERIFY(check.waitForFinished(30000));
+            QVERIFY2(check.exitCode() == 0 && check.readAll().trimmed().isEmpty(), qPrintable(text));
+        }
 
         // Switching on again rewrites it; off twice is fine.
         QVERIFY(platform::setAutostart(true, QStringLiteral("/usr/bin/brimwell"), &error));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.readAll().contains("\nExec=/usr/bin/brimwell\n"));
+        QVERIFY(f.readAll().contains("\nExec=/usr/bin/brimwell --hidden\n"));
         f.close();
         QVERIFY(platform::setAutostart(false, QString(), &error));
         QVERIFY(!QFile::exists(entry));

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -66,6 +67,84 @@ private slots:
         std::thread third([&] { LocalInstance(name()).claim(10000); });
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 10000);
         third.join();
+    }
+
+    // A later start with a calendar hands the path over whole, whatever it
+    // holds, and the running instance is not asked to show itself besides.
+    void secondStartHandsOverAPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "/home/ann/work.cal";
+        QTest::newRow("blanks and non-ASCII") << QStringLiteral("/home/ann/Kalender f\u00fcr 2027 \u65e5.cal");
+        QTest::newRow("line break and percent") << "/tmp/a\nb/100% sure.cal";
+        QTest::newRow("looks like a request") << "/tmp/show\nshow\n.cal";
+    }
+
+    void secondStartHandsOverAPath()
+    {
+        QFETCH(QString, path);
+        LocalInstance first(name());
+        QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
+        QSignalSpy shown(&first, &LocalInstance::activationRequested);
+        QSignalSpy opened(&first, &LocalInstance::openRequested);
+        LocalInstance::Role secondRole = LocalInstance::Role::Alone;
+        std::thread second([&] { secondRole = LocalInstance(name()).claim(10000, LocalInstance::openRequest(path)); });
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+        second.join();
+        QCOMPARE(secondRole, LocalInstance::Role::Secondary);
+        QCOMPARE(opened.at(0).at(0).toString(), path);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(LocalInstance::openRequest(path).count('\n'), 1);
+    }
+
+    // A start at login (--hidden) finds a clock already running: it ends
+    // without popping that clock's window up.
+    void pingAsksNothingOfTheRunningInstance()
+    {
+        LocalInstance first(name());
+        QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
+        QSignalSpy shown(&first, &LocalInstance::activationRequested);
+        QSignalSpy opened(&first, &LocalInstance::openRequested);
+        std::atomic<bool> done = false;
+        LocalInstance::Role secondRole = LocalInstance::Role::Alone;
+        std::thread second([&] {
+            secondRole = LocalInstance(name()).claim(10000, LocalInstance::pingRequest());
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        second.join();
+        QCOMPARE(secondRole, LocalInstance::Role::Secondary);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(opened.count(), 0);
+    }
+
+    // Requests that are not whole, well-formed lines are dropped, and nothing
+    // is opened: a relative path, bytes after the line, an endless line.
+    void malformedRequestsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("relative path") << QByteArray("open work.cal\n");
+        QTest::newRow("empty path") << QByteArray("open \n");
+        QTest::newRow("two requests") << QByteArray("open /a.cal\nopen /b.cal\n");
+        QTest::newRow("show and more") << QByteArray("show\nopen /b.cal\n");
+        QTest::newRow("no line end, too long") << QByteArray("open /") + QByteArray(LocalInstance::kMaxRequestBytes, 'a');
+        QTest::newRow("NUL in the path") << QByteArray("open /a%00b.cal\n");
+    }
+
+    void malformedRequestsAreDropped()
+    {
+        QFETCH(QByteArray, request);
+        LocalInstance first(name());
+        QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
+        QSignalSpy shown(&first, &LocalInstance::activationRequested);
+        QSignalSpy opened(&first, &LocalInstance::openRequested);
+        QLocalSocket stranger;
+        stranger.connectToServer(name());
+        QVERIFY(stranger.waitForConnected(2000));
+        stranger.write(request);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 5000);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(shown.count(), 0);
     }
 
     void leftoversOfACrashedRunDoNotBlock()

@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 const QByteArray kShow = QByteArrayLiteral("show\n");
+const QByteArray kOpen = QByteArrayLiteral("open ");
+const QByteArray kPing = QByteArrayLiteral("ping\n");
 const QByteArray kShown = QByteArrayLiteral("ok\n");
 
 QString currentUser()
@@ -71,13 +73,28 @@ LocalInstance::LocalInstance(QString serverName, QObject *parent)
 
 LocalInstance::~LocalInstance() = default;
 
-bool LocalInstance::askRunningInstance(int timeoutMs)
+QByteArray LocalInstance::showRequest()
+{
+    return kShow;
+}
+
+QByteArray LocalInstance::openRequest(const QString &absolutePath)
+{
+    return kOpen + absolutePath.toUtf8().toPercentEncoding() + '\n';
+}
+
+QByteArray LocalInstance::pingRequest()
+{
+    return kPing;
+}
+
+bool LocalInstance::askRunningInstance(int timeoutMs, const QByteArray &request)
 {
     QLocalSocket socket;
     socket.connectToServer(mName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(kShow);
+    socket.write(request);
     socket.waitForBytesWritten(timeoutMs);
     // The answer says the window is on its way. A server that accepted but
     // does not answer is alive all the same (busy): still not ours to replace.
@@ -87,7 +104,7 @@ bool LocalInstance::askRunningInstance(int timeoutMs)
     return true;
 }
 
-LocalInstance::Role LocalInstance::claim(int timeoutMs)
+LocalInstance::Role LocalInstance::claim(int timeoutMs, const QByteArray &request)
 {
     // Two starts at the same moment would both find nobody and both serve; the
     // lock file makes the look-and-listen one step. A lock left by a process
@@ -99,7 +116,7 @@ LocalInstance::Role LocalInstance::claim(int timeoutMs)
     lock.setStaleLockTime(30000);
     const bool locked = lock.tryLock(timeoutMs);
 
-    if (askRunningInstance(timeoutMs)) {
+    if (askRunningInstance(timeoutMs, request)) {
         mRole = Role::Secondary;
         return mRole;
     }
@@ -129,10 +146,22 @@ void LocalInstance::serve()
         auto received = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
             *received += socket->readAll();
-            if (kShow.startsWith(*received) && received->size() < kShow.size())
+            const qsizetype end = received->indexOf('\n');
+            const bool known = kShow.startsWith(received->left(kShow.size()))
+                || kPing.startsWith(received->left(kPing.size()))
+                || kOpen.startsWith(received->left(kOpen.size()));
+            if (end < 0 && known && received->size() <= kMaxRequestBytes)
                 return; // the rest of the request is on its way
-            // Anything but the one request is dropped with the connection.
-            if (*received != kShow) {
+            // Anything but the three requests is dropped with the connection.
+            const QByteArray line = end < 0 ? QByteArray() : received->left(end + 1);
+            QString path;
+            if (line.startsWith(kOpen)) {
+                path = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kOpen.size()).chopped(1)));
+                if (QFileInfo(path).isRelative() || path.contains(QChar(0)))
+                    path.clear();
+            }
+            if ((line != kShow && line != kPing && path.isEmpty()) || line.size() != received->size()
+                || received->size() > kMaxRequestBytes) {
                 socket->abort();
                 socket->deleteLater();
                 return;
@@ -141,7 +170,10 @@ void LocalInstance::serve()
             socket->write(kShown);
             socket->flush();
             socket->disconnectFromServer();
-            emit activationRequested();
+            if (!path.isEmpty())
+                emit openRequested(path);
+            else if (line == kShow)
+                emit activationRequested();
         });
     }
 }
