@@ -2,6 +2,7 @@
 
 #include "EntryControls.h"
 #include "common/Guard.h"
+#include "common/KeyText.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "datetime/SerialDate.h"
@@ -342,12 +343,12 @@ bool stdFSetDate::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     if (type == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        // A key that gives a character; Tab moves the focus and Delete gives none.
-        const QString t = k->text();
-        if (t.isEmpty() || t[0] == QChar(0x7f) || t[0] == QLatin1Char('\t'))
+        // Enter, Backspace and the keys that put a character in a box (a paste
+        // among them) go to the filters; Tab, Esc, Delete, arrows and shortcuts
+        // pass.
+        const QChar key = fFilterKey(*static_cast<QKeyEvent *>(event));
+        if (key.isNull())
             return false;
-        const QChar key = t[0];
         if (watched == tbxDay) {
             tbxDay_KeyPress(key);
             if (!mbUndoDay)

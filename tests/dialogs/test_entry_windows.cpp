@@ -11,6 +11,8 @@
 #include "dialogs/stdFSetTime.h"
 #include "platform/Waiter.h"
 
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,6 +354,75 @@ private slots:
         QCOMPARE(w->tbxDay->text(), QStringLiteral("2"));
         QTest::keyClicks(w->tbxDay, QStringLiteral("1"));
         QCOMPARE(w->tbxDay->text(), QStringLiteral("12"));
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    // The day and year boxes with keys as the X11 keyboard sends them: a
+    // character other than a digit (a paste too) is refused, and so is
+    // Backspace in the day box; Tab, Esc, Delete, arrows and other shortcuts
+    // pass, though they carry a text of their own.
+    void setDateKeyFiltersPassKeysThatTypeNothing_data()
+    {
+        QTest::addColumn<bool>("yearBox");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("after");   // the box's text afterwards
+        QTest::addColumn<bool>("focusMoves"); // the focus left the box
+        QTest::addColumn<bool>("selectsAll");
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        for (bool yearBox : {false, true}) {
+            const QString start = yearBox ? QStringLiteral("200") : QStringLiteral("12");
+            const int end = int(start.size());
+            auto row = [&](const char *name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(yearBox ? "year" : "day", QLatin1String(name))));
+            };
+            *row("digit") << yearBox << int(Qt::Key_4) << none << "4" << end << start + "4" << false << false;
+            *row("letter") << yearBox << int(Qt::Key_X) << none << "x" << end << start << false << false;
+            *row("paste") << yearBox << int(Qt::Key_V) << ctrl << "\x16" << end << start << false << false;
+            *row("Backspace") << yearBox << int(Qt::Key_Backspace) << none << "\b" << end
+                              << (yearBox ? start.chopped(1) : start) << false << false;
+            *row("Delete") << yearBox << int(Qt::Key_Delete) << none << "\x7f" << 0 << start.mid(1) << false << false;
+            *row("Esc") << yearBox << int(Qt::Key_Escape) << none << "\x1b" << end << start << false << false;
+            *row("Tab") << yearBox << int(Qt::Key_Tab) << none << "\t" << end << start << true << false;
+            *row("Left") << yearBox << int(Qt::Key_Left) << none << "" << end << start << false << false;
+            *row("Ctrl+A") << yearBox << int(Qt::Key_A) << ctrl << "\x01" << end << start << false << true;
+        }
+    }
+    void setDateKeyFiltersPassKeysThatTypeNothing()
+    {
+        QFETCH(bool, yearBox);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, after);
+        QFETCH(bool, focusMoves);
+        QFETCH(bool, selectsAll);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/12/2003"));
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QLineEdit *box = yearBox ? w->tbxYr : w->tbxDay;
+        QApplication::setActiveWindow(w);
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        box->setText(yearBox ? QStringLiteral("200") : QStringLiteral("12"));
+        box->setCursorPosition(cursor);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(!box->hasFocus(), focusMoves);
+        QCOMPARE(box->selectedText() == box->text(), selectsAll);
+        QVERIFY(w->isVisible());
+        // No undo is left behind: the next digit is taken.
+        if (!focusMoves && after.size() < box->maxLength()) {
+            box->setCursorPosition(0);
+            QTest::keyClicks(box, QStringLiteral("1"));
+            QCOMPARE(box->text(), QStringLiteral("1") + after);
+        }
         QVERIFY(env->prompts().isEmpty());
     }
 
