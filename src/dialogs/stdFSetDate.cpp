@@ -407,9 +407,42 @@ void stdFSetDate::spnDay_Spin(std::int32_t step) { spinStep(step, "d", false); }
 void stdFSetDate::spnMo_Spin(std::int32_t step) { spinStep(step, "m", false); }
 void stdFSetDate::spnYr_Spin(std::int32_t step) { spinStep(step, "yyyy", true); }
 
+bool stdFSetDate::CheckBoxesBeforeClose()
+{
+    // An accelerator (Alt+C) or Enter on the button closes without the focus
+    // leaving the box the user typed in, so its check has not run: run the
+    // year limits and the month name here. A year out of range is put right
+    // and said, and the window stays open on the corrected date.
+    const double year = fLeadingNumber(yearForProbe());
+    if (year < 100) {
+        tbxYr->setText(gsYrText);
+        StopSpinners();
+        lowYearMessage();
+        return false;
+    }
+    if (year >= 9998) {
+        StopSpinners();
+        if (!gbHighYrMsgShown) {
+            gbHighYrMsgShown = true;
+            fMsgBoxSafe(kHighYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
+            gbHighYrMsgShown = false;
+        }
+        tbxYr->setText(QStringLiteral("9997"));
+        return false;
+    }
+    // A month name or abbreviation in any letter case becomes the full name; a
+    // text that names no month is left for the date test below.
+    const QString p = probe(tbxMonth->text(), tbxYr->text());
+    if (fIsDateText(p))
+        Step("stdFSetDate.cmdOK_Click", [&] { setIfDifferent(tbxMonth, MonthName(DateMonth(CDateText(p)))); });
+    return true;
+}
+
 void stdFSetDate::cmdOK_Click()
 {
     const char *loc = "stdFSetDate.cmdOK_Click";
+    if (!CheckBoxesBeforeClose())
+        return;
     const QChar sp(QLatin1Char(' '));
     const QString S = fMonthPosition() == 1
         ? tbxMonth->text() + sp + tbxDay->text() + sp + tbxYr->text()

@@ -20,6 +20,9 @@
 #include <QtTest>
 
 namespace {
+// The ways of closing Set Date.
+enum CloseWay { MouseClick, AltC, ScreenReaderPress, TabThenSpace };
+
 const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
@@ -463,6 +466,77 @@ private slots:
         QVERIFY(fIsLoaded(w)); // hidden, not unloaded
         QCOMPARE(caller.data(), w);
         QCOMPARE(active.data(), mainStandIn.get());
+    }
+
+    // Every way of closing applies the year limits that leaving the year box
+    // would: a year below 100 or above 9997 never reaches the row.
+    void setDateEveryWayOfClosingChecksTheYear_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("yearAfter"); // the year box afterwards
+        QTest::addColumn<bool>("closes");
+        const std::pair<CloseWay, const char *> ways[] = {
+            {MouseClick, "mouse"}, {AltC, "Alt+C"}, {ScreenReaderPress, "press action"}, {TabThenSpace, "Tab, Space"}};
+        for (const auto &[way, name] : ways) {
+            // The focus leaves the year box before the button is pressed with
+            // the mouse or Tab, so the window closes on the corrected year; an
+            // accelerator or a screen reader's press leaves it where it is,
+            // and the window stays open on the corrected year.
+            const bool focusLeaves = way == MouseClick || way == TabThenSpace;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 50").arg(QLatin1String(name))))
+                << int(way) << "50" << kLowYearText << "2003" << focusLeaves;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 9999").arg(QLatin1String(name))))
+                << int(way) << "9999" << kHighYearText << "9997" << focusLeaves;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 2004").arg(QLatin1String(name))))
+                << int(way) << "2004" << QString() << "2004" << true;
+        }
+    }
+    void setDateEveryWayOfClosingChecksTheYear()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, yearAfter);
+        QFETCH(bool, closes);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        gdtSetDate = SerialDate();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w)); // shortcuts go to the active window
+        w->tbxYr->setFocus(Qt::TabFocusReason);
+        w->tbxYr->setText(typed);
+        switch (CloseWay(way)) {
+        case MouseClick:
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            break;
+        case AltC:
+            // Through the window, as the keyboard sends it, so that the
+            // shortcut map sees it first.
+            QTest::keyClick(w->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            // The accelerator pressed the button, the focus still in the year
+            // box; the toolkit lets the button go (and clicks it) after its
+            // own short animation, which is waited for here.
+            QVERIFY(w->cmdOK->isDown());
+            QVERIFY(w->tbxYr->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->cmdOK->isDown(), 5000);
+            break;
+        case ScreenReaderPress:
+            // What a screen reader's press action comes to, without its
+            // animation's delay: a click that moves no focus.
+            w->cmdOK->click();
+            break;
+        case TabThenSpace:
+            w->cmdOK->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->cmdOK, Qt::Key_Space);
+            break;
+        }
+        QCOMPARE(env->prompts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(w->tbxYr->text(), yearAfter);
+        QCOMPARE(w->isVisible(), !closes);
+        QCOMPARE(gdtSetDate, closes ? D(yearAfter.toInt(), 3, 5) : SerialDate());
+        QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
     }
 
     void setDateSpinSteps_data()
