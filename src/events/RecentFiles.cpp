@@ -63,6 +63,13 @@ RecentFileCount fRecentFileCount()
     return result;
 }
 
+void SaveRecentFileCount(int count)
+{
+    Step("stdBGenlCommon.UpdateRecentFileList", [&] {
+        store().saveSetting(appName(), kSection, kNumber, QString::number(std::clamp(count, 0, kRecentFileSlots)));
+    });
+}
+
 QString fRecentFileEntry(int i)
 {
     QString result;

@@ -25,5 +25,8 @@ struct RecentFileCount {
     bool usable = true;
 };
 RecentFileCount fRecentFileCount();
+// Stores `count` as the number of entries (start-up writes back the count it
+// used in place of a damaged one).
+void SaveRecentFileCount(int count);
 // Entry i (1..4) of the list, or empty when the list has fewer entries.
 QString fRecentFileEntry(int i);

@@ -42,8 +42,9 @@ void MakeCurrentCalendar(ICalendarWindow &window, const QString &path);
 // is about to reset asks for another name first; without one New does nothing.
 void NewCal(ICalendarWindow &window);
 void OpenCal(ICalendarWindow &window);
-// The main window becoming active: refreshes the recent-file menu, then starts a
-// new calendar when none is listed, or reads the listed one the first time.
+// The main window at the end of start-up and whenever it becomes active:
+// refreshes the recent-file menu, then, the first time only, starts a new
+// calendar when none is listed or reads the listed one.
 // calOpened is the window's own flag, false until a calendar is in the table.
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened);
 // Reads the calendar at path into the document and makes it the current file.

@@ -176,7 +176,7 @@ public:
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();         // at load: countdown, stopwatch, the chime check
     void SetPopUpOption(bool on);   // at load: the saved pop-up option
-    void ActivateCalendarFiles();   // at activation: the current calendar and recent files
+    void ActivateCalendarFiles();   // at load and activation: the current calendar and recent files
     void ScanEvents();              // each tick: the alarm and appointment scan
     void AskToSaveCalendar();       // at unload: save a changed calendar?
     void InitEditors();             // the toolbar's alarm and appointment editors

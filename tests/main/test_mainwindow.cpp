@@ -2,6 +2,7 @@
 // the clock tick and its caption while minimised, restoring, the deferred modal
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
+#include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
 #include "main/stdFAlarm.h"
 #include "main/stdFSysTray.h"
@@ -222,6 +223,84 @@ private slots:
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Wake up"));
         QCOMPARE(calendarDocument().currentPath(), temp);
         calendarDocument().setCalChanged(false);
+    }
+
+    // A calendar file holding the given events, as Save writes it.
+    static void writeCalendar(const QString &path, const std::vector<EventRecord> &events)
+    {
+        std::vector<EventRecord> rows{fFreshHeader(int(events.size()))};
+        rows.insert(rows.end(), events.begin(), events.end());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(calcodec::fEncodeCalendar(rows).bytes);
+    }
+
+    // A desktop that never activates the window (focus-stealing prevention at
+    // login): the listed calendar is read at start-up all the same, and its
+    // alarm sounds without the user ever touching the clock.
+    void listedCalendarIsReadAtStartUpWithoutActivation()
+    {
+        // Every activation the desktop gives the main window is kept from it.
+        struct NoActivation : QObject {
+            int kept = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() != QEvent::WindowActivate || !qobject_cast<stdFAlarm *>(o))
+                    return false;
+                ++kept;
+                return true;
+            }
+        } noActivation;
+        qApp->installEventFilter(&noActivation);
+        const QString listed = QDir::temp().filePath(QStringLiteral("at-login.cal"));
+        start([&](TestServices &e) {
+            writeCalendar(listed, {EventRecord{QStringLiteral("Alarm"), (10.0 + 7.0 / 60) / 24, QStringLiteral("Standup"), -1,
+                                               fStandardChimePath(0)}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
+        });
+        QVERIFY(noActivation.kept >= 1);
+        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(w->recentFileCaption(1), listed);
+        QCOMPARE(fEventUpperBound(), 1);
+        env->clock.advance(2 * 60 * 1000); // 10:07:09
+        QCOMPARE(w->messageCaption(), QStringLiteral("Standup"));
+        QVERIFY(!env->sound.commands.empty());
+        // Becoming active later reads nothing again: the table stays as it is.
+        qApp->removeEventFilter(&noActivation);
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 11.0 / 24, QStringLiteral("Lunch"), -1, QString()}, *w, 2);
+        w->Form_Activate();
+        QCOMPARE(fEventUpperBound(), 2);
+        calendarDocument().setCalChanged(false);
+        QFile::remove(listed);
+    }
+
+    // Settings that were reset are stored as used, so the next start is quiet.
+    void resetSettingsAreWrittenBackAndTheNextStartIsQuiet()
+    {
+        start([](TestServices &e) {
+            e.setSetting(QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("red"));
+            e.setSetting(QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("99999999999"));
+            e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("later"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("x"));
+        });
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QCOMPARE(env->setting(QStringLiteral("BackColor"), QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(env->setting(QStringLiteral("ForeColor"), QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("00:00:01"));
+        // "x" with no files listed counts as 0; New then listed its calendar.
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
+        calendarDocument().setCalChanged(false);
+
+        ForgetLoadedForm(w);
+        delete w.data();
+        env->msgbox.shown.clear();
+        w = new stdFAlarm;
+        w->Form_Load();
+        QCoreApplication::processEvents();
+        QCOMPARE(int(env->msgbox.shown.size()), 0);
+        QCOMPARE(w->display(0).backColor(), 0);
+        QCOMPARE(w->displayCaption(1), QStringLiteral("00:00:01"));
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the
