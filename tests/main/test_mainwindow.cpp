@@ -5,6 +5,7 @@
 #include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
 #include "main/stdFAlarm.h"
+#include "main/stdFAlarmOpts.h"
 #include "main/stdFSysTray.h"
 #include "TestServices.h"
 #include "platform/Timers.h"
@@ -301,6 +302,39 @@ private slots:
         QCOMPARE(int(env->msgbox.shown.size()), 0);
         QCOMPARE(w->display(0).backColor(), 0);
         QCOMPARE(w->displayCaption(1), QStringLiteral("00:00:01"));
+    }
+
+    // Closed with its close box and opened again, the options window shows the
+    // pop-up option as it stands, not unticked.
+    void optionsReopenedAfterTheCloseBoxShowTheOption_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("untickFirst");
+        QTest::newRow("on") << "1" << false;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("on, unticked before closing") << "1" << true;
+    }
+    void optionsReopenedAfterTheCloseBoxShowTheOption()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, untickFirst);
+        timekeeping().gbPopUpMessages = false;
+        start([&](TestServices &e) { e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored); });
+        QPointer<stdFAlarmOpts> opts = w->fOptionsWindow();
+        opts->show();
+        if (untickFirst)
+            QTest::mouseClick(opts->ckbxPopups, Qt::LeftButton);
+        opts->close(); // the close box unloads it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(opts.isNull());
+        const bool on = stored == QLatin1String("1") && !untickFirst;
+        QCOMPARE(timekeeping().gbPopUpMessages, on);
+        opts = w->fOptionsWindow();
+        opts->show();
+        QCOMPARE(opts->ckbxPopups->isChecked(), on);
+        // Showing it wrote nothing.
+        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), on ? stored : QStringLiteral("0"));
+        opts->hide();
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the
