@@ -14,6 +14,9 @@ inline constexpr int kRecentFileSlots = 4;
 // oldest of four dropping out), then brings the menu up to date. An empty path
 // only refreshes the menu. Paths are compared exactly, letter case included.
 void UpdateRecentFileList(ICalendarWindow &window, const QString &path);
+// Takes path (exact match) off the list, moving the entries below it up, and
+// brings the menu up to date. Nothing happens when it is not listed.
+void RemoveRecentFile(ICalendarWindow &window, const QString &path);
 
 // The stored count of entries, as the list uses it: a count outside 0..4 is taken
 // as the nearest of them; one that is not a number counts the entries that are

@@ -42,6 +42,10 @@ void MakeCurrentCalendar(ICalendarWindow &window, const QString &path);
 // is about to reset asks for another name first; without one New does nothing.
 void NewCal(ICalendarWindow &window);
 void OpenCal(ICalendarWindow &window);
+// A click on recent-file item `index` (1..4): opens that file as Open does, after
+// asking whether to save unsaved changes (Cancel opens nothing). A listed file
+// that has gone away is said so and taken off the list; the table stays.
+void OpenRecentCal(ICalendarWindow &window, int index);
 // The main window at the end of start-up and whenever it becomes active:
 // refreshes the recent-file menu, then, the first time only, starts a new
 // calendar when none is listed or reads the listed one.

@@ -305,6 +305,7 @@ void stdFAlarm::buildMenus()
     for (int i = 1; i <= 4; ++i) {
         mnuRecentFile[size_t(i)] = mnuFile->addAction(QString());
         mnuRecentFile[size_t(i)]->setVisible(i == 1);
+        connect(mnuRecentFile[size_t(i)], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
     }
     mnusepFileList = mnuFile->addSeparator();
     mnusepFileList->setVisible(false);

@@ -93,6 +93,8 @@ public:
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuSaveAs_Click() override;
+    // A recent-file item (1..4): opens the file it lists.
+    void mnuRecentFile_Click(int index);
     void SoundAlarm(const QString &strSoundQualPath);
     void cmdStartCtDn_Click();
     void cmdPauseCtDn_Click();

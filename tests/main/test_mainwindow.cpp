@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
@@ -335,6 +337,102 @@ private slots:
         // Showing it wrote nothing.
         QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), on ? stored : QStringLiteral("0"));
         opts->hide();
+    }
+
+    // A recent file clicked in the File menu is opened, after the save
+    // question when the calendar has changes, and goes to the top of the list.
+    void recentFileClickOpensIt_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer"); // to "Save changes to ...?"
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged") << false << 0 << true << false;
+        QTest::newRow("changed, Yes") << true << int(platform::vbYes) << true << true;
+        QTest::newRow("changed, No") << true << int(platform::vbNo) << true << false;
+        QTest::newRow("changed, Cancel") << true << int(platform::vbCancel) << false << false;
+    }
+    void recentFileClickOpensIt()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal"));
+        start([&](TestServices &e) {
+            writeCalendar(a, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QStringLiteral("A"), -1, QString()}});
+            writeCalendar(b, {EventRecord{QStringLiteral("Alarm"), 9.0 / 24, QStringLiteral("B1"), -1, QString()},
+                              EventRecord{QStringLiteral("Alarm"), 9.5 / 24, QStringLiteral("B2"), -1, QString()}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("2"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
+        });
+        QCOMPARE(calendarDocument().currentPath(), a);
+        QVERIFY(w->mnuRecentFile[2]->isVisible());
+        QCOMPARE(w->recentFileCaption(2), b);
+        if (changed)
+            SaveEvent(EventRecord{QStringLiteral("Alarm"), 7.0 / 24, QStringLiteral("A2"), -1, QString()}, *w, 2);
+        env->msgbox.shown.clear();
+        env->msgbox.answers = {answer};
+        w->mnuRecentFile[2]->trigger(); // the File menu item, as clicked
+
+        QCOMPARE(int(env->msgbox.shown.size()), changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("Save changes to ") + a + QStringLiteral("?"));
+            QCOMPARE(env->msgbox.shown[0].style & 7, int(platform::MsgBoxStyle::YesNoCancel));
+        }
+        const QString first = opens ? b : a, second = opens ? a : b;
+        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(w->recentFileCaption(1), first);
+        QCOMPARE(w->recentFileCaption(2), second);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), first);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(fEventUpperBound(), 2); // b's two alarms, or a's alarm and the one added
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QString::fromLatin1(opens ? "B1" : "A"));
+        // What was saved on Yes is in a's file.
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const calcodec::ReadResult r = calcodec::fReadCalendar(f.readAll());
+        QCOMPARE(int(r.rows.size()) - 1, saved ? 2 : 1);
+        QCOMPARE(calendarDocument().gbCalChanged(), changed && !opens);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // A listed file that has gone away: said so, taken off the list, and the
+    // calendar in hand stays.
+    void recentFileThatHasGoneAwayIsTakenOffTheList()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal")),
+                      c = dir.filePath(QStringLiteral("c.cal"));
+        start([&](TestServices &e) {
+            for (const QString &p : {a, b, c})
+                writeCalendar(p, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QFileInfo(p).baseName(), -1, QString()}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("3"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("3"), c);
+        });
+        QFile::remove(b);
+        env->msgbox.shown.clear();
+        w->mnuRecentFile[2]->trigger();
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("The calendar file ") + b
+                     + QStringLiteral(" is no longer there.\r\nIt has been taken off the list of recent files."));
+        QCOMPARE(calendarDocument().currentPath(), a);
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("a"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(w->recentFileCaption(1), a);
+        QCOMPARE(w->recentFileCaption(2), c);
+        QVERIFY(w->mnuRecentFile[2]->isVisible());
+        QVERIFY(!w->mnuRecentFile[3]->isVisible());
+        // The list keeps working as before: c, then a, on top.
+        w->mnuRecentFile[2]->trigger();
+        QCOMPARE(calendarDocument().currentPath(), c);
+        QCOMPARE(w->recentFileCaption(1), c);
+        QCOMPARE(w->recentFileCaption(2), a);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the
