@@ -5,6 +5,7 @@
 #include "StandInEditor.h"
 #include "dialogs/EntryControls.h"
 #include <optional>
+#include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "dialogs/stdFSetCtDn.h"
 #include "dialogs/stdFSetDate.h"
@@ -585,18 +586,28 @@ private slots:
         QCOMPARE(texts({w->tbxMonth, w->tbxYr}), (QStringList{"March", "9997"}));
     }
 
-    void heldSpinAtTheLowestYearShowsOneMessage_data()
+    // A message box that opens while a spin button is held stops every spin
+    // button first: the held one does not step on behind the box, whichever
+    // window is the active one (after a Set Time pick the main window is not).
+    void heldSpinStopsUnderAMessageBox_data()
     {
-        QTest::addColumn<bool>("mainIsActive");
-        QTest::newRow("spinners stopped") << true;
-        QTest::newRow("spinners left running") << false;
+        QTest::addColumn<bool>("afterSetTimePick");
+        QTest::newRow("main window active") << false;
+        QTest::newRow("after a Set Time pick") << true;
     }
-    void heldSpinAtTheLowestYearShowsOneMessage()
+    void heldSpinStopsUnderAMessageBox()
     {
-        QFETCH(bool, mainIsActive);
+        QFETCH(bool, afterSetTimePick);
         start();
+        // What the main window installs: the date steps stop Set Date's
+        // spinners only while the main window is the active one.
+        gfnActiveFormIsMain = [this] { return active == mainStandIn.get(); };
+        if (afterSetTimePick) {
+            auto *t = openSetTime(QStringLiteral("  7:30 PM"));
+            t->cmdOK->click();
+            QVERIFY(active != mainStandIn.get());
+        }
         auto *w = openSetDate(QStringLiteral("3/5/101"));
-        gfnActiveFormIsMain = [mainIsActive] { return mainIsActive; };
         int repeatsDuringBox = 0;
         connect(w->spnYr, &stdCspn::Spin, this, [&] {
             if (gbLowYrMsgShown)
@@ -607,11 +618,31 @@ private slots:
         const QPoint lower(3, w->pbxSpinYr->height() - 3);
         QTest::mousePress(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         env->clock.advance(110); // 101 -> 100, then the step refused at 100
-        QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         env->msgbox.onShow = nullptr;
         QCOMPARE(env->prompts(), QStringList{kLowYearText});
-        QCOMPARE(repeatsDuringBox, mainIsActive ? 0 : 20);
+        QCOMPARE(repeatsDuringBox, 0);
+        QVERIFY(!w->spnYr->spinning());
+        // Dismissed, the box does not come back while the button is still down.
+        env->clock.advance(1000);
+        QCOMPARE(env->prompts(), QStringList{kLowYearText});
+        QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         QVERIFY(!gbLowYrMsgShown);
+    }
+
+    // Any box, not only the date steps' own: an alarm's pop-up over a held
+    // Set Time button stops it too.
+    void heldSetTimeSpinStopsUnderAnyBox()
+    {
+        start();
+        auto *t = openSetTime(QStringLiteral("  7:30 PM"));
+        QTest::mousePress(t->pbxSpinMin, Qt::LeftButton, {}, QPoint(3, 2));
+        env->clock.advance(10); // the first step: 7:31
+        QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
+        fMsgBoxSafe(QStringLiteral("Tea"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        env->clock.advance(1000);
+        QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
+        QVERIFY(!t->spnMin->spinning());
+        QTest::mouseRelease(t->pbxSpinMin, Qt::LeftButton, {}, QPoint(3, 2));
     }
 
     // ---- Set Countdown ----
