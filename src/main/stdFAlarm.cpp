@@ -717,8 +717,8 @@ void stdFAlarm::mnuAbout_Click()
 
 void stdFAlarm::mnuMainHelp_Click()
 {
-    Step("stdFAlarm.mnuMainHelp_Click", [] {
-        platform::services().desktop->helpShowContents(fHelpFilePath());
+    Step("stdFAlarm.mnuMainHelp_Click", [this] {
+        platform::services().desktop->helpShowContents(fHelpFilePath(), this);
     });
 }
 
