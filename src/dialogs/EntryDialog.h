@@ -40,13 +40,15 @@ public:
     virtual QWidget *lblDate(int index) = 0;
 };
 
-// The main window's countdown displays, as Set Countdown uses them: 1 the
-// time to count, 2 the time remaining.
-class ICountdownDisplays {
+// The countdown's time to count, as Set Countdown sets it: read when the window
+// opens, set at every step (the countdown shows it at once on both of its
+// displays and counts it at the next Start), and kept in the settings on Close.
+class ICountdownTime {
 public:
-    virtual ~ICountdownDisplays() = default;
-    virtual QString displayCaption(int index) const = 0;
-    virtual void setDisplayCaption(int index, const QString &text) = 0;
+    virtual ~ICountdownTime() = default;
+    virtual std::int32_t timeToCount() const = 0; // milliseconds
+    virtual void setTimeToCount(std::int32_t ms) = 0;
+    virtual void keepTimeToCount() = 0;
 };
 
 // A fixed-size modal window without close box, control menu or taskbar button,

@@ -1,5 +1,5 @@
 // The Set Time, Set Date and Set Countdown windows, opened as their callers
-// open them (a stand-in editor, fake countdown displays), driven through their
+// open them (a stand-in editor, a fake countdown), driven through their
 // spin buttons, keys and Close buttons on the fake clock.
 #include "../datetime/DtEnv.h"
 #include "StandInEditor.h"
@@ -27,15 +27,18 @@ enum CloseWay { MouseClick, AltC, ScreenReaderPress, TabThenSpace };
 const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
-class FakeDisplays final : public ICountdownDisplays {
+// The countdown as Set Countdown sees it: the time to count, and what the
+// window handed to it.
+class FakeCountdownTime final : public ICountdownTime {
 public:
-    QString displayCaption(int i) const override { return captions[i]; }
-    void setDisplayCaption(int i, const QString &t) override
+    std::int32_t timeToCount() const override { return ms; }
+    void setTimeToCount(std::int32_t v) override
     {
-        captions[i] = t;
-        sets << QStringLiteral("%1=%2").arg(i).arg(t);
+        ms = v;
+        sets << fMsToHMSC(v).left(8);
     }
-    QString captions[4];
+    void keepTimeToCount() override { sets << QStringLiteral("kept"); }
+    std::int32_t ms = 0;
     QStringList sets;
 };
 
@@ -64,7 +67,7 @@ class TestEntryWindows : public QObject {
     QPointer<QWidget> caller, active;
     std::unique_ptr<StandInEditor> editor;
     std::unique_ptr<QWidget> mainStandIn;
-    FakeDisplays displays;
+    FakeCountdownTime countdown;
     std::vector<QPointer<QWidget>> windows;
 
     FormRefs refs() { return FormRefs{caller, active}; }
@@ -97,12 +100,12 @@ class TestEntryWindows : public QObject {
         editor->pickRow(caller, 4);
         return shown(fSetDateWindow(refs(), nullptr));
     }
-    stdFSetCtDn *openSetCtDn(const QString &display1)
+    stdFSetCtDn *openSetCtDn(const QString &timeToCount)
     {
-        displays.captions[1] = display1;
-        displays.sets.clear();
+        countdown.ms = fHMSToMs(timeToCount);
+        countdown.sets.clear();
         caller = mainStandIn.get();
-        return shown(new stdFSetCtDn(displays, refs(), nullptr));
+        return shown(new stdFSetCtDn(countdown, refs(), nullptr));
     }
 
 private slots:
@@ -647,67 +650,66 @@ private slots:
 
     // ---- Set Countdown ----
 
-    void setCountdownOpensOnDisplayOne_data()
+    void setCountdownOpensOnTheTimeToCount_data()
     {
-        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QString>("toCount");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<int>("reports");
-        QTest::newRow("five minutes") << "00:05:00" << QStringList{"0", "5", "0"} << 0;
-        QTest::newRow("long") << "23:59:58" << QStringList{"23", "59", "58"} << 0;
-        QTest::newRow("not a time") << "--:--" << QStringList{"0", "0", "0"} << 1;
+        QTest::newRow("five minutes") << "00:05:00" << QStringList{"0", "5", "0"};
+        QTest::newRow("long") << "23:59:58" << QStringList{"23", "59", "58"};
+        QTest::newRow("one second") << "00:00:01" << QStringList{"0", "0", "1"};
     }
-    void setCountdownOpensOnDisplayOne()
+    void setCountdownOpensOnTheTimeToCount()
     {
-        QFETCH(QString, display1);
+        QFETCH(QString, toCount);
         QFETCH(QStringList, labels);
-        QFETCH(int, reports);
         start();
-        auto *w = openSetCtDn(display1);
+        auto *w = openSetCtDn(toCount);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
-        QCOMPARE(fErrorReportCount(), reports);
-        QVERIFY(displays.sets.isEmpty()); // opening changes no display
+        QCOMPARE((QStringList{w->hours(), w->minutes(), w->seconds()}), labels);
+        QCOMPARE(fErrorReportCount(), 0);
+        QVERIFY(countdown.sets.isEmpty()); // opening hands nothing over
     }
 
-    void setCountdownStepsShowOnBothDisplays_data()
+    void setCountdownStepsGoToTheCountdown_data()
     {
-        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QString>("toCount");
         QTest::addColumn<int>("spin"); // 0 hours, 1 minutes, 2 seconds
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("handed");
         QTest::newRow("never zero") << "00:00:01" << 2 << false << QStringList{"0", "0", "1"} << "00:00:01";
         QTest::newRow("hour below zero") << "00:05:00" << 0 << false << QStringList{"23", "5", "0"} << "23:05:00";
         QTest::newRow("minute carries") << "00:59:30" << 1 << true << QStringList{"1", "0", "30"} << "01:00:30";
         QTest::newRow("second wraps the day") << "23:59:59" << 2 << true << QStringList{"0", "0", "1"}
                                               << "00:00:01";
     }
-    void setCountdownStepsShowOnBothDisplays()
+    void setCountdownStepsGoToTheCountdown()
     {
-        QFETCH(QString, display1);
+        QFETCH(QString, toCount);
         QFETCH(int, spin);
         QFETCH(bool, up);
         QFETCH(QStringList, labels);
-        QFETCH(QString, shown);
+        QFETCH(QString, handed);
         start();
-        auto *w = openSetCtDn(display1);
+        auto *w = openSetCtDn(toCount);
         QWidget *display[] = {w->pbxSpinHr, w->pbxSpinMin, w->pbxSpinSec};
         spinClick(env->clock, display[spin], up);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
-        QCOMPARE(displays.sets, (QStringList{"2=" + shown, "1=" + shown}));
+        QCOMPARE(countdown.sets, QStringList{handed});
         QVERIFY(env->prompts().isEmpty());
     }
 
-    void setCountdownCloseSavesTheLabels()
+    void setCountdownCloseKeepsTheTimeAndReopensOnIt()
     {
         start();
         auto *w = openSetCtDn(QStringLiteral("00:59:30"));
         spinClick(env->clock, w->pbxSpinMin, true);
         w->cmdOK->click();
-        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("1:0:30"));
+        QCOMPARE(countdown.sets, (QStringList{"01:00:30", "kept"}));
         QVERIFY(!w->isVisible());
         QVERIFY(fIsLoaded(w));
-        // Shown again: activation reads the display anew.
-        displays.captions[1] = QStringLiteral("00:00:07");
+        // Shown again: activation reads the countdown's time anew.
+        countdown.ms = fHMSToMs(QStringLiteral("00:00:07"));
         shown(w);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), (QStringList{"0", "0", "7"}));
     }
