@@ -1,8 +1,7 @@
 // The Set Time, Set Date and Set Countdown windows, opened as their callers
-// open them (a stand-in editor, a fake countdown), driven through their
+// open them (on a row's text, over a fake countdown), driven through their
 // spin buttons, keys and Close buttons on the fake clock.
 #include "../datetime/DtEnv.h"
-#include "StandInEditor.h"
 #include "dialogs/EntryControls.h"
 #include <optional>
 #include "common/stdBGenlCommon.h"
@@ -65,7 +64,7 @@ class TestEntryWindows : public QObject {
 
     std::unique_ptr<DtEnv> env;
     QPointer<QWidget> caller, active;
-    std::unique_ptr<StandInEditor> editor;
+    std::unique_ptr<QWidget> editor; // the window that opens Set Time and Set Date
     std::unique_ptr<QWidget> mainStandIn;
     FakeCountdownTime countdown;
     std::vector<QPointer<QWidget>> windows;
@@ -75,7 +74,7 @@ class TestEntryWindows : public QObject {
     void start(Loc loc = Loc::US)
     {
         env = std::make_unique<DtEnv>(loc);
-        editor = std::make_unique<StandInEditor>();
+        editor = std::make_unique<QWidget>();
         mainStandIn = std::make_unique<QWidget>();
         mainStandIn->setGeometry(300, 200, 400, 300);
         active = mainStandIn.get();
@@ -88,17 +87,21 @@ class TestEntryWindows : public QObject {
         QCoreApplication::processEvents(); // the window becomes active
         return w;
     }
+    // Opened as an editor opens them: the editor the caller, the window on the
+    // text of the row's time box or date label.
     stdFSetTime *openSetTime(const QString &callerText)
     {
-        editor->times[3]->setText(callerText);
-        editor->pickRow(caller, 3);
-        return shown(fSetTimeWindow(refs(), nullptr));
+        caller = editor.get();
+        stdFSetTime *w = fSetTimeWindow(refs(), nullptr);
+        w->Open(callerText);
+        return shown(w);
     }
     stdFSetDate *openSetDate(const QString &labelCaption)
     {
-        editor->dates[4]->setText(labelCaption);
-        editor->pickRow(caller, 4);
-        return shown(fSetDateWindow(refs(), nullptr));
+        caller = editor.get();
+        stdFSetDate *w = fSetDateWindow(refs(), nullptr);
+        w->Open(labelCaption);
+        return shown(w);
     }
     stdFSetCtDn *openSetCtDn(const QString &timeToCount)
     {
@@ -149,17 +152,22 @@ private slots:
     {
         start();
         auto *w = openSetTime(QStringLiteral("  7:30 PM"));
+        QVERIFY(!w->chosen()); // nothing before Close
         w->cmdOK->click();
-        QCOMPARE(gdtSetTime, D(1899, 12, 30, 19, 30)); // a time of day alone
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(1899, 12, 30, 19, 30)); // a time of day alone
         QVERIFY(!w->isVisible());
         QCOMPARE(caller.data(), w);
         QCOMPARE(active.data(), editor.get());
         QVERIFY(!fIsLoaded(w));
-        // What the editor does when the modal show returns.
-        editor->times[3]->setText(f12HrFormattedTime(gdtSetTime));
-        QCOMPARE(editor->times[3]->text(), QStringLiteral("  7:30 PM"));
-        // The next opening loads a new window.
-        QVERIFY(openSetTime(QStringLiteral("8:00 AM")) != w);
+        // What the editor's time box shows of it.
+        QCOMPARE(f12HrFormattedTime(*w->chosen()), QStringLiteral("  7:30 PM"));
+        // The next opening loads a new window; the old one is gone.
+        QPointer<stdFSetTime> old(w);
+        stdFSetTime *next = openSetTime(QStringLiteral("8:00 AM"));
+        QVERIFY(old.isNull());
+        QVERIFY(fIsLoaded(next));
+        QCOMPARE(next->values(), (QStringList{" 8", "00", "AM"}));
     }
 
     void setTimeStepsAcrossNoonAndMidnight_data()
@@ -185,24 +193,26 @@ private slots:
         auto *w = openSetTime(box);
         spinClick(env->clock, hourSpin ? w->pbxSpinHr : w->pbxSpinMin, up);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblAMPM}), labels);
+        QCOMPARE(w->values(), labels);
         QVERIFY(env->prompts().isEmpty());
         // The stepped time is what Close hands back.
         w->cmdOK->click();
         const QString t = labels[0].trimmed() + QLatin1Char(':') + labels[1] + QLatin1Char(' ') + labels[2];
-        QCOMPARE(FormatDate(gdtSetTime, QStringLiteral("h:nn AM/PM")), t);
+        QVERIFY(w->chosen());
+        QCOMPARE(FormatDate(*w->chosen(), QStringLiteral("h:nn AM/PM")), t);
     }
 
     void setTimeRefusesLabelsThatAreNoTime()
     {
         start();
         auto *w = openSetTime(QStringLiteral("9:15 AM"));
-        gdtSetTime = SerialDate(0.25);
-        w->lblAMPM->setText(QStringLiteral("XM"));
+        w->setValues(QStringLiteral(" 9"), QStringLiteral("15"), QStringLiteral("XM"));
+        QCOMPARE(w->lblAMPM->text(), QStringLiteral("XM"));
         w->cmdOK->click();
         QCOMPARE(env->prompts(), QStringList{"Bad Date/time"});
         QVERIFY(w->isVisible());
         QVERIFY(fIsLoaded(w));
-        QCOMPARE(gdtSetTime.days(), 0.25);
+        QVERIFY(!w->chosen());
         // A step cannot use them either: the step's list, then "Not success".
         spinClick(env->clock, w->pbxSpinMin, true);
         QCOMPARE(env->prompts().last(), QStringLiteral("Not success"));
@@ -251,7 +261,7 @@ private slots:
         w->tbxMonth->setText(typed);
         QTest::keyClick(w->tbxMonth, Qt::Key_Return);
         QCOMPARE(w->tbxMonth->text(), month);
-        QCOMPARE(gsMonthText, month);
+        QCOMPARE(w->gsMonthText, month);
         QVERIFY(env->prompts().isEmpty());
     }
 
@@ -282,7 +292,8 @@ private slots:
         QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), (QStringList{"30", "April", "2003"}));
         QVERIFY(w->isVisible());
         w->cmdOK->click();
-        QCOMPARE(gdtSetDate, D(2003, 4, 30));
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(2003, 4, 30));
     }
 
     void setDateWaitOnTheRealEventLoop()
@@ -464,8 +475,9 @@ private slots:
         w->tbxMonth->setText(QStringLiteral("March"));
         w->tbxYr->setText(QStringLiteral("2003"));
         w->cmdOK->click();
-        QCOMPARE(gdtSetDate, D(2003, 3, 5));
-        QCOMPARE(fDispDMY(gdtSetDate), label); // what the editor's label shows
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(2003, 3, 5));
+        QCOMPARE(fDispDMY(*w->chosen()), label); // what the editor's label shows
         QVERIFY(!w->isVisible());
         QVERIFY(fIsLoaded(w)); // hidden, not unloaded
         QCOMPARE(caller.data(), w);
@@ -506,7 +518,6 @@ private slots:
         QFETCH(bool, closes);
         start();
         auto *w = openSetDate(QStringLiteral("3/5/2003"));
-        gdtSetDate = SerialDate();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w)); // shortcuts go to the active window
         w->tbxYr->setFocus(Qt::TabFocusReason);
@@ -539,7 +550,9 @@ private slots:
         QCOMPARE(env->prompts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(w->tbxYr->text(), yearAfter);
         QCOMPARE(w->isVisible(), !closes);
-        QCOMPARE(gdtSetDate, closes ? D(yearAfter.toInt(), 3, 5) : SerialDate());
+        QCOMPARE(bool(w->chosen()), closes);
+        if (closes)
+            QCOMPARE(*w->chosen(), D(yearAfter.toInt(), 3, 5));
         QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
     }
 
@@ -574,7 +587,7 @@ private slots:
         spinClick(env->clock, display[spin], up);
         QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), boxes);
         QCOMPARE(env->prompts(), messages);
-        QVERIFY(!gbSpinning);
+        QVERIFY(!w->gbSpinning);
     }
 
     void setDateFailedYearStepPutsBackTheAcceptedTexts()
