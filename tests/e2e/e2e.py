@@ -926,8 +926,17 @@ def scenario_recent_file(ctx):
     ctx.window_shot("recent-file-gone")
     app.act(button(app, box, "OK"), ("Press",))
     poll("the message closed", lambda: showing_window(app, "Tollbrook 2000") is None, 20)
-    items = [n.name for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.endswith(".cal"))
-             if n.getState().contains(pyatspi.STATE_VISIBLE)]
+    # The File menu open: the recent calendars it shows, top to bottom.
+    app.click(poll("menu File", lambda: [n for n in app.nodes(
+        lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM) and n.name.replace("&", "") == "File")
+        if app.showing(n)][0], 20))
+
+    def listed():
+        items = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.endswith(".cal"))
+                 if app.showing(n)]
+        return [n.name for n in sorted(items, key=lambda n: extents(n)[1])]
+    items = poll("two recent calendars in the open File menu", lambda: (lambda i: len(i) == 2 and i)(listed()), 20)
+    xdotool("key", "Escape")
     if items != [work, home.calendar]:
         raise Failure(f"the recent-file items read {items}")
     ctx.note(f"recent files now {items}")
