@@ -1,4 +1,5 @@
 #include "stdFSetAppts.h"
+#include "EventEditors.h"
 
 #include "dialogs/EntryDialog.h"
 #include "dialogs/stdFSetDate.h"
@@ -56,6 +57,7 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEdit
 void stdFSetAppts::AfterCommonCtrls()
 {
     const char *where = "stdFSetAppts.Form_Load";
+    Step(where, [&] { SetDateCaption(1, fDispDMY(fNowDate())); });
     // Each new label is made from the lowest element, the heading, and then
     // takes row 1's colour and height and its row's top.
     for (int i = 2; i <= kRows; ++i) {

@@ -120,8 +120,7 @@ public:
     bool isMinimized() const override { return mbMinimised; }
     void setMessageCaption(const QString &text) override;
     QString messageCaption() const;
-    QString windowCaption() const override { return windowTitle(); }
-    void setCaptionTime() override { SetCaptionTime(); }
+    void keepCaptionMinute() override;
     void focusControl(Control c) override;
     void setDisplayCaption(int index, const QString &text) override;
     QString displayCaption(int index) const;
@@ -201,6 +200,9 @@ private:
     void CentreFramedWindow();
 
     bool mbMinimised = false;
+    // The minute of the day that SetCaptionTime last wrote into the caption;
+    // -1 while the caption shows anything else.
+    int mnCaptionMinute = -1;
     bool mbTaskbarButton = false;
     QPoint mStartPlace;            // where start-up put the client area
     bool mbCentredFramed = false;  // centred with the frame known

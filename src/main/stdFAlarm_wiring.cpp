@@ -4,6 +4,7 @@
 #include "common/stdBGenlCommon.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
+#include "editors/EventEditors.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "sysinfo/SettingChange.h"
