@@ -911,8 +911,8 @@ def scenario_recent_file(ctx):
         settings = f.read().split("[RecentFiles]")[0]
     with open(conf, "w") as f:
         f.write(settings + f"[RecentFiles]\nNumber=3\n1={home.calendar}\n2={work}\n3={gone}\n")
-    # A minute to open Work.cal before its alarm's minute ends.
-    app = App(ctx, home, faketime="2026-03-10 08:59:00")
+    # Over a minute to open Work.cal before its alarm's minute ends.
+    app = App(ctx, home, faketime="2026-03-10 08:59:45")
     poll("the listed calendar read",
          lambda: (lambda f: f is not None and f.name == f"Tollbrook 2000 - {home.calendar}")(app.main_frame()), 30)
     app.menu_command("File", work)
