@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+class EventEditors;
+class IAppointmentDates;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -181,6 +183,9 @@ public:
     void ScanEvents();              // each tick: the alarm and appointment scan
     void AskToSaveCalendar();       // at unload: save a changed calendar?
     void InitEditors();             // the toolbar's alarm and appointment editors
+    // The appointment editor, loaded hidden when it is not loaded yet.
+    IAppointmentDates *appointmentEditor();
+    QPointer<EventEditors> mEditors;
 
 protected:
     void changeEvent(QEvent *e) override;
