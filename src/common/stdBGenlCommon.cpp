@@ -1,4 +1,5 @@
 #include "stdBGenlCommon.h"
+#include "stdCspn.h"
 
 #include "Guard.h"
 #include "platform/Clock.h"
@@ -126,6 +127,9 @@ void ReportError(const QString &location, int number, const QString &description
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title)
 {
     const std::int32_t buttons = std::int32_t(style);
+    // A box opened while a spin button is held takes the button's release:
+    // stop every spin button first, or the held one steps on behind the box.
+    stdCspn::StopAll();
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
     const bool wasShowing = gbMsgBoxShowing;

@@ -5,6 +5,7 @@
 #include "platform/Timers.h"
 #include "stdBGDI.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -123,6 +124,17 @@ bool stdCspn::eventFilter(QObject *watched, QEvent *event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void stdCspn::StopAll()
+{
+    // Each spin button belongs to the window it sits in.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (stdCspn *spin : top->findChildren<stdCspn *>())
+            if (spin->spinning()) {
+                spin->Refresh();
+                spin->StartSpin(0);
+            }
 }
 
 void stdCspn::pbxSpin_Paint()

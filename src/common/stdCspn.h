@@ -34,6 +34,11 @@ public:
     // A direction (+1 up, -1 down) starts the repeat; 0 stops it and redraws.
     void StartSpin(std::int32_t direction);
 
+    // Stops every spin button of the program that is repeating (a message box
+    // is about to open over a held button, which would go on stepping
+    // behind it, as the box takes the button's release).
+    static void StopAll();
+
     std::int32_t direction() const { return mlDirection; }
     bool spinning() const;
     int halfHeight() const { return mlHalfHeight; }

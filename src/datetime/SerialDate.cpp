@@ -298,20 +298,22 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
     } else if (count == 3) {
         const Item &a = items[0], &b = items[1], &c = items[2];
         // A year-like field (three or more digits, or above 31) is the year
-        // wherever it stands, so that the fixed form of today (mm-dd-yyyy)
-        // and dates written in another order read in every system. After a
-        // leading year come month and day; around a later one, month and day
-        // stand in the system's order (month first in a year-first system).
+        // when it stands first or last, so that the fixed form of today
+        // (mm-dd-yyyy) and dates written in another order read in every
+        // system. After a leading year come month and day; before a final
+        // one, month and day stand in the system's order (month first in a
+        // year-first system). No order puts the year in the middle.
         const int yearLikeCount = int(yearLike(a)) + int(yearLike(b)) + int(yearLike(c));
+        if (yearLikeCount == 1 && yearLike(b))
+            return false;
         if (yearLikeCount == 1 && yearLike(a)) {
             y = yearOf(a, rf); m = b.value; d = c.value;
         } else if (yearLikeCount == 1) {
-            const Item &other = yearLike(b) ? c : b;
-            y = yearOf(yearLike(b) ? b : c, rf);
+            y = yearOf(c, rf);
             if (rf.order == DateOrder::DMY) {
-                d = a.value; m = other.value;
+                d = a.value; m = b.value;
             } else {
-                m = a.value; d = other.value;
+                m = a.value; d = b.value;
             }
         } else {
             switch (rf.order) {

@@ -2,6 +2,7 @@
 
 #include "EntryControls.h"
 #include "common/Guard.h"
+#include "common/KeyText.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "datetime/SerialDate.h"
@@ -333,12 +334,12 @@ bool stdFSetDate::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     if (type == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        // A key that gives a character; Tab moves the focus and Delete gives none.
-        const QString t = k->text();
-        if (t.isEmpty() || t[0] == QChar(0x7f) || t[0] == QLatin1Char('\t'))
+        // Enter, Backspace and the keys that put a character in a box (a paste
+        // among them) go to the filters; Tab, Esc, Delete, arrows and shortcuts
+        // pass.
+        const QChar key = fFilterKey(*static_cast<QKeyEvent *>(event));
+        if (key.isNull())
             return false;
-        const QChar key = t[0];
         if (watched == tbxDay) {
             tbxDay_KeyPress(key);
             if (!mbUndoDay)
@@ -397,9 +398,42 @@ void stdFSetDate::spnDay_Spin(std::int32_t step) { spinStep(step, "d", false); }
 void stdFSetDate::spnMo_Spin(std::int32_t step) { spinStep(step, "m", false); }
 void stdFSetDate::spnYr_Spin(std::int32_t step) { spinStep(step, "yyyy", true); }
 
+bool stdFSetDate::CheckBoxesBeforeClose()
+{
+    // An accelerator (Alt+C) or Enter on the button closes without the focus
+    // leaving the box the user typed in, so its check has not run: run the
+    // year limits and the month name here. A year out of range is put right
+    // and said, and the window stays open on the corrected date.
+    const double year = fLeadingNumber(yearForProbe());
+    if (year < 100) {
+        tbxYr->setText(gsYrText);
+        StopSpinners();
+        lowYearMessage();
+        return false;
+    }
+    if (year >= 9998) {
+        StopSpinners();
+        if (!gbHighYrMsgShown) {
+            gbHighYrMsgShown = true;
+            fMsgBoxSafe(kHighYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
+            gbHighYrMsgShown = false;
+        }
+        tbxYr->setText(QStringLiteral("9997"));
+        return false;
+    }
+    // A month name or abbreviation in any letter case becomes the full name; a
+    // text that names no month is left for the date test below.
+    const QString p = probe(tbxMonth->text(), tbxYr->text());
+    if (fIsDateText(p))
+        Step("stdFSetDate.cmdOK_Click", [&] { setIfDifferent(tbxMonth, MonthName(DateMonth(CDateText(p)))); });
+    return true;
+}
+
 void stdFSetDate::cmdOK_Click()
 {
     const char *loc = "stdFSetDate.cmdOK_Click";
+    if (!CheckBoxesBeforeClose())
+        return;
     const QChar sp(QLatin1Char(' '));
     const QString S = fMonthPosition() == 1
         ? tbxMonth->text() + sp + tbxDay->text() + sp + tbxYr->text()

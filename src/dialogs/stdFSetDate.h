@@ -56,6 +56,9 @@ protected:
 
 private:
     void StopMySpinners();
+    // The checks leaving the year and month boxes makes, run again by Close;
+    // false when a year had to be put right (the window then stays open).
+    bool CheckBoxesBeforeClose();
     void spinStep(std::int32_t step, const char *interval, bool yearStep);
     // Shows "Lowest legal year is 100." unless it is on the screen already.
     void lowYearMessage();

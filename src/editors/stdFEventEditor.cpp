@@ -5,6 +5,7 @@
 #include "EventEditors.h"
 
 #include "common/Guard.h"
+#include "common/KeyText.h"
 #include "common/NumberText.h"
 #include "common/stdBGDI.h"
 #include "common/RuntimeError.h"
@@ -661,16 +662,12 @@ bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         if (c != MsgColumn)
             break;
-        auto *k = static_cast<QKeyEvent *>(event);
-        int key = 0;
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            key = 13;
-        else if (k->key() == Qt::Key_Backspace)
-            key = 8;
-        else if (!k->text().isEmpty())
-            key = k->text().at(0).unicode();
+        // Only Enter, Backspace and keys that put a character in the box go
+        // through the capacity rule; Tab, Esc, Delete, arrows and shortcuts
+        // always do their own work.
+        int key = fFilterKey(*static_cast<QKeyEvent *>(event)).unicode();
         if (key == 0)
-            break; // keys without a character (arrows, Delete) are not filtered
+            break;
         tbxMsg_KeyPress(n, key);
         if (key == 0)
             return true;

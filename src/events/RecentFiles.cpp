@@ -63,6 +63,13 @@ RecentFileCount fRecentFileCount()
     return result;
 }
 
+void SaveRecentFileCount(int count)
+{
+    Step("stdBGenlCommon.UpdateRecentFileList", [&] {
+        store().saveSetting(appName(), kSection, kNumber, QString::number(std::clamp(count, 0, kRecentFileSlots)));
+    });
+}
+
 QString fRecentFileEntry(int i)
 {
     QString result;
@@ -125,4 +132,33 @@ void UpdateRecentFileList(ICalendarWindow &window, const QString &path)
             window.setRecentFileVisible(1, true);
         });
     }
+}
+
+void RemoveRecentFile(ICalendarWindow &window, const QString &path)
+{
+    constexpr const char *here = "stdBGenlCommon.RemoveRecentFile";
+    int c = 0;
+    Step(here, [&] { c = fRecentFileCount().count; });
+    int k = 0;
+    for (int i = 1; i <= c; ++i)
+        Step(here, [&] {
+            if (entry(i) == path)
+                k = i;
+        });
+    if (k == 0)
+        return;
+    for (int i = k; i < c; ++i)
+        Step(here, [&] { setEntry(i, entry(i + 1)); });
+    SaveRecentFileCount(c - 1);
+    for (int i = 1; i < c; ++i)
+        Step(here, [&] { window.setRecentFileCaption(i, entry(i)); });
+    Step(here, [&] {
+        // The last item goes; with the list empty, item 1 stays, empty.
+        if (c > 1) {
+            window.setRecentFileVisible(c, false);
+        } else {
+            window.setRecentFileCaption(1, QString());
+            window.setRecentFileVisible(1, true);
+        }
+    });
 }

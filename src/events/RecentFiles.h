@@ -14,6 +14,9 @@ inline constexpr int kRecentFileSlots = 4;
 // oldest of four dropping out), then brings the menu up to date. An empty path
 // only refreshes the menu. Paths are compared exactly, letter case included.
 void UpdateRecentFileList(ICalendarWindow &window, const QString &path);
+// Takes path (exact match) off the list, moving the entries below it up, and
+// brings the menu up to date. Nothing happens when it is not listed.
+void RemoveRecentFile(ICalendarWindow &window, const QString &path);
 
 // The stored count of entries, as the list uses it: a count outside 0..4 is taken
 // as the nearest of them; one that is not a number counts the entries that are
@@ -25,5 +28,8 @@ struct RecentFileCount {
     bool usable = true;
 };
 RecentFileCount fRecentFileCount();
+// Stores `count` as the number of entries (start-up writes back the count it
+// used in place of a damaged one).
+void SaveRecentFileCount(int count);
 // Entry i (1..4) of the list, or empty when the list has fewer entries.
 QString fRecentFileEntry(int i);

@@ -118,12 +118,16 @@ enum class Offer { Saved, Discarded, Kept };
 // `resetPath` is the file about to be overwritten by the caller (New's temporary
 // calendar): saving to it would be undone at once, so a name is asked for first;
 // without one the caller must keep the table (Kept).
-Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath)
+// With `buttons` YesNoCancel, Cancel keeps the table (Kept) and the caller stops.
+Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath,
+                  platform::MsgBoxStyle buttons = platform::MsgBoxStyle::YesNo)
 {
     if (!doc().gbCalChanged())
         return Offer::Discarded;
-    if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), platform::MsgBoxStyle::YesNo, kNoTitle)
-        == platform::vbYes) {
+    const std::int32_t answer = fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), buttons, kNoTitle);
+    if (answer == platform::vbCancel)
+        return Offer::Kept;
+    if (answer == platform::vbYes) {
         if (!resetPath.isEmpty() && sameFile(path, resetPath)) {
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
             if (doc().gbCalChanged())
@@ -355,6 +359,31 @@ void OpenCalPath(ICalendarWindow &window, const QString &path)
     offerToSave(window, doc().currentPath(), QString());
     // The chosen file becomes the current one only once it has been read; a
     // missing one gives a new temporary calendar instead.
+    if (ReadEventFile(path, window) && doc().currentPath() == path)
+        UpdateRecentFileList(window, path);
+}
+
+void OpenRecentCal(ICalendarWindow &window, int index)
+{
+    const QString path = fRecentFileEntry(index);
+    if (path.isEmpty())
+        return;
+    const bool current = sameFile(path, doc().currentPath());
+    if (!fFileExists(path)) {
+        // Gone since it was listed: the calendar in hand stays. The current
+        // calendar keeps its place on the list, as Save writes it again.
+        if (!current)
+            RemoveRecentFile(window, path);
+        fMsgBoxSafe(QStringLiteral("The calendar file ") + path + QStringLiteral(" is no longer there.") + kCrLf
+                        + (current ? QStringLiteral("File, Save writes the calendar you have open to it again.")
+                                   : QStringLiteral("It has been taken off the list of recent files.")),
+                    platform::MsgBoxStyle::Exclamation, kNoTitle);
+        return;
+    }
+    // Unsaved changes would be lost with the table: offer to save them first,
+    // and let the user think again.
+    if (offerToSave(window, doc().currentPath(), QString(), platform::MsgBoxStyle::YesNoCancel) == Offer::Kept)
+        return;
     if (ReadEventFile(path, window) && doc().currentPath() == path)
         UpdateRecentFileList(window, path);
 }

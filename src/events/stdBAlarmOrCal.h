@@ -45,8 +45,13 @@ void OpenCal(ICalendarWindow &window);
 // Open without the dialog: the calendar at path (a file handed to the program
 // on its command line), with the same save question first.
 void OpenCalPath(ICalendarWindow &window, const QString &path);
-// The main window becoming active: refreshes the recent-file menu, then starts a
-// new calendar when none is listed, or reads the listed one the first time.
+// A click on recent-file item `index` (1..4): opens that file as Open does, after
+// asking whether to save unsaved changes (Cancel opens nothing). A listed file
+// that has gone away is said so and taken off the list; the table stays.
+void OpenRecentCal(ICalendarWindow &window, int index);
+// The main window at the end of start-up and whenever it becomes active:
+// refreshes the recent-file menu, then, the first time only, starts a new
+// calendar when none is listed or reads the listed one.
 // calOpened is the window's own flag, false until a calendar is in the table.
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened);
 // Reads the calendar at path into the document and makes it the current file.

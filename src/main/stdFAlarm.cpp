@@ -80,6 +80,15 @@ QString setting(const QString &section, const QString &def)
     return platform::services().settings->getSetting(gsAppTitle, section, QStringLiteral("1"), def);
 }
 
+// Stores the value start-up used in place of one it could not use, so that the
+// next start finds a usable value and has nothing to report.
+void saveSettingUsed(const QString &section, const QString &value)
+{
+    Step("stdFAlarm.Form_Load", [&] {
+        platform::services().settings->saveSetting(gsAppTitle, section, QStringLiteral("1"), value);
+    });
+}
+
 // Shows a window modally and returns when it is hidden or unloaded. A window
 // with an owner is modal to its owner's line of windows only, which leaves the
 // notification icon free to answer (its Clock and Exit hide these windows);
@@ -297,6 +306,7 @@ void stdFAlarm::buildMenus()
     for (int i = 1; i <= 4; ++i) {
         mnuRecentFile[size_t(i)] = mnuFile->addAction(QString());
         mnuRecentFile[size_t(i)]->setVisible(i == 1);
+        connect(mnuRecentFile[size_t(i)], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
     }
     mnusepFileList = mnuFile->addSeparator();
     mnusepFileList->setVisible(false);
@@ -375,6 +385,7 @@ void stdFAlarm::Form_Load()
         if (!StepQuiet([&] { colour = CLng(stored); })) {
             resetSettings << QStringLiteral("%1 \"%2\": black").arg(what, stored);
             colour = 0;
+            saveSettingUsed(section, QStringLiteral("0"));
         }
         return colour;
     };
@@ -406,6 +417,7 @@ void stdFAlarm::Form_Load()
         const QString text = today + fDateSep() + FormatDate(fNowDate(), QStringLiteral("yyyy")) + QLatin1Char(' ') + stored;
         if (stored.trimmed().isEmpty() || !fIsDateText(text)) {
             resetSettings << QStringLiteral("the countdown time \"%1\" (not a time of day): 00:00:01").arg(stored);
+            saveSettingUsed(QStringLiteral("CtDnTime"), T);
             return;
         }
         T = FormatDate(CDateText(text), QStringLiteral("hh:mm:ss"));
@@ -448,12 +460,13 @@ void stdFAlarm::Form_Load()
     });
     mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("..."));
     Step(where, [&] {
-        // The recent-file list is read when the window first becomes active;
-        // a damaged count is named here with the rest.
+        // A damaged count of recent files is named here with the rest.
         const RecentFileCount recent = fRecentFileCount();
-        if (!recent.usable)
+        if (!recent.usable) {
             resetSettings << QStringLiteral("the number of recent files \"%1\": %2").arg(recent.stored).arg(recent.count)
                                + (recent.count > 0 ? QStringLiteral(" (the files listed)") : QString());
+            SaveRecentFileCount(recent.count);
+        }
     });
     if (!resetSettings.isEmpty()) {
         fMsgBoxSafe(QStringLiteral("Some settings could not be used as stored and were reset:") + QStringLiteral("\r\n")
@@ -492,9 +505,11 @@ void stdFAlarm::OpenStartCalendar()
     if (!msStartCalendar.isEmpty()) {
         OpenCalendarFile(msStartCalendar);
         msStartCalendar.clear();
-    } else if (mbStartHidden && !mbCalOpened) {
-        // Normally read when the window first becomes active, which a hidden
-        // start may never do.
+    } else {
+        // The listed calendar is read now, not when the window first becomes
+        // active: a desktop may never activate it (a clock started at login),
+        // and its alarms must sound all the same. Becoming active later only
+        // refreshes the recent-file menu.
         ActivateCalendarFiles();
     }
     // Reading names the calendar in the caption; minimised, it shows the time.
@@ -746,8 +761,8 @@ void stdFAlarm::mnuAbout_Click()
 
 void stdFAlarm::mnuMainHelp_Click()
 {
-    Step("stdFAlarm.mnuMainHelp_Click", [] {
-        platform::services().desktop->helpShowContents(fHelpFilePath());
+    Step("stdFAlarm.mnuMainHelp_Click", [this] {
+        platform::services().desktop->helpShowContents(fHelpFilePath(), this);
     });
 }
 

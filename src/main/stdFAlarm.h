@@ -104,6 +104,8 @@ public:
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuSaveAs_Click() override;
+    // A recent-file item (1..4): opens the file it lists.
+    void mnuRecentFile_Click(int index);
     void SoundAlarm(const QString &strSoundQualPath);
     void cmdStartCtDn_Click();
     void cmdPauseCtDn_Click();
@@ -186,7 +188,7 @@ public:
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();         // at load: countdown, stopwatch, the chime check
     void SetPopUpOption(bool on);   // at load: the saved pop-up option
-    void ActivateCalendarFiles();   // at activation: the current calendar and recent files
+    void ActivateCalendarFiles();   // at load and activation: the current calendar and recent files
     void ScanEvents();              // each tick: the alarm and appointment scan
     void AskToSaveCalendar();       // at unload: save a changed calendar?
     void InitEditors();             // the toolbar's alarm and appointment editors

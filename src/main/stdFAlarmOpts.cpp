@@ -69,7 +69,9 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
 
         ckbxPopups = new QCheckBox(QStringLiteral("Pop Up Messages"), this);
         ckbxPopups->setObjectName(QStringLiteral("ckbxPopups"));
-        ckbxPopups->setChecked(false);
+        // Shows the option as it stands, also when the window is built again
+        // after its close box unloaded it.
+        ckbxPopups->setChecked(timekeeping().gbPopUpMessages);
         ckbxPopups->setGeometry(twipsRect(345, 945, 2112, 240));
 
         cmdOK = new QPushButton(QStringLiteral("OK"), this);

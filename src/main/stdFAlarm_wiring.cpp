@@ -46,6 +46,7 @@ void stdFAlarm::mnuNew_Click() { NewCal(*this); }
 void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
 void stdFAlarm::mnuSave_Click() { SaveCal(*this); }
 void stdFAlarm::mnuSaveAs_Click() { SaveCalAs(*this); }
+void stdFAlarm::mnuRecentFile_Click(int index) { OpenRecentCal(*this, index); }
 
 // ---- Alarm and appointment editors ----
 

@@ -51,10 +51,10 @@ void QtDesktop::beep()
     QApplication::beep();
 }
 
-void QtDesktop::helpShowContents(const QString &helpFile)
+void QtDesktop::helpShowContents(const QString &helpFile, QWidget *owner)
 {
     // The help is HTML, shown in the program's own help window.
-    showHelpContents(helpFile);
+    showHelpContents(helpFile, owner);
 }
 
 void QtDesktop::helpQuit(const QString &)

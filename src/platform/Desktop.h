@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 class IDesktop {
@@ -19,7 +21,7 @@ public:
     virtual int twipsPerPixelY() const = 0;
     virtual void beep() = 0;
     // The help viewer: show the contents of a help file, or close it.
-    virtual void helpShowContents(const QString &helpFile) = 0;
+    virtual void helpShowContents(const QString &helpFile, QWidget *owner) = 0;
     virtual void helpQuit(const QString &helpFile) = 0;
     // The program's data folder (its chimes and help: the installed data
     // folder, or the program's own folder in the build tree), the system's
@@ -38,7 +40,7 @@ public:
     int twipsPerPixelX() const override;
     int twipsPerPixelY() const override;
     void beep() override;
-    void helpShowContents(const QString &helpFile) override;
+    void helpShowContents(const QString &helpFile, QWidget *owner) override;
     void helpQuit(const QString &helpFile) override;
     QString programFolder() const override;
     QString tempFolder() const override;

@@ -1,4 +1,5 @@
 #include "HelpViewer.h"
+#include "WindowShell.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ namespace {
 
 class HelpWindow final : public QWidget {
 public:
-    HelpWindow()
+    explicit HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     {
         setObjectName(QStringLiteral("HelpViewer"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -78,12 +79,14 @@ QPointer<HelpWindow> sWindow;
 
 } // namespace
 
-void showHelpContents(const QString &helpFile)
+void showHelpContents(const QString &helpFile, QWidget *owner)
 {
     if (!sWindow)
-        sWindow = new HelpWindow;
+        sWindow = new HelpWindow(owner);
     sWindow->showFile(helpFile);
     sWindow->show();
+    if (sWindow->parentWidget())
+        setSkipTaskbar(sWindow);
     sWindow->raise();
     sWindow->activateWindow();
 }

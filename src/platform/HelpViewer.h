@@ -11,8 +11,10 @@ class QWidget;
 namespace platform {
 
 // Shows the help file from its beginning, opening the window or bringing it to
-// the front. A missing file is said so in the window itself.
-void showHelpContents(const QString &helpFile);
+// the front. A missing file is said so in the window itself. The window is
+// owned by `owner` (the main window): it stays a window of its own but has
+// no taskbar button, and goes with its owner.
+void showHelpContents(const QString &helpFile, QWidget *owner = nullptr);
 // Closes the help window if it is open.
 void closeHelp();
 // The open help window, or null.

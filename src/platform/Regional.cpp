@@ -210,17 +210,30 @@ QString foldCase(const QString &text, const RegionalFormat &rules)
     } else {
         out = out.normalized(QString::NormalizationForm_C);
     }
-    for (QChar &c : out) {
-        if (rules.turkicCase && c == QLatin1Char('I'))
-            c = QChar(0x0131); // dotless i
-        else if (rules.turkicCase && c == QChar(0x0130))
-            c = QLatin1Char('i');
-        else if (c == QChar(0x03C2))
-            c = QChar(0x03C3); // final sigma
+    // By code point, so that letters outside the Basic Multilingual Plane
+    // (Adlam, Osage, Deseret) fold too: their two UTF-16 halves mean nothing
+    // one at a time.
+    QString folded;
+    folded.reserve(out.size());
+    for (const char32_t c : out.toUcs4()) {
+        if (rules.turkicCase && c == U'I')
+            folded += QChar(0x0131); // dotless i
+        else if (rules.turkicCase && c == 0x0130)
+            folded += QLatin1Char('i');
+        else if (c == 0x03C2)
+            folded += QChar(0x03C3); // final sigma
         else
-            c = c.toLower();
+            folded += QChar::fromUcs4(QChar::toLower(c));
     }
-    return out;
+    return folded;
+}
+
+static QString firstLetters(const QString &text, int count)
+{
+    qsizetype end = 0;
+    for (int k = 0; k < count && end < text.size(); ++k)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
 }
 
 void setMonthWords(RegionalFormat &f, const QList<QStringList> &otherForms)
@@ -251,8 +264,9 @@ void setMonthWords(RegionalFormat &f, const QList<QStringList> &otherForms)
     for (const QStringList &l : fullNames)
         for (int m = 0; m < 12 && m < l.size(); ++m) {
             const QString full = foldCase(l[m], f);
-            if (full.size() > 3)
-                guessed[full.left(3)].insert(m + 1);
+            const QString three = firstLetters(full, 3);
+            if (three.size() < full.size())
+                guessed[three].insert(m + 1);
         }
 
     f.monthWords.clear();

@@ -114,6 +114,14 @@ std::uint32_t fProcessorTypeFor(const QString &architecture, int x86Family)
 {
     if (architecture == QLatin1String("x86_64"))
         return cpuAmd64;
+    if (architecture == QLatin1String("arm64"))
+        return cpuArm64;
+    if (architecture == QLatin1String("arm"))
+        return cpuArm;
+    if (architecture == QLatin1String("riscv64"))
+        return cpuRiscV64;
+    if (architecture == QLatin1String("power64"))
+        return cpuPower64;
     if (architecture == QLatin1String("i386")) {
         if (x86Family >= 5)
             return cpuIntelPentium;

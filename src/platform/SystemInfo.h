@@ -34,7 +34,8 @@ struct MemoryStatus {
 };
 
 // Processor type numbers as the program's processor table counts them
-// (386, 486, 586, 2000, 3000, 4000, 21064; 8664 for x86-64; 0 when unknown).
+// (386, 486, 586, 2000, 3000, 4000, 21064; 8664 for x86-64, then the program's
+// own numbers for the ARM, RISC-V and POWER families; 0 when unknown).
 enum ProcessorType : std::uint32_t {
     cpuUnknown = 0,
     cpuIntel386 = 386,
@@ -45,6 +46,10 @@ enum ProcessorType : std::uint32_t {
     cpuMipsR4000 = 4000,
     cpuAlpha21064 = 21064,
     cpuAmd64 = 8664,
+    cpuArm = 7032,
+    cpuArm64 = 7064,
+    cpuRiscV64 = 5064,
+    cpuPower64 = 6064,
 };
 
 class ISystemInfo : public QObject {

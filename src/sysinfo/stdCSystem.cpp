@@ -67,6 +67,11 @@ QString stdCSystem::fProcessorName(std::uint32_t type)
     case 3000: return QStringLiteral("R3000");
     case 4000: return QStringLiteral("R4000");
     case 21064: return QStringLiteral("A21064");
+    case platform::cpuAmd64: return QStringLiteral("x86-64");
+    case platform::cpuArm: return QStringLiteral("ARM");
+    case platform::cpuArm64: return QStringLiteral("ARM64");
+    case platform::cpuRiscV64: return QStringLiteral("RISC-V 64");
+    case platform::cpuPower64: return QStringLiteral("POWER 64");
     default: return QStringLiteral("Unknown");
     }
 }
@@ -94,6 +99,7 @@ stdCSystem::stdCSystem()
     }
     if (known)
         mOS = fOsLine(v);
+    mUnixFamily = known && v.platform == platform::osUnix;
     mIsUnder32 = true;
     mHasCoprocessor = true;
     mHasPaging = true;

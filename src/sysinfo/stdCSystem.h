@@ -34,6 +34,8 @@ public:
     bool IsUnder32() const { return mIsUnder32; }
     QString Processor() const { return mProcessor; }
     QString Mode() const { return mMode; }
+    // The system is of the Unix family (Linux, macOS, the BSDs).
+    bool UnixFamily() const { return mUnixFamily; }
     // Folders end in the path separator; empty when the system cannot tell.
     QString WindowsDir() const;
     QString SystemDir() const;
@@ -54,4 +56,5 @@ private:
     bool mIsUnder32 = false;
     QString mProcessor;
     QString mMode;
+    bool mUnixFamily = false;
 };

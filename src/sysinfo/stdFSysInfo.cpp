@@ -39,12 +39,17 @@ stdCSystem *fSystemInfoObject()
     return sSystem.get();
 }
 
-QString stdFSysInfo::fTitles()
+QString stdFSysInfo::fTitles(bool unixFamily)
 {
+    // The two folder lines show the program's own folder and its settings
+    // folder; Windows calls them by its own folders' names, a Unix system
+    // by what they are.
+    const char *programFolder = unixFamily ? "Program Folder: " : "Windows Directory: ";
+    const char *settingsFolder = unixFamily ? "Settings Folder: " : "System Directory: ";
     QString t;
     for (const char *line : {"Total Memory:", "Free Memory:", "Windows Version:", "MS-DOS Version:",
                              "Coprocessor:", "Under 32-bit:", "Paging:", "Processor: ", "Mode: ",
-                             "Windows Directory: ", "System Directory: ", "Computer Name: ", "User ID: "})
+                             programFolder, settingsFolder, "Computer Name: ", "User ID: "})
         t += QString::fromLatin1(line) + kCrLf;
     return t;
 }
@@ -93,8 +98,8 @@ void stdFSysInfo::Form_Load()
     const char *loc = "stdFSysInfo.Form_Load";
     // No icon of its own (not even the owner's, which a window without one shows).
     Step(loc, [this] { setWindowIcon(QIcon()); });
-    Step(loc, [this] { lblTitles->setText(fTitles()); });
     Step(loc, [this] { lblData->setText(ShowSys()); });
+    Step(loc, [this] { lblTitles->setText(fTitles(sSystem && sSystem->UnixFamily())); });
     Step(loc, [this] {
         SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial Narrow"),
                      false);

@@ -17,8 +17,9 @@ public:
 
     void cmdOk_Click();
 
-    // The titles column, each line followed by CRLF.
-    static QString fTitles();
+    // The titles column, each line followed by CRLF; the folder lines are
+    // titled for the system's family.
+    static QString fTitles(bool unixFamily);
 
     QLabel *lblTitles = nullptr;
     QLabel *lblData = nullptr;

@@ -198,6 +198,30 @@ private slots:
         QVERIFY(env.msgbox.shown.empty());
     }
 
+    // Month names in a script outside the Basic Multilingual Plane match in
+    // any letter case: case folds by code point, not by UTF-16 half.
+    void monthNamesOutsideTheBasicPlaneMatchInAnyCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Adlam") << "ff_Adlm_GN";
+    }
+    void monthNamesOutsideTheBasicPlaneMatchInAnyCase()
+    {
+        QFETCH(QString, name);
+        LocaleEnv env(name);
+        const QLocale l(name);
+        QCOMPARE(l.script(), QLocale::AdlamScript);
+        for (int m = 1; m <= 12; ++m) {
+            const QString month = l.monthName(m, QLocale::LongFormat);
+            QVERIFY(month.at(0).isHighSurrogate());
+            QVERIFY2(month.toUpper() != month.toLower(), qPrintable(month));
+            for (const QString &form : {month, month.toUpper(), month.toLower()})
+                QCOMPARE(fMonthNum(form), m);
+            QCOMPARE(fMonthNum(l.monthName(m, QLocale::ShortFormat).toUpper()), m);
+        }
+        QVERIFY(env.msgbox.shown.empty());
+    }
+
     void directionMarksAreNoSeparator()
     {
         // Arabic writes "d‏/M‏/yyyy": the marks stay in what is shown and

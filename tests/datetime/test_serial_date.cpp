@@ -324,6 +324,11 @@ private slots:
         row(Loc::US, "00:00:-5", "no");
         row(Loc::US, "3.5.2003", "no");
         row(Loc::US, "3/5/2003/1", "no");
+        // A year stands first or last, never in the middle.
+        row(Loc::US, "3/2003/5", "no");
+        row(Loc::US, "3/45/5", "no");
+        row(Loc::US, "12-99-1", "no");
+        row(Loc::US, "3/45/2003", "no");
         row(Loc::US, "3//5/2003", "no");
         row(Loc::US, "3/5/", "no");
         row(Loc::US, "/3/5/2003", "no");
@@ -380,6 +385,9 @@ private slots:
         row(Loc::UK, "2003/3/5", "2003-03-05 00:00:00");
         row(Loc::US, "2003-3-5", "2003-03-05 00:00:00");
         row(Loc::DE, "2003.3.5", "2003-03-05 00:00:00");
+        row(Loc::UK, "5/2003/3", "no");
+        row(Loc::DE, "5.45.3", "no");
+        row(Loc::YMD, "3-2003-5", "no");
     }
     void parse()
     {

@@ -4,12 +4,15 @@
 #include "../datetime/DtEnv.h"
 #include "dialogs/EntryControls.h"
 #include <optional>
+#include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "dialogs/stdFSetCtDn.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
 #include "platform/Waiter.h"
 
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +20,9 @@
 #include <QtTest>
 
 namespace {
+// The ways of closing Set Date.
+enum CloseWay { MouseClick, AltC, ScreenReaderPress, TabThenSpace };
+
 const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
@@ -369,6 +375,75 @@ private slots:
         QVERIFY(env->prompts().isEmpty());
     }
 
+    // The day and year boxes with keys as the X11 keyboard sends them: a
+    // character other than a digit (a paste too) is refused, and so is
+    // Backspace in the day box; Tab, Esc, Delete, arrows and other shortcuts
+    // pass, though they carry a text of their own.
+    void setDateKeyFiltersPassKeysThatTypeNothing_data()
+    {
+        QTest::addColumn<bool>("yearBox");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("after");   // the box's text afterwards
+        QTest::addColumn<bool>("focusMoves"); // the focus left the box
+        QTest::addColumn<bool>("selectsAll");
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        for (bool yearBox : {false, true}) {
+            const QString start = yearBox ? QStringLiteral("200") : QStringLiteral("12");
+            const int end = int(start.size());
+            auto row = [&](const char *name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(yearBox ? "year" : "day", QLatin1String(name))));
+            };
+            *row("digit") << yearBox << int(Qt::Key_4) << none << "4" << end << start + "4" << false << false;
+            *row("letter") << yearBox << int(Qt::Key_X) << none << "x" << end << start << false << false;
+            *row("paste") << yearBox << int(Qt::Key_V) << ctrl << "\x16" << end << start << false << false;
+            *row("Backspace") << yearBox << int(Qt::Key_Backspace) << none << "\b" << end
+                              << (yearBox ? start.chopped(1) : start) << false << false;
+            *row("Delete") << yearBox << int(Qt::Key_Delete) << none << "\x7f" << 0 << start.mid(1) << false << false;
+            *row("Esc") << yearBox << int(Qt::Key_Escape) << none << "\x1b" << end << start << false << false;
+            *row("Tab") << yearBox << int(Qt::Key_Tab) << none << "\t" << end << start << true << false;
+            *row("Left") << yearBox << int(Qt::Key_Left) << none << "" << end << start << false << false;
+            *row("Ctrl+A") << yearBox << int(Qt::Key_A) << ctrl << "\x01" << end << start << false << true;
+        }
+    }
+    void setDateKeyFiltersPassKeysThatTypeNothing()
+    {
+        QFETCH(bool, yearBox);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, after);
+        QFETCH(bool, focusMoves);
+        QFETCH(bool, selectsAll);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/12/2003"));
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QLineEdit *box = yearBox ? w->tbxYr : w->tbxDay;
+        QApplication::setActiveWindow(w);
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        box->setText(yearBox ? QStringLiteral("200") : QStringLiteral("12"));
+        box->setCursorPosition(cursor);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        QCOMPARE(box->text(), after);
+        QCOMPARE(!box->hasFocus(), focusMoves);
+        QCOMPARE(box->selectedText() == box->text(), selectsAll);
+        QVERIFY(w->isVisible());
+        // No undo is left behind: the next digit is taken.
+        if (!focusMoves && after.size() < box->maxLength()) {
+            box->setCursorPosition(0);
+            QTest::keyClicks(box, QStringLiteral("1"));
+            QCOMPARE(box->text(), QStringLiteral("1") + after);
+        }
+        QVERIFY(env->prompts().isEmpty());
+    }
+
     void setDateMonthBoxKeepsItsSelectionWithoutTheFocus()
     {
         start();
@@ -407,6 +482,78 @@ private slots:
         QVERIFY(fIsLoaded(w)); // hidden, not unloaded
         QCOMPARE(caller.data(), w);
         QCOMPARE(active.data(), mainStandIn.get());
+    }
+
+    // Every way of closing applies the year limits that leaving the year box
+    // would: a year below 100 or above 9997 never reaches the row.
+    void setDateEveryWayOfClosingChecksTheYear_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("yearAfter"); // the year box afterwards
+        QTest::addColumn<bool>("closes");
+        const std::pair<CloseWay, const char *> ways[] = {
+            {MouseClick, "mouse"}, {AltC, "Alt+C"}, {ScreenReaderPress, "press action"}, {TabThenSpace, "Tab, Space"}};
+        for (const auto &[way, name] : ways) {
+            // The focus leaves the year box before the button is pressed with
+            // the mouse or Tab, so the window closes on the corrected year; an
+            // accelerator or a screen reader's press leaves it where it is,
+            // and the window stays open on the corrected year.
+            const bool focusLeaves = way == MouseClick || way == TabThenSpace;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 50").arg(QLatin1String(name))))
+                << int(way) << "50" << kLowYearText << "2003" << focusLeaves;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 9999").arg(QLatin1String(name))))
+                << int(way) << "9999" << kHighYearText << "9997" << focusLeaves;
+            QTest::newRow(qPrintable(QStringLiteral("%1, year 2004").arg(QLatin1String(name))))
+                << int(way) << "2004" << QString() << "2004" << true;
+        }
+    }
+    void setDateEveryWayOfClosingChecksTheYear()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, yearAfter);
+        QFETCH(bool, closes);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w)); // shortcuts go to the active window
+        w->tbxYr->setFocus(Qt::TabFocusReason);
+        w->tbxYr->setText(typed);
+        switch (CloseWay(way)) {
+        case MouseClick:
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            break;
+        case AltC:
+            // Through the window, as the keyboard sends it, so that the
+            // shortcut map sees it first.
+            QTest::keyClick(w->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            // The accelerator pressed the button, the focus still in the year
+            // box; the toolkit lets the button go (and clicks it) after its
+            // own short animation, which is waited for here.
+            QVERIFY(w->cmdOK->isDown());
+            QVERIFY(w->tbxYr->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->cmdOK->isDown(), 5000);
+            break;
+        case ScreenReaderPress:
+            // What a screen reader's press action comes to, without its
+            // animation's delay: a click that moves no focus.
+            w->cmdOK->click();
+            break;
+        case TabThenSpace:
+            w->cmdOK->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->cmdOK, Qt::Key_Space);
+            break;
+        }
+        QCOMPARE(env->prompts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(w->tbxYr->text(), yearAfter);
+        QCOMPARE(w->isVisible(), !closes);
+        QCOMPARE(bool(w->chosen()), closes);
+        if (closes)
+            QCOMPARE(*w->chosen(), D(yearAfter.toInt(), 3, 5));
+        QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
     }
 
     void setDateSpinSteps_data()
@@ -455,18 +602,28 @@ private slots:
         QCOMPARE(texts({w->tbxMonth, w->tbxYr}), (QStringList{"March", "9997"}));
     }
 
-    void heldSpinAtTheLowestYearShowsOneMessage_data()
+    // A message box that opens while a spin button is held stops every spin
+    // button first: the held one does not step on behind the box, whichever
+    // window is the active one (after a Set Time pick the main window is not).
+    void heldSpinStopsUnderAMessageBox_data()
     {
-        QTest::addColumn<bool>("mainIsActive");
-        QTest::newRow("spinners stopped") << true;
-        QTest::newRow("spinners left running") << false;
+        QTest::addColumn<bool>("afterSetTimePick");
+        QTest::newRow("main window active") << false;
+        QTest::newRow("after a Set Time pick") << true;
     }
-    void heldSpinAtTheLowestYearShowsOneMessage()
+    void heldSpinStopsUnderAMessageBox()
     {
-        QFETCH(bool, mainIsActive);
+        QFETCH(bool, afterSetTimePick);
         start();
+        // What the main window installs: the date steps stop Set Date's
+        // spinners only while the main window is the active one.
+        gfnActiveFormIsMain = [this] { return active == mainStandIn.get(); };
+        if (afterSetTimePick) {
+            auto *t = openSetTime(QStringLiteral("  7:30 PM"));
+            t->cmdOK->click();
+            QVERIFY(active != mainStandIn.get());
+        }
         auto *w = openSetDate(QStringLiteral("3/5/101"));
-        gfnActiveFormIsMain = [mainIsActive] { return mainIsActive; };
         int repeatsDuringBox = 0;
         connect(w->spnYr, &stdCspn::Spin, this, [&] {
             if (gbLowYrMsgShown)
@@ -477,11 +634,31 @@ private slots:
         const QPoint lower(3, w->pbxSpinYr->height() - 3);
         QTest::mousePress(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         env->clock.advance(110); // 101 -> 100, then the step refused at 100
-        QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         env->msgbox.onShow = nullptr;
         QCOMPARE(env->prompts(), QStringList{kLowYearText});
-        QCOMPARE(repeatsDuringBox, mainIsActive ? 0 : 20);
+        QCOMPARE(repeatsDuringBox, 0);
+        QVERIFY(!w->spnYr->spinning());
+        // Dismissed, the box does not come back while the button is still down.
+        env->clock.advance(1000);
+        QCOMPARE(env->prompts(), QStringList{kLowYearText});
+        QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
         QVERIFY(!gbLowYrMsgShown);
+    }
+
+    // Any box, not only the date steps' own: an alarm's pop-up over a held
+    // Set Time button stops it too.
+    void heldSetTimeSpinStopsUnderAnyBox()
+    {
+        start();
+        auto *t = openSetTime(QStringLiteral("  7:30 PM"));
+        QTest::mousePress(t->pbxSpinMin, Qt::LeftButton, {}, QPoint(3, 2));
+        env->clock.advance(10); // the first step: 7:31
+        QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
+        fMsgBoxSafe(QStringLiteral("Tea"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        env->clock.advance(1000);
+        QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
+        QVERIFY(!t->spnMin->spinning());
+        QTest::mouseRelease(t->pbxSpinMin, Qt::LeftButton, {}, QPoint(3, 2));
     }
 
     // ---- Set Countdown ----

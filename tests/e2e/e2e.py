@@ -900,6 +900,52 @@ def scenario_save_question(ctx, answer):
     app.stop()
 
 
+def scenario_recent_file(ctx):
+    """File menu, a recent calendar: the clock opens it (its alarm on the
+    message line at its time) and lists it first; a listed calendar that has
+    gone away is said so and leaves the list."""
+    home = Home(ctx.root, "recent", wake_up_calendar(ctx))
+    work = os.path.join(home.path, "Work.cal")
+    with open(work, "wb") as f:
+        f.write(cal_bytes([("Alarm", time_of_day(9, 0), "Standup", -1, "")]))
+    gone = os.path.join(home.path, "Gone.cal")
+    conf = os.path.join(home.config, "Brimwell", "Tollbrook 2000.conf")
+    with open(conf) as f:
+        settings = f.read().split("[RecentFiles]")[0]
+    with open(conf, "w") as f:
+        f.write(settings + f"[RecentFiles]\nNumber=3\n1={home.calendar}\n2={work}\n3={gone}\n")
+    # Over a minute to open Work.cal before its alarm's minute ends.
+    app = App(ctx, home, faketime="2026-03-10 08:59:45")
+    poll("the listed calendar read",
+         lambda: (lambda f: f is not None and f.name == f"Tollbrook 2000 - {home.calendar}")(app.main_frame()), 30)
+    app.menu_command("File", work)
+    poll("Work.cal opened", lambda: app.main_frame().name == f"Tollbrook 2000 - {work}", 30)
+    message = poll("'Standup' on the message line at 09:00", lambda: app.message_line() == "Standup" and app.message_line(), 90)
+    ctx.note(f"Work.cal opened from the File menu; {message!r} at {app.display('Current time')!r}")
+    app.menu_command("File", gone)
+    box = poll("the message about the missing file", lambda: showing_window(app, "Tollbrook 2000"), 30)
+    poll("it names the file", lambda: in_window(app, box, pyatspi.ROLE_LABEL, lambda n: gone in n.name
+                                                and "no longer there" in n.name), 10)
+    ctx.window_shot("recent-file-gone")
+    app.act(button(app, box, "OK"), ("Press",))
+    poll("the message closed", lambda: showing_window(app, "Tollbrook 2000") is None, 20)
+    # The File menu open: the recent calendars it shows, top to bottom.
+    app.click(poll("menu File", lambda: [n for n in app.nodes(
+        lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM) and n.name.replace("&", "") == "File")
+        if app.showing(n)][0], 20))
+
+    def listed():
+        items = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.endswith(".cal"))
+                 if app.showing(n)]
+        return [n.name for n in sorted(items, key=lambda n: extents(n)[1])]
+    items = poll("two recent calendars in the open File menu", lambda: (lambda i: len(i) == 2 and i)(listed()), 20)
+    xdotool("key", "Escape")
+    if items != [work, home.calendar]:
+        raise Failure(f"the recent-file items read {items}")
+    ctx.note(f"recent files now {items}")
+    app.stop()
+
+
 def net_wm_state(win):
     """The window's state as the window manager keeps it (extended hints)."""
     r = subprocess.run(["xprop", "-id", str(win), "_NET_WM_STATE"], capture_output=True, text=True, timeout=20)
@@ -1292,6 +1338,7 @@ SCENARIOS = {
     "close_box": (scenario_close_box, 90),
     "editor_alarm": (scenario_editor_alarm, 150),
     "countdown_set": (scenario_countdown_set, 90),
+    "recent_file": (scenario_recent_file, 180),
     "save_question_yes": (lambda ctx: scenario_save_question(ctx, "Yes"), 90),
     "save_question_no": (lambda ctx: scenario_save_question(ctx, "No"), 90),
     "save_question_escape": (lambda ctx: scenario_save_question(ctx, "Escape"), 90),

@@ -7,13 +7,20 @@
 #include "datetime/TimeTexts.h"
 #include "platform/Timers.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+// What a key does to a message box in the key table.
+enum KeyEffect { Typed, Refused, FocusMoves, EditorCloses, FirstGone, LastGone, CursorMoves, AllSelected };
+} // namespace
 
 class TestEditors : public QObject {
     Q_OBJECT
@@ -381,6 +388,83 @@ private slots:
         int key = 13;
         e->tbxMsg_KeyPress(3, key);
         QCOMPARE(box->text(), full.left(full.size() - 1));
+    }
+
+    // Keys as the X11 keyboard sends them, with the texts they carry: only the
+    // keys that put a character in a full box are refused; Tab, Esc, Delete,
+    // Backspace, arrows and shortcuts do their own work whether it is full or not.
+    void messageBoxKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("effect");
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        for (bool full : {false, true}) {
+            const char *box = full ? "full" : "short";
+            auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(box)))); };
+            *row("letter") << int(Qt::Key_X) << none << "x" << full << int(full ? Refused : Typed);
+            *row("capital") << int(Qt::Key_X) << int(Qt::ShiftModifier) << "X" << full << int(full ? Refused : Typed);
+            *row("AltGr euro") << int(Qt::Key_E) << int(Qt::GroupSwitchModifier) << QStringLiteral("\u20ac") << full << int(full ? Refused : Typed);
+            *row("paste") << int(Qt::Key_V) << ctrl << "\x16" << full << int(full ? Refused : Typed);
+            *row("Tab") << int(Qt::Key_Tab) << none << "\t" << full << int(FocusMoves);
+            *row("Esc") << int(Qt::Key_Escape) << none << "\x1b" << full << int(EditorCloses);
+            *row("Delete") << int(Qt::Key_Delete) << none << "\x7f" << full << int(FirstGone);
+            *row("Backspace") << int(Qt::Key_Backspace) << none << "\b" << full << int(LastGone);
+            *row("Left") << int(Qt::Key_Left) << none << "" << full << int(CursorMoves);
+            *row("Ctrl+A") << int(Qt::Key_A) << ctrl << "\x01" << full << int(AllSelected);
+        }
+    }
+    void messageBoxKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, full);
+        QFETCH(int, effect);
+        start();
+        stdFSetAlarms *e = fx->alarms();
+        QLineEdit *box = e->tbxMsg[3];
+        const QString before = full ? fullText(box) : QStringLiteral("mmm");
+        QApplication::clipboard()->setText(QStringLiteral("z"));
+        e->show();
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        box->setFocus();
+        box->setText(before); // after the opening has filled the grid
+        // Delete works at the start of the text, everything else at its end.
+        box->setCursorPosition(effect == FirstGone ? 0 : int(before.size()));
+
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+
+        QCOMPARE(fx->env.desktop.beeps, effect == Refused ? 1 : 0);
+        QCOMPARE(e->lblWarning1->isHidden(), effect != Refused);
+        switch (KeyEffect(effect)) {
+        case Typed:
+            QCOMPARE(box->text().size(), before.size() + 1);
+            break;
+        case Refused:
+        case CursorMoves:
+        case AllSelected:
+        case FocusMoves:
+        case EditorCloses:
+            QCOMPARE(box->text(), before);
+            break;
+        case FirstGone:
+            QCOMPARE(box->text(), before.mid(1));
+            break;
+        case LastGone:
+            QCOMPARE(box->text(), before.chopped(1));
+            break;
+        }
+        QCOMPARE(box->hasFocus(), effect != FocusMoves && effect != EditorCloses);
+        QCOMPARE(e->isHidden(), effect == EditorCloses);
+        QCOMPARE(box->cursorPosition() == before.size() - 1 && box->text() == before, effect == CursorMoves);
+        QCOMPARE(box->selectedText() == before, effect == AllSelected);
     }
 
     void carriageReturnsAndLineFeedsGoWhenTheBoxLosesTheFocus()

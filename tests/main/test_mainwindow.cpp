@@ -2,10 +2,12 @@
 // the clock tick and its caption while minimised, restoring, the deferred modal
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
+#include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
 #include "events/CalendarCodec.h"
 #include "main/SingleInstance.h"
 #include "main/stdFAlarm.h"
+#include "main/stdFAlarmOpts.h"
 #include "main/stdFSysTray.h"
 #include "TestServices.h"
 #include "platform/Timers.h"
@@ -16,6 +18,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QMenu>
@@ -371,6 +375,213 @@ private slots:
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Wake up"));
         QCOMPARE(calendarDocument().currentPath(), temp);
         calendarDocument().setCalChanged(false);
+    }
+
+    // A calendar file holding the given events, as Save writes it.
+    static void writeCalendar(const QString &path, const std::vector<EventRecord> &events)
+    {
+        std::vector<EventRecord> rows{fFreshHeader(int(events.size()))};
+        rows.insert(rows.end(), events.begin(), events.end());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(calcodec::fEncodeCalendar(rows).bytes);
+    }
+
+    // A desktop that never activates the window (focus-stealing prevention at
+    // login): the listed calendar is read at start-up all the same, and its
+    // alarm sounds without the user ever touching the clock.
+    void listedCalendarIsReadAtStartUpWithoutActivation()
+    {
+        // Every activation the desktop gives the main window is kept from it.
+        struct NoActivation : QObject {
+            int kept = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() != QEvent::WindowActivate || !qobject_cast<stdFAlarm *>(o))
+                    return false;
+                ++kept;
+                return true;
+            }
+        } noActivation;
+        qApp->installEventFilter(&noActivation);
+        const QString listed = QDir::temp().filePath(QStringLiteral("at-login.cal"));
+        start([&](TestServices &e) {
+            writeCalendar(listed, {EventRecord{QStringLiteral("Alarm"), (10.0 + 7.0 / 60) / 24, QStringLiteral("Standup"), -1,
+                                               fStandardChimePath(0)}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
+        });
+        QVERIFY(noActivation.kept >= 1);
+        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(w->recentFileCaption(1), listed);
+        QCOMPARE(fEventUpperBound(), 1);
+        env->clock.advance(2 * 60 * 1000); // 10:07:09
+        QCOMPARE(w->messageCaption(), QStringLiteral("Standup"));
+        QVERIFY(!env->sound.commands.empty());
+        // Becoming active later reads nothing again: the table stays as it is.
+        qApp->removeEventFilter(&noActivation);
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 11.0 / 24, QStringLiteral("Lunch"), -1, QString()}, *w, 2);
+        w->Form_Activate();
+        QCOMPARE(fEventUpperBound(), 2);
+        calendarDocument().setCalChanged(false);
+        QFile::remove(listed);
+    }
+
+    // Settings that were reset are stored as used, so the next start is quiet.
+    void resetSettingsAreWrittenBackAndTheNextStartIsQuiet()
+    {
+        start([](TestServices &e) {
+            e.setSetting(QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("red"));
+            e.setSetting(QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("99999999999"));
+            e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("later"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("x"));
+        });
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QCOMPARE(env->setting(QStringLiteral("BackColor"), QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(env->setting(QStringLiteral("ForeColor"), QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("00:00:01"));
+        // "x" with no files listed counts as 0; New then listed its calendar.
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
+        calendarDocument().setCalChanged(false);
+
+        ForgetLoadedForm(w);
+        delete w.data();
+        env->msgbox.shown.clear();
+        w = new stdFAlarm;
+        w->Form_Load();
+        QCoreApplication::processEvents();
+        QCOMPARE(int(env->msgbox.shown.size()), 0);
+        QCOMPARE(w->display(0).backColor(), 0);
+        QCOMPARE(w->displayCaption(1), QStringLiteral("00:00:01"));
+    }
+
+    // Closed with its close box and opened again, the options window shows the
+    // pop-up option as it stands, not unticked.
+    void optionsReopenedAfterTheCloseBoxShowTheOption_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("untickFirst");
+        QTest::newRow("on") << "1" << false;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("on, unticked before closing") << "1" << true;
+    }
+    void optionsReopenedAfterTheCloseBoxShowTheOption()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, untickFirst);
+        timekeeping().gbPopUpMessages = false;
+        start([&](TestServices &e) { e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored); });
+        QPointer<stdFAlarmOpts> opts = w->fOptionsWindow();
+        opts->show();
+        if (untickFirst)
+            QTest::mouseClick(opts->ckbxPopups, Qt::LeftButton);
+        opts->close(); // the close box unloads it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(opts.isNull());
+        const bool on = stored == QLatin1String("1") && !untickFirst;
+        QCOMPARE(timekeeping().gbPopUpMessages, on);
+        opts = w->fOptionsWindow();
+        opts->show();
+        QCOMPARE(opts->ckbxPopups->isChecked(), on);
+        // Showing it wrote nothing.
+        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), on ? stored : QStringLiteral("0"));
+        opts->hide();
+    }
+
+    // A recent file clicked in the File menu is opened, after the save
+    // question when the calendar has changes, and goes to the top of the list.
+    void recentFileClickOpensIt_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer"); // to "Save changes to ...?"
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged") << false << 0 << true << false;
+        QTest::newRow("changed, Yes") << true << int(platform::vbYes) << true << true;
+        QTest::newRow("changed, No") << true << int(platform::vbNo) << true << false;
+        QTest::newRow("changed, Cancel") << true << int(platform::vbCancel) << false << false;
+    }
+    void recentFileClickOpensIt()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal"));
+        start([&](TestServices &e) {
+            writeCalendar(a, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QStringLiteral("A"), -1, QString()}});
+            writeCalendar(b, {EventRecord{QStringLiteral("Alarm"), 9.0 / 24, QStringLiteral("B1"), -1, QString()},
+                              EventRecord{QStringLiteral("Alarm"), 9.5 / 24, QStringLiteral("B2"), -1, QString()}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("2"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
+        });
+        QCOMPARE(calendarDocument().currentPath(), a);
+        QVERIFY(w->mnuRecentFile[2]->isVisible());
+        QCOMPARE(w->recentFileCaption(2), b);
+        if (changed)
+            SaveEvent(EventRecord{QStringLiteral("Alarm"), 7.0 / 24, QStringLiteral("A2"), -1, QString()}, *w, 2);
+        env->msgbox.shown.clear();
+        env->msgbox.answers = {answer};
+        w->mnuRecentFile[2]->trigger(); // the File menu item, as clicked
+
+        QCOMPARE(int(env->msgbox.shown.size()), changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("Save changes to ") + a + QStringLiteral("?"));
+            QCOMPARE(env->msgbox.shown[0].style & 7, int(platform::MsgBoxStyle::YesNoCancel));
+        }
+        const QString first = opens ? b : a, second = opens ? a : b;
+        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(w->recentFileCaption(1), first);
+        QCOMPARE(w->recentFileCaption(2), second);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), first);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(fEventUpperBound(), 2); // b's two alarms, or a's alarm and the one added
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QString::fromLatin1(opens ? "B1" : "A"));
+        // What was saved on Yes is in a's file.
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const calcodec::ReadResult r = calcodec::fReadCalendar(f.readAll());
+        QCOMPARE(int(r.rows.size()) - 1, saved ? 2 : 1);
+        QCOMPARE(calendarDocument().gbCalChanged(), changed && !opens);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // A listed file that has gone away: said so, taken off the list, and the
+    // calendar in hand stays.
+    void recentFileThatHasGoneAwayIsTakenOffTheList()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal")),
+                      c = dir.filePath(QStringLiteral("c.cal"));
+        start([&](TestServices &e) {
+            for (const QString &p : {a, b, c})
+                writeCalendar(p, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QFileInfo(p).baseName(), -1, QString()}});
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("3"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("3"), c);
+        });
+        QFile::remove(b);
+        env->msgbox.shown.clear();
+        w->mnuRecentFile[2]->trigger();
+        QCOMPARE(int(env->msgbox.shown.size()), 1);
+        QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("The calendar file ") + b
+                     + QStringLiteral(" is no longer there.\r\nIt has been taken off the list of recent files."));
+        QCOMPARE(calendarDocument().currentPath(), a);
+        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("a"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(w->recentFileCaption(1), a);
+        QCOMPARE(w->recentFileCaption(2), c);
+        QVERIFY(w->mnuRecentFile[2]->isVisible());
+        QVERIFY(!w->mnuRecentFile[3]->isVisible());
+        // The list keeps working as before: c, then a, on top.
+        w->mnuRecentFile[2]->trigger();
+        QCOMPARE(calendarDocument().currentPath(), c);
+        QCOMPARE(w->recentFileCaption(1), c);
+        QCOMPARE(w->recentFileCaption(2), a);
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the

@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
+#include <memory>
 #include <set>
 
 using namespace platform;
@@ -97,6 +99,20 @@ private slots:
         QCOMPARE(helpWindow(), w);
         QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
         QCOMPARE(QApplication::topLevelWidgets().count(w), 1);
+    }
+
+    // Owned by the main window: a window of its own, without a taskbar
+    // button, that goes with its owner.
+    void theHelpWindowHasAnOwner()
+    {
+        auto owner = std::make_unique<QWidget>();
+        showHelpContents(shippedHelp(), owner.get());
+        QPointer<QWidget> w = helpWindow();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->parentWidget(), owner.get());
+        owner.reset();
+        QVERIFY(!w);
     }
 
     void aMissingHelpFileIsSaidSoInTheWindow()

@@ -125,8 +125,11 @@ private slots:
         QTest::newRow("i386 pentium") << "i386" << 5 << uint(cpuIntelPentium);
         QTest::newRow("i386 later families read as pentium") << "i386" << 15 << uint(cpuIntelPentium);
         QTest::newRow("i386 family unknown") << "i386" << 0 << uint(cpuUnknown);
-        QTest::newRow("arm64") << "arm64" << 0 << uint(cpuUnknown);
-        QTest::newRow("riscv64") << "riscv64" << 0 << uint(cpuUnknown);
+        QTest::newRow("arm64") << "arm64" << 0 << uint(cpuArm64);
+        QTest::newRow("arm") << "arm" << 0 << uint(cpuArm);
+        QTest::newRow("riscv64") << "riscv64" << 0 << uint(cpuRiscV64);
+        QTest::newRow("power64") << "power64" << 0 << uint(cpuPower64);
+        QTest::newRow("s390x") << "s390x" << 0 << uint(cpuUnknown);
     }
     void processorType()
     {

@@ -145,7 +145,11 @@ private slots:
         QTest::newRow("R3000") << 3000u << "R3000";
         QTest::newRow("R4000") << 4000u << "R4000";
         QTest::newRow("Alpha") << 21064u << "A21064";
-        QTest::newRow("x86-64") << 8664u << "Unknown";
+        QTest::newRow("x86-64") << 8664u << "x86-64";
+        QTest::newRow("ARM") << uint(cpuArm) << "ARM";
+        QTest::newRow("ARM64") << uint(cpuArm64) << "ARM64";
+        QTest::newRow("RISC-V") << uint(cpuRiscV64) << "RISC-V 64";
+        QTest::newRow("POWER") << uint(cpuPower64) << "POWER 64";
         QTest::newRow("none") << 0u << "Unknown";
     }
     void processorNames()
@@ -212,14 +216,37 @@ private slots:
         QVERIFY(!w.lblData->text().remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));
         QCOMPARE(titles.mid(0, 13),
                  QStringList({"Total Memory:", "Free Memory:", "Windows Version:", "MS-DOS Version:", "Coprocessor:",
-                              "Under 32-bit:", "Paging:", "Processor: ", "Mode: ", "Windows Directory: ",
-                              "System Directory: ", "Computer Name: ", "User ID: "}));
+                              "Under 32-bit:", "Paging:", "Processor: ", "Mode: ", "Program Folder: ",
+                              "Settings Folder: ", "Computer Name: ", "User ID: "}));
         QCOMPARE(values.mid(0, 13),
                  QStringList({"65536 KB", "49152 KB", "Debian GNU/Linux 12, ver. 6.1, bld. 76", "7.0", "Yes", "Yes",
                               "Yes", "586", "Linux", "/opt/brimwell/bin", "/home/ann/.config/Brimwell", "deskhost",
                               "ann"}));
         QCOMPARE(fErrorReportCount(), 0);
         QVERIFY(fSystemInfoObject());
+    }
+
+    // The folder lines are titled for the family: Windows keeps its folders'
+    // names; elsewhere they say what the folders are.
+    void folderTitlesFollowTheFamily_data()
+    {
+        QTest::addColumn<platform::OsVersion>("v");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("Linux") << os(osUnix, 6, 1, 76, "Debian GNU/Linux 12", "Linux")
+                               << QStringList{"Program Folder: ", "Settings Folder: "};
+        QTest::newRow("Windows NT") << os(osWindowsNT, 4, 0, 1381)
+                                    << QStringList{"Windows Directory: ", "System Directory: "};
+        QTest::newRow("Windows 98") << os(osWindows9x, 4, 10, 1998)
+                                    << QStringList{"Windows Directory: ", "System Directory: "};
+    }
+    void folderTitlesFollowTheFamily()
+    {
+        QFETCH(platform::OsVersion, v);
+        QFETCH(QStringList, titles);
+        start();
+        sys.os = v;
+        stdFSysInfo w;
+        QCOMPARE(crlfLines(w.lblTitles->text()).mid(9, 2), titles);
     }
 
     void aMachineWithoutAUserGivesAnEmptyLastLine()

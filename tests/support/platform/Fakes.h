@@ -52,7 +52,11 @@ public:
     int twipsPerPixelX() const override { return tppX; }
     int twipsPerPixelY() const override { return tppY; }
     void beep() override { ++beeps; }
-    void helpShowContents(const QString &f) override { helpCalls.push_back("contents:" + f); }
+    void helpShowContents(const QString &f, QWidget *owner) override
+    {
+        helpCalls.push_back("contents:" + f);
+        helpOwner = owner;
+    }
     void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
     QString programFolder() const override { return programDir; }
     QString tempFolder() const override { return tempDir; }
@@ -70,6 +74,7 @@ public:
     int endCalls = 0;
     int exitCode = -1;
     std::vector<QString> helpCalls;
+    QWidget *helpOwner = nullptr; // the owner the help window was last asked for with
     QString programDir; // the test's own folders
     QString tempDir;
     QString userDataDir;
