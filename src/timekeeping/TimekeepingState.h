@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <set>
 
 // When an alarm position last sounded: its local date (Julian day) and UTC
 // offset in seconds, so a clock falling back does not re-arm it.
@@ -33,6 +34,9 @@ struct TimekeepingState {
     QString gsCurrentChime;       // device name (short path) of the chime last started; kept after it ends
     LimitShown alarmLimit;
     LimitShown apptLimit;
+    // Why a chime could not be played, as already said on the message line (the
+    // chime's path and the reason): each is said once a run.
+    std::set<QString> chimeFailuresSaid;
 };
 
 TimekeepingState &timekeeping();

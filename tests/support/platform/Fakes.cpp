@@ -73,10 +73,19 @@ int RecordingSoundDevice::sendCommand(const QString &command)
     case SoundCommand::Open:
         return SoundOk;
     case SoundCommand::Play:
+    {
         prepare();
-        if (playAnswer == SoundOk)
+        int answer = playAnswer;
+        if (const auto it = fileAnswers.find(c.device); answer == SoundOk && it != fileAnswers.end())
+            answer = it->second;
+        if (answer == SoundOk && !hasOutput)
+            answer = SoundNoOutput;
+        if (answer == SoundOk)
             playing = c.device;
-        return playAnswer;
+        else
+            playing.clear(); // a Play replaces what sounded, also when it fails
+        return answer;
+    }
     case SoundCommand::Stop:
     case SoundCommand::Close:
         if (playing == c.device)

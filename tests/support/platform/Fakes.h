@@ -155,7 +155,11 @@ public:
 
     std::vector<QString> commands;
     QString playing; // device name of the chime sounding, empty when none
-    int playAnswer = SoundOk; // what a Play answers; other than SoundOk, nothing sounds
+    int playAnswer = SoundOk; // what every Play answers; other than SoundOk, nothing sounds
+    // What a Play of one file answers (a damaged file, a MIDI file without a
+    // soundfont), as the real device finds out before it looks for an output.
+    std::map<QString, int> fileAnswers;
+    bool hasOutput = true; // false: a Play of a playable file answers SoundNoOutput
     bool prepared = false;
     int prepares = 0; // loads, by prepare() or by a Play that found nothing loaded
     int releases = 0; // releases that gave something back
