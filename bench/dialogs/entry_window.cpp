@@ -1,9 +1,9 @@
 // Shows the Set Time or the Set Date window on the program's real platform
-// services, opened from a stand-in editor row, and keeps it up: for looking at
+// services, opened over a stand-in editor on a row's text, and keeps it up: for looking at
 // it and for measuring a held spin button (spin_hold.sh).
 //   entry_window time "  7:30 PM"
 //   entry_window date 3/5/2003
-#include "StandInEditor.h"
+#include "common/stdBGenlCommon.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
 #include "platform/Clock.h"
@@ -40,22 +40,19 @@ int main(int argc, char *argv[])
     InitCommon();
 
     QPointer<QWidget> caller, active;
-    StandInEditor editor;
+    QWidget editor;
     editor.setWindowTitle(QStringLiteral("Stand-in editor"));
     editor.resize(480, 300);
     editor.move(100, 100);
     editor.show();
     active = &editor;
-    const int row = 1;
-    editor.pickRow(caller, row);
-    EntryDialog *w = nullptr;
-    if (which == QLatin1String("date")) {
-        editor.dates[row]->setText(value);
+    caller = &editor;
+    EntryValueDialog *w = nullptr;
+    if (which == QLatin1String("date"))
         w = fSetDateWindow(FormRefs{caller, active}, &editor);
-    } else {
-        editor.times[row]->setText(value);
+    else
         w = fSetTimeWindow(FormRefs{caller, active}, &editor);
-    }
+    w->Open(value);
     // Centred on the editor and level with its top, as the editors place it.
     w->move(editor.x() + editor.width() / 2 - w->width() / 2, editor.y());
     w->show();

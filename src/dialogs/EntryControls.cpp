@@ -38,29 +38,41 @@ namespace {
 using TextStep = QString (*)(std::int32_t, const QString &, QString, QString, QString, QString &,
                              QString &, QString &);
 
-// The time and countdown wrappers: run the step on the hour, minute and third
-// control's texts; on success write minute, hour and third back, in that order,
-// otherwise show the step's messages.
+// The time and countdown steps: run the step on the hour, minute and third
+// texts; on success the three take the new texts, otherwise the step's
+// messages are shown and the texts stay.
 bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t step,
-                          const QString &interval, QWidget *hour, QWidget *minute, QWidget *third)
+                          const QString &interval, QString &hour, QString &minute, QString &third)
 {
-    if (!fIsTextControl(hour))
-        return false;
     bool ok = false;
     Step(location, [&] {
         QString nh, nm, n3;
-        const QString list = textStep(step, interval, fControlText(hour), fControlText(minute),
-                                      fControlText(third), nh, nm, n3);
+        const QString list = textStep(step, interval, hour, minute, third, nh, nm, n3);
         if (list.isEmpty()) {
-            SetControlText(minute, nm);
-            SetControlText(hour, nh);
-            SetControlText(third, n3);
+            minute = nm;
+            hour = nh;
+            third = n3;
             ok = true;
         } else {
             fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
         }
     });
     return ok;
+}
+
+// The same on three controls: minute, hour and third written back, in that order.
+bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t step,
+                          const QString &interval, QWidget *hour, QWidget *minute, QWidget *third)
+{
+    if (!fIsTextControl(hour))
+        return false;
+    QString h = fControlText(hour), m = fControlText(minute), t = fControlText(third);
+    if (!fChangeHourMinuteAnd(location, textStep, step, interval, h, m, t))
+        return false;
+    SetControlText(minute, m);
+    SetControlText(hour, h);
+    SetControlText(third, t);
+    return true;
 }
 
 } // namespace
@@ -74,6 +86,20 @@ bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWid
 
 bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
                  QWidget *second)
+{
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
+                                minute, second);
+}
+
+bool fChangeTime(std::int32_t step, const QString &interval, QString &hour, QString &minute,
+                 QString &ampm)
+{
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
+                                minute, ampm);
+}
+
+bool fChangeCTDN(std::int32_t step, const QString &interval, QString &hour, QString &minute,
+                 QString &second)
 {
     return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
                                 minute, second);

@@ -15,6 +15,12 @@ bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWid
                  QWidget *ampm);
 bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
                  QWidget *second);
+// The time and countdown steps on texts that a window holds itself: on success
+// the three take the new texts; otherwise the step's messages are shown.
+bool fChangeTime(std::int32_t step, const QString &interval, QString &hour, QString &minute,
+                 QString &ampm);
+bool fChangeCTDN(std::int32_t step, const QString &interval, QString &hour, QString &minute,
+                 QString &second);
 bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
                  QWidget *year);
 

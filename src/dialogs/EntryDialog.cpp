@@ -13,10 +13,6 @@
 #include <QTimer>
 #include <cmath>
 
-SerialDate gdtSetTime;
-SerialDate gdtSetDate;
-std::int32_t glEditRow = 0;
-
 EntryDialog::EntryDialog(const Design &design, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint),
@@ -146,4 +142,15 @@ void EntryDialog::closeEvent(QCloseEvent *e)
         e->ignore();
     else
         e->accept();
+}
+
+std::optional<SerialDate> EntryValueDialog::Pick(const QString &callerText,
+                                                 const std::function<void(QWidget *)> &showModal)
+{
+    Open(callerText);
+    QPointer<EntryValueDialog> self(this);
+    if (showModal)
+        showModal(this);
+    // Unloaded meanwhile (the program ending): nothing was chosen.
+    return self ? self->mdtChosen : std::nullopt;
 }

@@ -1,22 +1,19 @@
 #pragma once
-// What the three entry windows (Set Time, Set Date, Set Countdown) share: the
-// program-wide values they hand results over in, what they need of the windows
-// that open them, and a dialog base with their common behaviour.
+// What the three entry windows (Set Time, Set Date, Set Countdown) share: what
+// they need of the windows that open them, and a dialog base with their common
+// behaviour; Set Time and Set Date hand the value chosen back to their caller.
 
 #include "datetime/SerialDate.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class stdCspn;
-
-// ---- Program-wide values of the entry windows ----
-extern SerialDate gdtSetTime;       // the time chosen in Set Time (a Date, time of day)
-extern SerialDate gdtSetDate;       // the date chosen in Set Date
-extern std::int32_t glEditRow;   // the editor row whose time or date is being set
 
 // The program-wide window references the entry windows read and set. The main
 // window owns them and hands them to every entry window it makes.
@@ -25,28 +22,15 @@ struct FormRefs {
     QPointer<QWidget> &goActiveForm; // the window last activated
 };
 
-// What Set Time needs of its caller: the time boxes tbxTime(n) of its rows.
-class ITimeBoxCaller {
+// The countdown's time to count, as Set Countdown sets it: read when the window
+// opens, set at every step (the countdown shows it at once on both of its
+// displays and counts it at the next Start), and kept in the settings on Close.
+class ICountdownTime {
 public:
-    virtual ~ITimeBoxCaller() = default;
-    virtual QWidget *tbxTime(int index) = 0;
-};
-
-// What Set Date needs of the appointment editor (the loaded window named
-// "stdFSetAppts"): the date labels lblDate(n) of its rows.
-class IDateLabelCaller {
-public:
-    virtual ~IDateLabelCaller() = default;
-    virtual QWidget *lblDate(int index) = 0;
-};
-
-// The main window's countdown displays, as Set Countdown uses them: 1 the
-// time to count, 2 the time remaining.
-class ICountdownDisplays {
-public:
-    virtual ~ICountdownDisplays() = default;
-    virtual QString displayCaption(int index) const = 0;
-    virtual void setDisplayCaption(int index, const QString &text) = 0;
+    virtual ~ICountdownTime() = default;
+    virtual std::int32_t timeToCount() const = 0; // milliseconds
+    virtual void setTimeToCount(std::int32_t ms) = 0;
+    virtual void keepTimeToCount() = 0;
 };
 
 // A fixed-size modal window without close box, control menu or taskbar button,
@@ -103,6 +87,31 @@ private:
     stdCspn *newSpin(QWidget *display);
     bool mbActivatePending = false;
     bool mbMovable = true;
+};
+
+// An entry window that sets one value of its caller's (the time or the date of
+// an editor row): opened on the caller's text, it hands the value chosen back
+// when it is closed with one. The caller owns the row; the window only its
+// own value.
+class EntryValueDialog : public EntryDialog {
+public:
+    using EntryDialog::EntryDialog;
+
+    // The text the window opens on at its next showing; no value chosen yet.
+    void Open(const QString &callerText)
+    {
+        msCallerText = callerText;
+        mdtChosen.reset();
+    }
+    // The value of the last Close since Open; none when the window was hidden
+    // without one (from the notification area) or is still open.
+    std::optional<SerialDate> chosen() const { return mdtChosen; }
+    // Open, then the modal show through `showModal`, then the value chosen.
+    std::optional<SerialDate> Pick(const QString &callerText, const std::function<void(QWidget *)> &showModal);
+
+protected:
+    QString msCallerText;
+    std::optional<SerialDate> mdtChosen;
 };
 
 #include "common/stdCspn.h"

@@ -8,20 +8,19 @@
 #include "common/stdCspn.h"
 #include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
 }
 
-stdFSetCtDn::stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidget *parent)
+stdFSetCtDn::stdFSetCtDn(ICountdownTime &countdown, FormRefs refs, QWidget *parent)
     : EntryDialog(Design{"stdFSetCtDn", "Set CountDown", 2940, 1590, false, true}, parent),
-      mMain(mainDisplays), goCallerForm(refs.goCallerForm)
+      mCountdown(countdown), goCallerForm(refs.goCallerForm)
 {
     const QFont f = font();
 
@@ -74,27 +73,35 @@ void stdFSetCtDn::Form_Load()
     SetEntryFonts();
 }
 
+void stdFSetCtDn::showValues()
+{
+    lblHr->setText(msHr);
+    lblMin->setText(msMin);
+    lblSec->setText(msSec);
+}
+
 void stdFSetCtDn::Form_Activate()
 {
     const char *loc = "stdFSetCtDn.Form_Activate";
-    SerialDate T;
-    Step(loc, [&] { T = CDateText(mMain.displayCaption(1)); });
     Step(loc, [&] {
-        const DateParts p = fDatePartsOf(T);
-        lblHr->setText(QString::number(p.hour));
-        lblMin->setText(QString::number(p.minute));
-        lblSec->setText(QString::number(p.second));
+        const std::int32_t seconds = std::max<std::int32_t>(0, mCountdown.timeToCount() / 1000);
+        msHr = QString::number(seconds / 3600 % 24);
+        msMin = QString::number(seconds / 60 % 60);
+        msSec = QString::number(seconds % 60);
     });
+    showValues();
     Step(loc, [&] { move(fPlaceOverCaller(goCallerForm.data(), this)); });
 }
 
 void stdFSetCtDn::spinStep(std::int32_t step, const char *interval)
 {
     LetPendingEventsRun();
-    if (fChangeCTDN(step, QLatin1String(interval), lblHr, lblMin, lblSec))
+    if (fChangeCTDN(step, QLatin1String(interval), msHr, msMin, msSec)) {
+        showValues();
         setCtDn();
-    else
+    } else {
         fMsgBoxSafe(QStringLiteral("Not success"), platform::MsgBoxStyle::Exclamation, kNoTitle);
+    }
 }
 
 void stdFSetCtDn::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
@@ -106,30 +113,22 @@ void stdFSetCtDn::setCtDn()
     const char *loc = "stdFSetCtDn.setCtDn";
     // The countdown is never set to zero.
     Step(loc, [this] {
-        if (CLng(lblHr->text()) == 0 && CLng(lblMin->text()) == 0 && CLng(lblSec->text()) == 0)
-            lblSec->setText(QStringLiteral("1"));
+        if (CLng(msHr) == 0 && CLng(msMin) == 0 && CLng(msSec) == 0) {
+            msSec = QStringLiteral("1");
+            showValues();
+        }
     });
-    QString S;
     Step(loc, [&] {
         const QString c(QLatin1Char(':'));
-        S = FormatDate(CDateText(lblHr->text() + c + lblMin->text() + c + lblSec->text()),
-                       QStringLiteral("hh:mm:ss"));
+        const QString S = FormatDate(CDateText(msHr + c + msMin + c + msSec), QStringLiteral("hh:mm:ss"));
+        mCountdown.setTimeToCount(fHMSToMs(S));
     });
-    Step(loc, [&] { mMain.setDisplayCaption(2, S); });
-    Step(loc, [&] { mMain.setDisplayCaption(1, S); });
 }
 
 void stdFSetCtDn::cmdOK_Click()
 {
     const char *loc = "stdFSetCtDn.cmdOK_Click";
-    Step(loc, [this] {
-        auto *store = platform::services().settings;
-        if (!store)
-            raiseError(ErrorCode::ObjectNotSet);
-        const QString c(QLatin1Char(':'));
-        store->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, QStringLiteral("CtDnTime"),
-                           QStringLiteral("1"), lblHr->text() + c + lblMin->text() + c + lblSec->text());
-    });
+    Step(loc, [this] { mCountdown.keepTimeToCount(); });
     Step(loc, [this] { hide(); });
 }
 

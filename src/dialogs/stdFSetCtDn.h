@@ -1,8 +1,9 @@
 #pragma once
 // The Set Countdown window: the countdown's time to count in hours, minutes and
-// seconds, each changed with its spin button. Every step shows at once on the
-// main window's two countdown displays; Close keeps the time in the setting
-// "CtDnTime" and hides the window, which stays loaded.
+// seconds, each changed with its spin button. It opens on the countdown's time
+// to count and hands every step to the countdown, whose two displays show it at
+// once; Close has the countdown keep the time in its setting and hides the
+// window, which stays loaded.
 
 #include "EntryDialog.h"
 
@@ -13,7 +14,7 @@ class QPushButton;
 class stdFSetCtDn : public EntryDialog {
     Q_OBJECT
 public:
-    stdFSetCtDn(ICountdownDisplays &mainDisplays, FormRefs refs, QWidget *parent = nullptr);
+    stdFSetCtDn(ICountdownTime &countdown, FormRefs refs, QWidget *parent = nullptr);
     ~stdFSetCtDn() override;
 
     void Form_Load();
@@ -32,9 +33,17 @@ public:
     QPushButton *cmdOK = nullptr;
     stdCspn *spnHr = nullptr, *spnMin = nullptr, *spnSec = nullptr;
 
+    // Hours, minutes and seconds as plain numbers (no leading zeros); the
+    // labels show them.
+    QString hours() const { return msHr; }
+    QString minutes() const { return msMin; }
+    QString seconds() const { return msSec; }
+
 private:
     void spinStep(std::int32_t step, const char *interval);
+    void showValues();
 
-    ICountdownDisplays &mMain;
+    ICountdownTime &mCountdown;
+    QString msHr = QStringLiteral("0"), msMin = QStringLiteral("0"), msSec = QStringLiteral("0");
     QPointer<QWidget> &goCallerForm;
 };

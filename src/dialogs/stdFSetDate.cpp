@@ -14,10 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString gsMonthText;
-QString gsYrText;
-bool gbSpinning = false;
-
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
 const QString kBadMonth = QStringLiteral(
@@ -71,7 +67,7 @@ stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
-    : EntryDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent),
+    : EntryValueDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent),
       goCallerForm(refs.goCallerForm)
 {
     QFont big = font();
@@ -143,13 +139,8 @@ void stdFSetDate::Form_Activate()
     const double now = fBetterNow();
     SerialDate D(now);
     Step(loc, [&] {
-        auto *editor = dynamic_cast<IDateLabelCaller *>(fLoadedForm(QStringLiteral("stdFSetAppts")));
-        QWidget *label = editor ? editor->lblDate(glEditRow) : nullptr;
-        if (!label)
-            raiseError(ErrorCode::ObjectRequired);
-        const QString caption = fControlText(label);
-        if (fIsDateText(caption))
-            D = CDateText(caption);
+        if (fIsDateText(msCallerText))
+            D = CDateText(msCallerText);
     });
     gsMonthText = tbxMonth->text();
     Step(loc, [&] {
@@ -417,7 +408,7 @@ void stdFSetDate::cmdOK_Click()
         fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
-    Step(loc, [&] { gdtSetDate = CDateText(S); });
+    Step(loc, [&] { mdtChosen = CDateText(S); });
     Step(loc, [this] { hide(); });
     goCallerForm = this;
 }

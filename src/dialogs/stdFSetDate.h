@@ -1,8 +1,9 @@
 #pragma once
 // The Set Date window: the date of one appointment row as day, month name and
 // year, in that order whatever the system's date order, in three text boxes
-// with spin buttons and key filters. It reads the date from the appointment
-// editor's label lblDate(glEditRow) and leaves the chosen date in gdtSetDate.
+// with spin buttons and key filters. It opens on the text of the appointment
+// editor's date label and hands the date chosen back on Close
+// (EntryValueDialog).
 // While the three boxes do not form a date, MakeDate waits in a nested event
 // loop (the window stays usable, nothing runs between events) until they do.
 
@@ -11,7 +12,7 @@
 class QLineEdit;
 class QPushButton;
 
-class stdFSetDate : public EntryDialog {
+class stdFSetDate : public EntryValueDialog {
     Q_OBJECT
 public:
     explicit stdFSetDate(FormRefs refs, QWidget *parent = nullptr);
@@ -39,6 +40,12 @@ public:
     // True while MakeDate waits for the boxes to form a date.
     bool waitingForDate() const { return mnWaits > 0; }
 
+    // The last month and year texts the window accepted (a refused entry or a
+    // failed spin step puts them back), and a spin step in progress.
+    QString gsMonthText;
+    QString gsYrText;
+    bool gbSpinning = false;
+
     QLineEdit *tbxDay = nullptr, *tbxMonth = nullptr, *tbxYr = nullptr;
     QWidget *pbxSpinDay = nullptr, *pbxSpinMo = nullptr, *pbxSpinYr = nullptr;
     QPushButton *cmdOK = nullptr;
@@ -65,8 +72,3 @@ private:
 // The loaded Set Date window, or a new one the first time.
 stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent);
 
-// The window's program-wide state: the last month and year texts it accepted,
-// and a spin step in progress.
-extern QString gsMonthText;
-extern QString gsYrText;
-extern bool gbSpinning;

@@ -27,7 +27,7 @@ stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent)
 }
 
 stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
-    : EntryDialog(Design{"stdFSetTime", "Set Time", 2460, 1320, true, false}, parent),
+    : EntryValueDialog(Design{"stdFSetTime", "Set Time", 2460, 1320, true, false}, parent),
       goCallerForm(refs.goCallerForm), goActiveForm(refs.goActiveForm)
 {
 
@@ -59,17 +59,25 @@ void stdFSetTime::Form_Load()
     SetEntryFonts();
 }
 
+void stdFSetTime::showValues()
+{
+    lblHr->setText(msHr);
+    lblMin->setText(msMin);
+    lblAMPM->setText(msAmPm);
+}
+
+void stdFSetTime::setValues(const QString &hour, const QString &minute, const QString &ampm)
+{
+    msHr = hour;
+    msMin = minute;
+    msAmPm = ampm;
+    showValues();
+}
+
 void stdFSetTime::Form_Activate()
 {
     const char *loc = "stdFSetTime.Form_Activate";
-    QString V;
-    Step(loc, [&] {
-        auto *caller = dynamic_cast<ITimeBoxCaller *>(goCallerForm.data());
-        QWidget *box = caller ? caller->tbxTime(glEditRow) : nullptr;
-        if (!box)
-            raiseError(ErrorCode::NotSupported);
-        V = fControlText(box);
-    });
+    const QString V = msCallerText;
     SerialDate T;
     Step(loc, [&] {
         if (fIsDateText(V))
@@ -83,12 +91,13 @@ void stdFSetTime::Form_Activate()
             h = QStringLiteral("12");
         if (h.size() == 1)
             h.prepend(QLatin1Char(' '));
-        lblHr->setText(h);
+        msHr = h;
     });
     Step(loc, [&] {
-        lblMin->setText(FormatDate(T, QStringLiteral("nn")));
-        lblAMPM->setText(FormatDate(T, QStringLiteral("AM/PM")));
+        msMin = FormatDate(T, QStringLiteral("nn"));
+        msAmPm = FormatDate(T, QStringLiteral("AM/PM"));
     });
+    showValues();
     goActiveForm = this;
     Step(loc, [this] {
         if (isVisible()) {
@@ -101,7 +110,9 @@ void stdFSetTime::Form_Activate()
 void stdFSetTime::spinStep(std::int32_t step, const char *interval)
 {
     LetPendingEventsRun();
-    if (!fChangeTime(step, QLatin1String(interval), lblHr, lblMin, lblAMPM))
+    if (fChangeTime(step, QLatin1String(interval), msHr, msMin, msAmPm))
+        showValues();
+    else
         fMsgBoxSafe(QStringLiteral("Not success"), platform::MsgBoxStyle::Exclamation, kNoTitle);
 }
 
@@ -111,12 +122,12 @@ void stdFSetTime::spnMin_Spin(std::int32_t step) { spinStep(step, "n"); }
 void stdFSetTime::cmdOK_Click()
 {
     const char *loc = "stdFSetTime.cmdOK_Click";
-    const QString S = lblHr->text() + QLatin1Char(':') + lblMin->text() + QLatin1Char(' ') + lblAMPM->text();
+    const QString S = msHr + QLatin1Char(':') + msMin + QLatin1Char(' ') + msAmPm;
     if (!fIsDateText(S)) {
         fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
-    Step(loc, [&] { gdtSetTime = CDateText(S); });
+    Step(loc, [&] { mdtChosen = CDateText(S); });
     Step(loc, [this] { hide(); });
     goActiveForm = goCallerForm;
     goCallerForm = this;

@@ -1,7 +1,7 @@
 #pragma once
 // The Set Time window: the time of day of one editor row, as hour, minutes and
-// AM/PM, changed with two spin buttons. It reads the time from the caller's
-// time box tbxTime(glEditRow) and leaves the chosen time in gdtSetTime. Close
+// AM/PM, changed with two spin buttons. It opens on the text of the caller's
+// time box and hands the time chosen back on Close (EntryValueDialog). Close
 // unloads it; the next opening makes a new one (fSetTimeWindow).
 
 #include "EntryDialog.h"
@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 
-class stdFSetTime : public EntryDialog {
+class stdFSetTime : public EntryValueDialog {
     Q_OBJECT
 public:
     stdFSetTime(FormRefs refs, QWidget *parent = nullptr);
@@ -27,8 +27,16 @@ public:
     QPushButton *cmdOK = nullptr;
     stdCspn *spnHr = nullptr, *spnMin = nullptr;
 
+    // Hour (" 7", "12"), minutes ("05") and "AM" or "PM": the window's own
+    // values, which the labels show.
+    QStringList values() const { return {msHr, msMin, msAmPm}; }
+    void setValues(const QString &hour, const QString &minute, const QString &ampm);
+
 private:
     void spinStep(std::int32_t step, const char *interval);
+    void showValues();
+
+    QString msHr = QStringLiteral("12"), msMin = QStringLiteral("00"), msAmPm;
 
     QPointer<QWidget> &goCallerForm;
     QPointer<QWidget> &goActiveForm;

@@ -1,6 +1,7 @@
 #include "stdFEventEditor.h"
 
 #include "dialogs/EntryDialog.h"
+#include "dialogs/stdFSetTime.h"
 #include "stdFSetAlarms.h"
 #include "stdFSetAppts.h"
 
@@ -452,11 +453,6 @@ bool stdFEventEditor::chimeOptionValue(int option) const
     return option >= 0 && option < 5 && optChime[size_t(option)]->isChecked();
 }
 
-QWidget *stdFEventEditor::RowTimeBox(int index)
-{
-    return index >= 1 && index <= kRows ? tbxTime[size_t(index)] : nullptr;
-}
-
 void stdFEventEditor::setChimeText(int row, const QString &text)
 {
     if (row >= 1 && row <= kRows)
@@ -477,7 +473,7 @@ void stdFEventEditor::tbxTime_Click(int n)
     Step(Where("tbxTime_Click").constData(), [&] {
         if (mOwner.host().goCallerForm)
             *mOwner.host().goCallerForm = this;
-        glEditRow = n;
+        mlEditRow = n;
         enableTimer(tmrSetTime, true);
         if (!ckbxOn[size_t(n)]->isHidden())
             ckbxOn[size_t(n)]->setFocus();
@@ -491,15 +487,11 @@ QRect stdFEventEditor::FormTwips() const
     return QRect(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
 }
 
-bool stdFEventEditor::ShowEntryWindow(QWidget *window, const QPoint &topLeft)
+std::optional<SerialDate> stdFEventEditor::PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft,
+                                                             const QString &text)
 {
-    auto *caller = mOwner.host().goCallerForm;
     window->move(topLeft);
-    if (mOwner.host().showModal)
-        mOwner.host().showModal(window);
-    // The entry window names itself the caller when it closes with a value; a
-    // window that was only hidden (from the notification area) has none to give.
-    return caller && caller->data() == window;
+    return window->Pick(text, mOwner.host().showModal);
 }
 
 void stdFEventEditor::tmrSetTime_Timer()
@@ -508,23 +500,27 @@ void stdFEventEditor::tmrSetTime_Timer()
     // Off first: the window opened below runs a nested loop in which this timer
     // would fire again.
     Step(where.constData(), [&] { enableTimer(tmrSetTime, false); });
-    QWidget *setTime = nullptr;
+    const std::int32_t row = mlEditRow;
+    if (row < 1 || row > kRows)
+        return;
+    stdFSetTime *setTime = nullptr;
     Step(where.constData(), [&] {
         if (mOwner.host().setTimeWindow)
             setTime = mOwner.host().setTimeWindow(this);
     });
-    bool picked = false;
+    std::optional<SerialDate> picked;
     if (setTime) {
         Step(where.constData(), [&] {
             const QRect me = FormTwips();
             const int tx = std::max(1, fTwipsPerPixelX());
             const double left = me.left() + me.width() / 2.0 - setTime->frameGeometry().width() * tx / 2.0;
-            picked = ShowEntryWindow(setTime, QPoint(int(std::lround(left / tx)), frameGeometry().y()));
+            picked = PickInEntryWindow(setTime, QPoint(int(std::lround(left / tx)), frameGeometry().y()),
+                                       tbxTime[size_t(row)]->text());
         });
     }
     Step(where.constData(), [&] {
-        if (picked && glEditRow >= 1 && glEditRow <= kRows)
-            tbxTime[size_t(glEditRow)]->setText(f12HrFormattedTime(gdtSetTime));
+        if (picked)
+            tbxTime[size_t(row)]->setText(f12HrFormattedTime(*picked));
     });
     Step(where.constData(), [&] { enableTimer(tmrSetTime, false); });
 }

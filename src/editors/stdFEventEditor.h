@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,8 @@ class QPushButton;
 class QRadioButton;
 class stdFSetAlarms;
 class stdFSetAppts;
+class stdFSetDate;
+class stdFSetTime;
 struct EventRecord;
 
 // What the editors need of the program around them. The main window fills it.
@@ -40,8 +43,8 @@ struct EditorHost {
     std::function<void(QWidget *)> showModal;
     // The Set Time and Set Date windows, loaded on use over the editor that
     // asks; null while there is none.
-    std::function<QWidget *(QWidget *editor)> setTimeWindow;
-    std::function<QWidget *(QWidget *editor)> setDateWindow;
+    std::function<stdFSetTime *(QWidget *editor)> setTimeWindow;
+    std::function<stdFSetDate *(QWidget *editor)> setDateWindow;
 };
 
 // Owns the two editors (loaded on first use, hidden rather than unloaded) so
@@ -88,23 +91,10 @@ struct EditorDesign {
     const char *okText, *okTip, *cancelText;
 };
 
-// The row controls as the Set Time and Set Date windows reach them: the time
-// box tbxTime(n) of the caller, the date label lblDate(n) of the appointment
-// editor.
-class EntryWindowCaller : public ITimeBoxCaller, public IDateLabelCaller {
-public:
-    QWidget *tbxTime(int index) override { return RowTimeBox(index); }
-    QWidget *lblDate(int index) override { return RowDateLabel(index); }
-
-protected:
-    virtual QWidget *RowTimeBox(int index) = 0;
-    virtual QWidget *RowDateLabel(int) { return nullptr; }
-};
-
 // The designed alarm editor, or appointment editor.
 const EditorDesign &EditorDesignOf(bool appointments);
 
-class stdFEventEditor : public QDialog, public IChimeEditorWindow, public EntryWindowCaller {
+class stdFEventEditor : public QDialog, public IChimeEditorWindow {
     Q_OBJECT
 public:
     static constexpr int kRows = 10;
@@ -152,6 +142,8 @@ public:
 
     // True from the start of loading until tmrLoadingFlagOff fires.
     bool mbLoading = false;
+    // The row whose time or date is being set in the Set Time or Set Date window.
+    std::int32_t editRow() const { return mlEditRow; }
 
     const EditorDesign &design() const { return mDesign; }
 
@@ -173,9 +165,9 @@ protected:
     void FinishOK(stdFEventEditor *other);
     // Fills the row's check box, chime and message from an event.
     void FillRowCommon(int n, const EventRecord &e);
-    // Opens an entry window modally at topLeft (pixels); true when it closed
-    // with a value in the program-wide hand-over values.
-    bool ShowEntryWindow(QWidget *window, const QPoint &topLeft);
+    // Opens an entry window modally at topLeft (pixels) on `text`; the value
+    // chosen, none when it was hidden without one.
+    std::optional<SerialDate> PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft, const QString &text);
     // Selects the chime option stored in the "optChime" setting.
     void SelectStoredChimeOption();
     // Stores row n, whose Kind and DateTime are in gtWorkEvent, with SaveEvent.
@@ -184,8 +176,6 @@ protected:
     virtual void AfterCommonCtrls();
     // This window's left and top, and its width, in twips.
     QRect FormTwips() const;
-
-    QWidget *RowTimeBox(int index) override;
 
     // gbAlarmSounded(n) / gbApptSounded(n) = False.
     virtual void Rearm(int n) = 0;
@@ -207,6 +197,7 @@ protected:
 
     EventEditors &mOwner;
     QLabel *mMsgHeading = nullptr;
+    std::int32_t mlEditRow = 0;
 
 private:
     void buildDesign();

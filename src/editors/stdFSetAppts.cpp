@@ -1,6 +1,7 @@
 #include "stdFSetAppts.h"
 
 #include "dialogs/EntryDialog.h"
+#include "dialogs/stdFSetDate.h"
 #include "stdFSetAlarms.h"
 
 #include "common/Guard.h"
@@ -82,11 +83,6 @@ void stdFSetAppts::AfterCommonCtrls()
     }
 }
 
-QWidget *stdFSetAppts::RowDateLabel(int index)
-{
-    return index >= 0 && index <= kRows ? lblDate[size_t(index)] : nullptr;
-}
-
 void stdFSetAppts::Rearm(int n)
 {
     if (n >= 1 && n <= kMaxEventsOfAKind)
@@ -144,7 +140,7 @@ void stdFSetAppts::lblDate_Click(int n)
     if (n < 1 || n > kRows || mbLoading)
         return;
     Step(Where("lblDate_Click").constData(), [&] {
-        glEditRow = n;
+        mlEditRow = n;
         if (mOwner.host().goCallerForm)
             *mOwner.host().goCallerForm = this;
         tmrSetDate->setEnabled(true);
@@ -157,18 +153,23 @@ void stdFSetAppts::tmrSetDate_Timer()
 {
     const QByteArray where = Where("tmrSetDate_Timer");
     Step(where.constData(), [&] { tmrSetDate->setEnabled(false); });
-    QWidget *setDate = nullptr;
+    const std::int32_t row = mlEditRow;
+    if (row < 1 || row > kRows)
+        return;
+    stdFSetDate *setDate = nullptr;
     Step(where.constData(), [&] {
         if (mOwner.host().setDateWindow)
             setDate = mOwner.host().setDateWindow(this);
     });
-    bool picked = false;
+    std::optional<SerialDate> picked;
     if (setDate)
-        Step(where.constData(), [&] { picked = ShowEntryWindow(setDate, frameGeometry().topLeft()); });
+        Step(where.constData(), [&] {
+            picked = PickInEntryWindow(setDate, frameGeometry().topLeft(), lblDate[size_t(row)]->text());
+        });
     Step(where.constData(), [&] { tmrSetDate->setEnabled(false); });
     Step(where.constData(), [&] {
-        if (picked && glEditRow >= 1 && glEditRow <= kRows)
-            SetDateCaption(glEditRow, fDispDMY(gdtSetDate));
+        if (picked)
+            SetDateCaption(row, fDispDMY(*picked));
     });
 }
 

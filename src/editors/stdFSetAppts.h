@@ -26,14 +26,12 @@ public:
     // Sets the caption of lblDate(n); a change re-arms appointment n.
     void SetDateCaption(int n, const QString &caption);
 
-    // Element 0 is the "      Date" heading; 1..10 the rows. (The name hides
-    // lblDate(n) of the entry-window interface, which answers from it.)
+    // Element 0 is the "      Date" heading; 1..10 the rows.
     std::array<QLabel *, kRows + 1> lblDate{};
     QLabel *lblMsgCol = nullptr; // the "Message" heading
     std::unique_ptr<platform::PeriodicTimer> tmrSetDate;
 
 protected:
-    QWidget *RowDateLabel(int index) override;
     void Rearm(int n) override;
     bool FilterOwnEvent(QObject *watched, QEvent *event) override;
 

@@ -5,12 +5,24 @@
 #include "stdFAlarm.h"
 
 namespace {
-// The main window's countdown displays, as the Set Countdown window sees them.
-class MainCountdownDisplays final : public QObject, public ICountdownDisplays {
+// The main window's countdown, as the Set Countdown window sets its time.
+class MainCountdownTime final : public QObject, public ICountdownTime {
 public:
-    explicit MainCountdownDisplays(stdFAlarm &main) : QObject(&main), mMain(main) {}
-    QString displayCaption(int index) const override { return mMain.displayCaption(index); }
-    void setDisplayCaption(int index, const QString &text) override { mMain.setDisplayCaption(index, text); }
+    explicit MainCountdownTime(stdFAlarm &main) : QObject(&main), mMain(main) {}
+    std::int32_t timeToCount() const override
+    {
+        return mMain.mCountdown ? mMain.mCountdown->timeToCount() : 0;
+    }
+    void setTimeToCount(std::int32_t ms) override
+    {
+        if (mMain.mCountdown)
+            mMain.mCountdown->setTimeToCount(ms);
+    }
+    void keepTimeToCount() override
+    {
+        if (mMain.mCountdown)
+            mMain.mCountdown->keepTimeToCount();
+    }
 
 private:
     stdFAlarm &mMain;
@@ -19,10 +31,10 @@ private:
 
 void InstallEntryWindows(stdFAlarm &main)
 {
-    auto *displays = new MainCountdownDisplays(main);
-    laterWindows().setCountdown = [&main, displays]() -> QWidget * {
+    auto *countdown = new MainCountdownTime(main);
+    laterWindows().setCountdown = [&main, countdown]() -> QWidget * {
         if (QWidget *loaded = fLoadedForm(QStringLiteral("stdFSetCtDn")))
             return loaded;
-        return new stdFSetCtDn(*displays, FormRefs{goCallerForm, goActiveForm}, &main);
+        return new stdFSetCtDn(*countdown, FormRefs{goCallerForm, goActiveForm}, &main);
     };
 }

@@ -40,10 +40,10 @@ void stdFAlarm::InitEditors()
     host.calendar = this;
     host.goCallerForm = &goCallerForm;
     host.showModal = [](QWidget *w) { modalShower()(w); };
-    host.setTimeWindow = [](QWidget *editor) -> QWidget * {
+    host.setTimeWindow = [](QWidget *editor) -> stdFSetTime * {
         return fSetTimeWindow(FormRefs{goCallerForm, goActiveForm}, editor);
     };
-    host.setDateWindow = [](QWidget *editor) -> QWidget * {
+    host.setDateWindow = [](QWidget *editor) -> stdFSetDate * {
         return fSetDateWindow(FormRefs{goCallerForm, goActiveForm}, editor);
     };
     QPointer<EventEditors> editors = new EventEditors(std::move(host), this);

@@ -10,6 +10,8 @@
 #include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
 #include "platform/Timers.h"
 #include "platform/Trace.h"
 
@@ -56,6 +58,18 @@ void Countdown::setTimeToCount(std::int32_t ms)
         mlCtDnTime = std::max<std::int32_t>(0, ms);
         mWindow.setDisplayCaption(1, hms(mlCtDnTime));
         showRemaining(mlCtDnTime);
+    });
+}
+
+void Countdown::keepTimeToCount()
+{
+    Step("stdFSetCtDn.cmdOK_Click", [&] {
+        const std::int32_t seconds = mlCtDnTime / 1000;
+        const QString c(QLatin1Char(':'));
+        platform::services().settings->saveSetting(
+            gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, QStringLiteral("CtDnTime"), QStringLiteral("1"),
+            QString::number(seconds / 3600) + c + QString::number(seconds / 60 % 60) + c
+                + QString::number(seconds % 60));
     });
 }
 

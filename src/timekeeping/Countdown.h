@@ -25,8 +25,11 @@ public:
     void CtDnARH_Tick(std::int32_t timeRemaining);
 
     // The time to count, in milliseconds: shown on display 1, and on display 2
-    // as the time remaining.
+    // as the time remaining; the next Start counts it.
     void setTimeToCount(std::int32_t ms);
+    // Keeps the time to count in the setting "CtDnTime" as hours, minutes and
+    // seconds without leading zeros ("0:5:0" for five minutes), for the next run.
+    void keepTimeToCount();
     std::int32_t timeToCount() const { return mlCtDnTime; }
     // The time remaining as display 2 shows it.
     std::int32_t timeShown() const { return mlCtDnShown; }

@@ -1,8 +1,7 @@
 // The Set Time, Set Date and Set Countdown windows, opened as their callers
-// open them (a stand-in editor, fake countdown displays), driven through their
+// open them (on a row's text, over a fake countdown), driven through their
 // spin buttons, keys and Close buttons on the fake clock.
 #include "../datetime/DtEnv.h"
-#include "StandInEditor.h"
 #include "dialogs/EntryControls.h"
 #include <optional>
 #include "common/stdCspn.h"
@@ -21,15 +20,18 @@ namespace {
 const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
-class FakeDisplays final : public ICountdownDisplays {
+// The countdown as Set Countdown sees it: the time to count, and what the
+// window handed to it.
+class FakeCountdownTime final : public ICountdownTime {
 public:
-    QString displayCaption(int i) const override { return captions[i]; }
-    void setDisplayCaption(int i, const QString &t) override
+    std::int32_t timeToCount() const override { return ms; }
+    void setTimeToCount(std::int32_t v) override
     {
-        captions[i] = t;
-        sets << QStringLiteral("%1=%2").arg(i).arg(t);
+        ms = v;
+        sets << fMsToHMSC(v).left(8);
     }
-    QString captions[4];
+    void keepTimeToCount() override { sets << QStringLiteral("kept"); }
+    std::int32_t ms = 0;
     QStringList sets;
 };
 
@@ -56,9 +58,9 @@ class TestEntryWindows : public QObject {
 
     std::unique_ptr<DtEnv> env;
     QPointer<QWidget> caller, active;
-    std::unique_ptr<StandInEditor> editor;
+    std::unique_ptr<QWidget> editor; // the window that opens Set Time and Set Date
     std::unique_ptr<QWidget> mainStandIn;
-    FakeDisplays displays;
+    FakeCountdownTime countdown;
     std::vector<QPointer<QWidget>> windows;
 
     FormRefs refs() { return FormRefs{caller, active}; }
@@ -66,7 +68,7 @@ class TestEntryWindows : public QObject {
     void start(Loc loc = Loc::US)
     {
         env = std::make_unique<DtEnv>(loc);
-        editor = std::make_unique<StandInEditor>();
+        editor = std::make_unique<QWidget>();
         mainStandIn = std::make_unique<QWidget>();
         mainStandIn->setGeometry(300, 200, 400, 300);
         active = mainStandIn.get();
@@ -79,24 +81,28 @@ class TestEntryWindows : public QObject {
         QCoreApplication::processEvents(); // the window becomes active
         return w;
     }
+    // Opened as an editor opens them: the editor the caller, the window on the
+    // text of the row's time box or date label.
     stdFSetTime *openSetTime(const QString &callerText)
     {
-        editor->times[3]->setText(callerText);
-        editor->pickRow(caller, 3);
-        return shown(fSetTimeWindow(refs(), nullptr));
+        caller = editor.get();
+        stdFSetTime *w = fSetTimeWindow(refs(), nullptr);
+        w->Open(callerText);
+        return shown(w);
     }
     stdFSetDate *openSetDate(const QString &labelCaption)
     {
-        editor->dates[4]->setText(labelCaption);
-        editor->pickRow(caller, 4);
-        return shown(fSetDateWindow(refs(), nullptr));
+        caller = editor.get();
+        stdFSetDate *w = fSetDateWindow(refs(), nullptr);
+        w->Open(labelCaption);
+        return shown(w);
     }
-    stdFSetCtDn *openSetCtDn(const QString &display1)
+    stdFSetCtDn *openSetCtDn(const QString &timeToCount)
     {
-        displays.captions[1] = display1;
-        displays.sets.clear();
+        countdown.ms = fHMSToMs(timeToCount);
+        countdown.sets.clear();
         caller = mainStandIn.get();
-        return shown(new stdFSetCtDn(displays, refs(), nullptr));
+        return shown(new stdFSetCtDn(countdown, refs(), nullptr));
     }
 
 private slots:
@@ -140,17 +146,22 @@ private slots:
     {
         start();
         auto *w = openSetTime(QStringLiteral("  7:30 PM"));
+        QVERIFY(!w->chosen()); // nothing before Close
         w->cmdOK->click();
-        QCOMPARE(gdtSetTime, D(1899, 12, 30, 19, 30)); // a time of day alone
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(1899, 12, 30, 19, 30)); // a time of day alone
         QVERIFY(!w->isVisible());
         QCOMPARE(caller.data(), w);
         QCOMPARE(active.data(), editor.get());
         QVERIFY(!fIsLoaded(w));
-        // What the editor does when the modal show returns.
-        editor->times[3]->setText(f12HrFormattedTime(gdtSetTime));
-        QCOMPARE(editor->times[3]->text(), QStringLiteral("  7:30 PM"));
-        // The next opening loads a new window.
-        QVERIFY(openSetTime(QStringLiteral("8:00 AM")) != w);
+        // What the editor's time box shows of it.
+        QCOMPARE(f12HrFormattedTime(*w->chosen()), QStringLiteral("  7:30 PM"));
+        // The next opening loads a new window; the old one is gone.
+        QPointer<stdFSetTime> old(w);
+        stdFSetTime *next = openSetTime(QStringLiteral("8:00 AM"));
+        QVERIFY(old.isNull());
+        QVERIFY(fIsLoaded(next));
+        QCOMPARE(next->values(), (QStringList{" 8", "00", "AM"}));
     }
 
     void setTimeStepsAcrossNoonAndMidnight_data()
@@ -176,24 +187,26 @@ private slots:
         auto *w = openSetTime(box);
         spinClick(env->clock, hourSpin ? w->pbxSpinHr : w->pbxSpinMin, up);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblAMPM}), labels);
+        QCOMPARE(w->values(), labels);
         QVERIFY(env->prompts().isEmpty());
         // The stepped time is what Close hands back.
         w->cmdOK->click();
         const QString t = labels[0].trimmed() + QLatin1Char(':') + labels[1] + QLatin1Char(' ') + labels[2];
-        QCOMPARE(FormatDate(gdtSetTime, QStringLiteral("h:nn AM/PM")), t);
+        QVERIFY(w->chosen());
+        QCOMPARE(FormatDate(*w->chosen(), QStringLiteral("h:nn AM/PM")), t);
     }
 
     void setTimeRefusesLabelsThatAreNoTime()
     {
         start();
         auto *w = openSetTime(QStringLiteral("9:15 AM"));
-        gdtSetTime = SerialDate(0.25);
-        w->lblAMPM->setText(QStringLiteral("XM"));
+        w->setValues(QStringLiteral(" 9"), QStringLiteral("15"), QStringLiteral("XM"));
+        QCOMPARE(w->lblAMPM->text(), QStringLiteral("XM"));
         w->cmdOK->click();
         QCOMPARE(env->prompts(), QStringList{"Bad Date/time"});
         QVERIFY(w->isVisible());
         QVERIFY(fIsLoaded(w));
-        QCOMPARE(gdtSetTime.days(), 0.25);
+        QVERIFY(!w->chosen());
         // A step cannot use them either: the step's list, then "Not success".
         spinClick(env->clock, w->pbxSpinMin, true);
         QCOMPARE(env->prompts().last(), QStringLiteral("Not success"));
@@ -242,7 +255,7 @@ private slots:
         w->tbxMonth->setText(typed);
         QTest::keyClick(w->tbxMonth, Qt::Key_Return);
         QCOMPARE(w->tbxMonth->text(), month);
-        QCOMPARE(gsMonthText, month);
+        QCOMPARE(w->gsMonthText, month);
         QVERIFY(env->prompts().isEmpty());
     }
 
@@ -273,7 +286,8 @@ private slots:
         QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), (QStringList{"30", "April", "2003"}));
         QVERIFY(w->isVisible());
         w->cmdOK->click();
-        QCOMPARE(gdtSetDate, D(2003, 4, 30));
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(2003, 4, 30));
     }
 
     void setDateWaitOnTheRealEventLoop()
@@ -386,8 +400,9 @@ private slots:
         w->tbxMonth->setText(QStringLiteral("March"));
         w->tbxYr->setText(QStringLiteral("2003"));
         w->cmdOK->click();
-        QCOMPARE(gdtSetDate, D(2003, 3, 5));
-        QCOMPARE(fDispDMY(gdtSetDate), label); // what the editor's label shows
+        QVERIFY(w->chosen());
+        QCOMPARE(*w->chosen(), D(2003, 3, 5));
+        QCOMPARE(fDispDMY(*w->chosen()), label); // what the editor's label shows
         QVERIFY(!w->isVisible());
         QVERIFY(fIsLoaded(w)); // hidden, not unloaded
         QCOMPARE(caller.data(), w);
@@ -425,7 +440,7 @@ private slots:
         spinClick(env->clock, display[spin], up);
         QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), boxes);
         QCOMPARE(env->prompts(), messages);
-        QVERIFY(!gbSpinning);
+        QVERIFY(!w->gbSpinning);
     }
 
     void setDateFailedYearStepPutsBackTheAcceptedTexts()
@@ -471,67 +486,66 @@ private slots:
 
     // ---- Set Countdown ----
 
-    void setCountdownOpensOnDisplayOne_data()
+    void setCountdownOpensOnTheTimeToCount_data()
     {
-        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QString>("toCount");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<int>("reports");
-        QTest::newRow("five minutes") << "00:05:00" << QStringList{"0", "5", "0"} << 0;
-        QTest::newRow("long") << "23:59:58" << QStringList{"23", "59", "58"} << 0;
-        QTest::newRow("not a time") << "--:--" << QStringList{"0", "0", "0"} << 1;
+        QTest::newRow("five minutes") << "00:05:00" << QStringList{"0", "5", "0"};
+        QTest::newRow("long") << "23:59:58" << QStringList{"23", "59", "58"};
+        QTest::newRow("one second") << "00:00:01" << QStringList{"0", "0", "1"};
     }
-    void setCountdownOpensOnDisplayOne()
+    void setCountdownOpensOnTheTimeToCount()
     {
-        QFETCH(QString, display1);
+        QFETCH(QString, toCount);
         QFETCH(QStringList, labels);
-        QFETCH(int, reports);
         start();
-        auto *w = openSetCtDn(display1);
+        auto *w = openSetCtDn(toCount);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
-        QCOMPARE(fErrorReportCount(), reports);
-        QVERIFY(displays.sets.isEmpty()); // opening changes no display
+        QCOMPARE((QStringList{w->hours(), w->minutes(), w->seconds()}), labels);
+        QCOMPARE(fErrorReportCount(), 0);
+        QVERIFY(countdown.sets.isEmpty()); // opening hands nothing over
     }
 
-    void setCountdownStepsShowOnBothDisplays_data()
+    void setCountdownStepsGoToTheCountdown_data()
     {
-        QTest::addColumn<QString>("display1");
+        QTest::addColumn<QString>("toCount");
         QTest::addColumn<int>("spin"); // 0 hours, 1 minutes, 2 seconds
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("handed");
         QTest::newRow("never zero") << "00:00:01" << 2 << false << QStringList{"0", "0", "1"} << "00:00:01";
         QTest::newRow("hour below zero") << "00:05:00" << 0 << false << QStringList{"23", "5", "0"} << "23:05:00";
         QTest::newRow("minute carries") << "00:59:30" << 1 << true << QStringList{"1", "0", "30"} << "01:00:30";
         QTest::newRow("second wraps the day") << "23:59:59" << 2 << true << QStringList{"0", "0", "1"}
                                               << "00:00:01";
     }
-    void setCountdownStepsShowOnBothDisplays()
+    void setCountdownStepsGoToTheCountdown()
     {
-        QFETCH(QString, display1);
+        QFETCH(QString, toCount);
         QFETCH(int, spin);
         QFETCH(bool, up);
         QFETCH(QStringList, labels);
-        QFETCH(QString, shown);
+        QFETCH(QString, handed);
         start();
-        auto *w = openSetCtDn(display1);
+        auto *w = openSetCtDn(toCount);
         QWidget *display[] = {w->pbxSpinHr, w->pbxSpinMin, w->pbxSpinSec};
         spinClick(env->clock, display[spin], up);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), labels);
-        QCOMPARE(displays.sets, (QStringList{"2=" + shown, "1=" + shown}));
+        QCOMPARE(countdown.sets, QStringList{handed});
         QVERIFY(env->prompts().isEmpty());
     }
 
-    void setCountdownCloseSavesTheLabels()
+    void setCountdownCloseKeepsTheTimeAndReopensOnIt()
     {
         start();
         auto *w = openSetCtDn(QStringLiteral("00:59:30"));
         spinClick(env->clock, w->pbxSpinMin, true);
         w->cmdOK->click();
-        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("1:0:30"));
+        QCOMPARE(countdown.sets, (QStringList{"01:00:30", "kept"}));
         QVERIFY(!w->isVisible());
         QVERIFY(fIsLoaded(w));
-        // Shown again: activation reads the display anew.
-        displays.captions[1] = QStringLiteral("00:00:07");
+        // Shown again: activation reads the countdown's time anew.
+        countdown.ms = fHMSToMs(QStringLiteral("00:00:07"));
         shown(w);
         QCOMPARE(texts({w->lblHr, w->lblMin, w->lblSec}), (QStringList{"0", "0", "7"}));
     }

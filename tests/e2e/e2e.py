@@ -822,6 +822,68 @@ def scenario_editor_alarm(ctx):
     app.stop()
 
 
+def set_countdown_values(app, win):
+    """Hours, minutes and seconds as the Set CountDown window shows them."""
+    labels = [n for n in in_window(app, win, pyatspi.ROLE_LABEL) if n.name.strip().isdigit()]
+    return tuple(int(n.name) for n in sorted(labels, key=lambda n: extents(n)[0]))
+
+
+def scenario_countdown_set(ctx):
+    """The countdown's time set to 0:0:5 through Set CountDown's spin buttons,
+    Close, then Start: both displays show the time chosen, and the countdown
+    ends after it (not after the second it had at the start)."""
+    home = Home(ctx.root, "countdown", wake_up_calendar(ctx), {"CtDnTime": "00:00:01"})
+    app = App(ctx, home)
+    poll("main window on screen", app.visible_main_window, 30)
+    poll("one second to count", lambda: app.display("Countdown time") == "00:00:01", 20)
+    app.click(poll("'Set countdown time' button", lambda: [n for n in app.nodes(
+        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Set countdown time") if app.showing(n)][0]))
+    dialog = poll("'Set CountDown' window", lambda: showing_window(app, "Set CountDown"), 30)
+    opened = poll("Set CountDown values", lambda: (lambda v: len(v) == 3 and v)(set_countdown_values(app, dialog)), 10)
+    if opened != (0, 0, 1):
+        raise Failure(f"Set CountDown opened at {opened}, not at 0:0:1")
+    target = 5
+    for _ in range(60):
+        values = set_countdown_values(app, dialog)
+        h, m, sec = values
+        diff = (target - (h * 3600 + m * 60 + sec) + 43200) % 86400 - 43200
+        if diff == 0:
+            break
+        labels = sorted([n for n in in_window(app, dialog, pyatspi.ROLE_LABEL) if n.name.strip().isdigit()],
+                        key=lambda n: extents(n)[0])
+        x, y, w, h = extents(labels[0 if abs(diff) >= 3600 else 1 if abs(diff) >= 60 else 2])
+        # A spin button lies in front of the right end of its label: a short
+        # press on its upper half is a step up, on its lower half a step down
+        # (a loaded desktop may give a few steps: the values are read again).
+        xdotool("mousemove", x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4), "mousedown", 1)
+        time.sleep(0.05)
+        xdotool("mouseup", 1)
+        try:
+            poll("Set CountDown values after a step", lambda: set_countdown_values(app, dialog) != values, 2)
+        except Failure:
+            pass  # released before the first step: press again
+    else:
+        raise Failure(f"Set CountDown did not reach 0:0:5 ({set_countdown_values(app, dialog)})")
+    for tip in ("Countdown time", "Countdown time remaining"):
+        poll(f"00:00:05 on '{tip}'", lambda: app.display(tip) == "00:00:05", 10)
+    app.click(button(app, dialog, "Close"))
+    poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 20)
+    start = sorted([n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                         and n.name == "Start/Resume") if app.showing(n)],
+                   key=lambda n: extents(n)[0])[0]  # the countdown's, left of the stopwatch's
+    t0 = time.monotonic()
+    app.click(start)
+    poll("'Countdown finished at' on the message line",
+         lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
+    secs = time.monotonic() - t0
+    ctx.note(f"counted down from 00:00:05 in {secs:.1f} s")
+    if not 4.5 <= secs <= 15:
+        raise Failure(f"the countdown of five seconds ended after {secs:.1f} s")
+    if app.display("Countdown time") != "00:00:05":
+        raise Failure(f"the time to count reads {app.display('Countdown time')!r} after the end")
+    app.stop()
+
+
 def scenario_save_question(ctx, answer):
     """A changed calendar (an alarm switched off in the editor, OK), then File,
     Exit: the question names the current file. Yes saves the change; No, and
@@ -1097,6 +1159,7 @@ SCENARIOS = {
     "exit": (scenario_exit, 90),
     "close_box": (scenario_close_box, 90),
     "editor_alarm": (scenario_editor_alarm, 150),
+    "countdown_set": (scenario_countdown_set, 90),
     "save_question_yes": (lambda ctx: scenario_save_question(ctx, "Yes"), 90),
     "save_question_no": (lambda ctx: scenario_save_question(ctx, "No"), 90),
     "save_question_escape": (lambda ctx: scenario_save_question(ctx, "Escape"), 90),

@@ -9,6 +9,8 @@
 #include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
 #include "dialogs/EntryDialog.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"
@@ -38,8 +40,9 @@ struct EditorFixture {
     // Windows shown modally, in order, and what each "does" while it is shown.
     std::vector<QWidget *> modalShows;
     std::function<void(QWidget *)> whileModal;
-    // Stand-ins for the entry windows, when a test gives them.
-    std::function<QWidget *()> setTimeWindow, setDateWindow;
+    // The entry windows, when a test gives them (none otherwise).
+    std::function<stdFSetTime *(QWidget *editor)> setTimeWindow;
+    std::function<stdFSetDate *(QWidget *editor)> setDateWindow;
 
     explicit EditorFixture(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 5, 30)))
         : env(std::move(start))
@@ -67,8 +70,8 @@ struct EditorFixture {
                 whileModal(w);
             w->hide();
         };
-        host.setTimeWindow = [this](QWidget *) -> QWidget * { return setTimeWindow ? setTimeWindow() : nullptr; };
-        host.setDateWindow = [this](QWidget *) -> QWidget * { return setDateWindow ? setDateWindow() : nullptr; };
+        host.setTimeWindow = [this](QWidget *e) { return setTimeWindow ? setTimeWindow(e) : nullptr; };
+        host.setDateWindow = [this](QWidget *e) { return setDateWindow ? setDateWindow(e) : nullptr; };
         editors = new EventEditors(std::move(host), mainWindow.get());
     }
     ~EditorFixture()

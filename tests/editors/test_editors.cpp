@@ -407,7 +407,7 @@ private slots:
     void clicksOnTimeBoxesDuringLoadingAreIgnored()
     {
         start();
-        fx->setTimeWindow = [] { return nullptr; };
+        fx->setTimeWindow = [](QWidget *) -> stdFSetTime * { return nullptr; };
         stdFSetAlarms *e = fx->editors->alarms();
         QVERIFY(e->mbLoading);
         fx->env.clock.advance(99);
@@ -420,58 +420,83 @@ private slots:
         QTest::mouseClick(e->tbxTime[2], Qt::LeftButton);
         QVERIFY(e->tmrSetTime->enabled());
         QCOMPARE(fx->goCallerForm.data(), static_cast<QWidget *>(e));
-        QCOMPARE(glEditRow, 2);
+        QCOMPARE(e->editRow(), 2);
         fx->env.clock.advance(1); // the timer fires once and switches itself off
         QVERIFY(!e->tmrSetTime->enabled());
     }
 
-    // An entry window hands a value back only when it is closed with one; one
-    // hidden from outside (the notification area) leaves the row as it was.
+    // The real Set Time and Set Date windows, opened from a row of the real
+    // editor, hand the value chosen back to that row when they are closed with
+    // one; one hidden from outside (the notification area) leaves the row as it
+    // was. The rows' other edits stay either way.
     void pickedValuesGoToTheirRowAndOtherEditsStay_data()
     {
+        QTest::addColumn<bool>("appointments");
         QTest::addColumn<bool>("date");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("time, closed") << false << true;
-        QTest::newRow("time, hidden") << false << false;
-        QTest::newRow("date, closed") << true << true;
-        QTest::newRow("date, hidden") << true << false;
+        QTest::newRow("alarm time, closed") << false << false << true;
+        QTest::newRow("alarm time, hidden") << false << false << false;
+        QTest::newRow("appointment time, closed") << true << false << true;
+        QTest::newRow("appointment time, hidden") << true << false << false;
+        QTest::newRow("appointment date, closed") << true << true << true;
+        QTest::newRow("appointment date, hidden") << true << true << false;
     }
     void pickedValuesGoToTheirRowAndOtherEditsStay()
     {
+        QFETCH(bool, appointments);
         QFETCH(bool, date);
         QFETCH(bool, closed);
         start();
-        QDialog entry;
-        entry.setObjectName(date ? QStringLiteral("stdFSetDate") : QStringLiteral("stdFSetTime"));
-        entry.resize(164, 88);
-        (date ? fx->setDateWindow : fx->setTimeWindow) = [&entry] { return &entry; };
-        gdtSetTime = fDateFromParts(1899, 12, 30, 6, 0); // left by an earlier pick
-        gdtSetDate = fDateFromParts(2027, 1, 1);
-        fx->whileModal = [&](QWidget *) {
+        QPointer<QWidget> active;
+        QPointer<QWidget> entry;
+        fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
+            auto *w = fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
+            entry = w;
+            return w;
+        };
+        fx->setDateWindow = [&](QWidget *editor) -> stdFSetDate * {
+            auto *w = fSetDateWindow(FormRefs{fx->goCallerForm, active}, editor);
+            entry = w;
+            return w;
+        };
+        // In the window: an hour or a day up, then Close (or only hidden).
+        fx->whileModal = [&](QWidget *w) {
+            QCoreApplication::processEvents(); // it becomes active and reads the row
             if (!closed)
                 return;
-            gdtSetTime = fDateFromParts(1899, 12, 30, 19, 30);
-            gdtSetDate = fDateFromParts(2028, 2, 29);
-            fx->goCallerForm = &entry;
+            if (auto *t = qobject_cast<stdFSetTime *>(w)) {
+                t->spnHr_Spin(1);
+                t->cmdOK->click();
+            } else if (auto *d = qobject_cast<stdFSetDate *>(w)) {
+                d->spnDay_Spin(1);
+                d->cmdOK->click();
+            }
         };
-        stdFSetAppts *e = fx->appointments();
+        stdFEventEditor *e = editorOf(appointments);
         fx->open(e);
         e->move(100, 50);
         e->tbxMsg[2]->setText(QStringLiteral("draft"));
         e->ckbxOn[6]->setChecked(true);
-        const QString timeBefore = e->tbxTime[4]->text(), dateBefore = e->lblDate[4]->text();
+        auto *appts = qobject_cast<stdFSetAppts *>(e);
+        const QString timeBefore = e->tbxTime[4]->text();
+        const QString dateBefore = appts ? appts->lblDate[4]->text() : QString();
         if (date)
-            QTest::mouseClick(e->lblDate[4], Qt::LeftButton);
+            QTest::mouseClick(appts->lblDate[4], Qt::LeftButton);
         else
             QTest::mouseClick(e->tbxTime[4], Qt::LeftButton);
         QCOMPARE(fx->goCallerForm.data(), static_cast<QWidget *>(e));
+        QCOMPARE(e->editRow(), 4);
         fx->env.clock.advance(1);
-        QCOMPARE(fx->modalShows, std::vector<QWidget *>{&entry});
+        QVERIFY(entry);
+        QCOMPARE(fx->modalShows, std::vector<QWidget *>{entry.data()});
         // Set Date opens at the editor's corner, Set Time centred over it at its top.
         const QRect g = e->frameGeometry();
-        QCOMPARE(entry.pos(), date ? g.topLeft() : QPoint(int(std::lround(g.left() + g.width() / 2.0 - entry.width() / 2.0)), g.top()));
-        QCOMPARE(e->lblDate[4]->text(), date && closed ? QStringLiteral("2/29/2028") : dateBefore);
-        QCOMPARE(e->tbxTime[4]->text(), !date && closed ? QStringLiteral("  7:30 PM") : timeBefore);
+        QCOMPARE(entry->pos(), date ? g.topLeft()
+                                    : QPoint(int(std::lround(g.left() + g.width() / 2.0 - entry->width() / 2.0)), g.top()));
+        const QString timeAfter = f12HrFormattedTime(SerialDate(CDateText(timeBefore).days() + 1.0 / 24));
+        QCOMPARE(e->tbxTime[4]->text(), !date && closed ? timeAfter : timeBefore);
+        if (appts)
+            QCOMPARE(appts->lblDate[4]->text(), date && closed ? QStringLiteral("12/13/2026") : dateBefore);
         // Back from the entry window the grid is not filled again.
         e->Form_Activate();
         QCOMPARE(e->tbxMsg[2]->text(), closed ? QStringLiteral("draft") : QString());
@@ -486,22 +511,24 @@ private slots:
         platform::QtTimerSource realTimers;
         fx->env.services.timers = &realTimers;
         fx->env.install();
-        QDialog entry;
-        entry.setObjectName(QStringLiteral("stdFSetTime"));
+        QPointer<QWidget> active;
         int opened = 0;
-        fx->setTimeWindow = [&] {
+        fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
             ++opened;
-            return &entry;
+            return fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
         };
-        fx->whileModal = [&](QWidget *) {
+        fx->whileModal = [&](QWidget *w) {
             QEventLoop nested; // the entry window's modal loop, 30 ms long
             QTimer::singleShot(30, &nested, &QEventLoop::quit);
             nested.exec();
-            gdtSetTime = fDateFromParts(1899, 12, 30, 6, 45);
-            fx->goCallerForm = &entry;
+            auto *t = qobject_cast<stdFSetTime *>(w);
+            QVERIFY(t);
+            t->spnMin_Spin(1);
+            t->cmdOK->click();
         };
         stdFSetAlarms *e = fx->editors->alarms();
         e->tmrLoadingFlagOff_Timer();
+        e->tbxTime[3]->setText(QStringLiteral("  6:44 AM"));
         e->tbxTime_Click(3);
         QEventLoop outer;
         QTimer::singleShot(80, &outer, &QEventLoop::quit);
@@ -595,7 +622,7 @@ private slots:
     {
         start();
         int opened = 0;
-        fx->setDateWindow = [&opened]() -> QWidget * {
+        fx->setDateWindow = [&opened](QWidget *) -> stdFSetDate * {
             ++opened;
             return nullptr;
         };
@@ -607,7 +634,7 @@ private slots:
         QTest::mouseClick(e->lblDate[3], Qt::LeftButton);
         fx->env.clock.advance(10);
         QCOMPARE(opened, 1);
-        QCOMPARE(glEditRow, 3);
+        QCOMPARE(e->editRow(), 3);
         QVERIFY(!e->tmrSetDate->enabled());
     }
 
