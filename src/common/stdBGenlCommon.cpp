@@ -125,6 +125,12 @@ void ReportError(const QString &location, int number, const QString &description
 
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title)
 {
+    return fMsgBoxSafe(prompt, style, title, QStringList());
+}
+
+std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title,
+                         const QStringList &buttonCaptions)
+{
     const std::int32_t buttons = std::int32_t(style);
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
@@ -136,7 +142,8 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
         const QString shownTitle = title == QLatin1String("NoTitle")
             ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
             : title;
-        result = presenter->show(prompt, buttons, shownTitle);
+        result = buttonCaptions.isEmpty() ? presenter->show(prompt, buttons, shownTitle)
+                                          : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);
     });
     gbMsgBoxShowing = wasShowing;
     return result;
