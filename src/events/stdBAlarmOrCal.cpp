@@ -195,16 +195,22 @@ QString countText(double declared)
     return QString::number(declared, 'f', 0) + QStringLiteral(" events");
 }
 
-enum class Offer { Saved, Discarded, Kept };
+enum class Offer {
+    Unchanged, // nothing to save: no question
+    Saved,     // saved, here or under another name
+    Discarded, // the user chose not to save, or gave up after a failed save
+    Kept,      // no name for New's temporary calendar: the caller keeps the table
+};
 
-// Offers to save a changed table before it is replaced or the program ends.
-// `resetPath` is the file about to be overwritten by the caller (New's temporary
-// calendar): saving to it would be undone at once, so a name is asked for first;
-// without one the caller must keep the table (Kept).
+// Offers to save a changed table before it is replaced or the program ends;
+// afterwards the table counts as unchanged. `resetPath` is the file about to be
+// overwritten by the caller (New's temporary calendar): saving to it would be
+// undone at once, so a name is asked for first; without one the caller must
+// keep the table (Kept).
 Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath)
 {
     if (!doc().gbCalChanged())
-        return Offer::Discarded;
+        return Offer::Unchanged;
     if (fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), platform::MsgBoxStyle::YesNo, kNoTitle)
         == platform::vbYes) {
         if (!resetPath.isEmpty() && sameFile(path, resetPath)) {
@@ -224,6 +230,8 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
                 break;
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
         }
+        if (!doc().gbCalChanged())
+            return Offer::Saved;
     }
     doc().setCalChanged(false);
     return Offer::Discarded;
@@ -437,11 +445,18 @@ void OpenCal(ICalendarWindow &window)
         return;
     }
     // Unsaved changes would be lost with the table: offer to save them first.
-    offerToSave(window, doc().currentPath(), QString());
+    const Offer offer = offerToSave(window, doc().currentPath(), QString());
     // The chosen file becomes the current one only once it has been read; a
     // missing one gives a new temporary calendar instead.
-    if (ReadEventFile(path, window) && doc().currentPath() == path)
-        UpdateRecentFileList(window, path);
+    if (ReadEventFile(path, window)) {
+        if (doc().currentPath() == path)
+            UpdateRecentFileList(window, path);
+        return;
+    }
+    // Not read: the table stays in memory, with its changes unsaved, so the
+    // next New, Open or Exit asks about them again.
+    if (offer == Offer::Discarded)
+        doc().setCalChanged(true);
 }
 
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
