@@ -9,8 +9,7 @@ public:
     bool isMinimized() const override { return false; }
     void setMessageCaption(const QString &) override {}
     void setDisplayCaption(int, const QString &) override {}
-    QString windowCaption() const override { return {}; }
-    void setCaptionTime() override {}
+    void keepCaptionMinute() override {}
     void showCountdownState(CountdownState) override {}
     void showStopwatchState(StopwatchState) override {}
     void focusControl(Control) override {}

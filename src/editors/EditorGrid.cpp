@@ -1,7 +1,6 @@
 #include "EditorGrid.h"
 
 #include "stdFEventEditor.h"
-#include "stdFSetAppts.h"
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
@@ -118,8 +117,6 @@ void MakeCommonCtrls(stdFEventEditor &window)
     const QByteArray where = QByteArray(window.objectName().toLatin1()) + ".MakeCommonCtrls";
     const char *loc = where.constData();
     Step(loc, [&] { window.tbxTime[1]->setText(FormatDate(fNowDate(), QStringLiteral("Medium Time"))); });
-    if (window.objectName() == QLatin1String("stdFSetAppts"))
-        Step(loc, [&] { static_cast<stdFSetAppts &>(window).SetDateCaption(1, fDispDMY(fNowDate())); });
 
     int top = 0, x1 = 0, x2 = 0;
     Step(loc, [&] {

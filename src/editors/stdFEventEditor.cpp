@@ -2,8 +2,7 @@
 
 #include "dialogs/EntryDialog.h"
 #include "dialogs/stdFSetTime.h"
-#include "stdFSetAlarms.h"
-#include "stdFSetAppts.h"
+#include "EventEditors.h"
 
 #include "common/Guard.h"
 #include "common/NumberText.h"
@@ -119,39 +118,6 @@ const EditorDesign &EditorDesignOf(bool appointments)
     static const EditorDesign alarms = makeDesign(false);
     static const EditorDesign appts = makeDesign(true);
     return appointments ? appts : alarms;
-}
-
-// ---- The two editors ----
-
-EventEditors::EventEditors(EditorHost host, QWidget *mainWindow)
-    : QObject(mainWindow), mHost(std::move(host)), mMainWindow(mainWindow)
-{
-}
-
-EventEditors::~EventEditors() = default;
-
-stdFSetAlarms *EventEditors::alarms()
-{
-    if (!mAlarms)
-        mAlarms = new stdFSetAlarms(*this, mMainWindow);
-    return loadedAlarms();
-}
-
-stdFSetAppts *EventEditors::appointments()
-{
-    if (!mAppts)
-        mAppts = new stdFSetAppts(*this, mMainWindow);
-    return loadedAppointments();
-}
-
-stdFSetAlarms *EventEditors::loadedAlarms() const
-{
-    return static_cast<stdFSetAlarms *>(mAlarms.data());
-}
-
-stdFSetAppts *EventEditors::loadedAppointments() const
-{
-    return static_cast<stdFSetAppts *>(mAppts.data());
 }
 
 // ---- The window ----

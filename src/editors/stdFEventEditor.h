@@ -1,6 +1,5 @@
 #pragma once
-// What the alarm editor (stdFSetAlarms) and the appointment editor
-// (stdFSetAppts) share: the window with its "Chimes" and "Mode" frames, the
+// What the alarm editor and the appointment editor share: the window with its "Chimes" and "Mode" frames, the
 // headings, the ten-row grid, OK and Cancel, and the mechanics of both -- the
 // loading period, picking a time in the Set Time window, the chime column
 // (Define Chime, Test Play), the message-capacity rule and filling the grid when
@@ -27,47 +26,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class stdFSetAlarms;
-class stdFSetAppts;
-class stdFSetDate;
-class stdFSetTime;
+class EventEditors;
+class EntryValueDialog;
 struct EventRecord;
-
-// What the editors need of the program around them. The main window fills it.
-struct EditorHost {
-    // The main window, whose current calendar SaveEvent stores into.
-    ICalendarWindow *calendar = nullptr;
-    // goCallerForm: the window that asked for another (owned by the main window).
-    QPointer<QWidget> *goCallerForm = nullptr;
-    // Shows a window modally; returns when it is hidden or unloaded.
-    std::function<void(QWidget *)> showModal;
-    // The Set Time and Set Date windows, loaded on use over the editor that
-    // asks; null while there is none.
-    std::function<stdFSetTime *(QWidget *editor)> setTimeWindow;
-    std::function<stdFSetDate *(QWidget *editor)> setDateWindow;
-};
-
-// Owns the two editors (loaded on first use, hidden rather than unloaded) so
-// that each can reach the other.
-class EventEditors : public QObject {
-    Q_OBJECT
-public:
-    EventEditors(EditorHost host, QWidget *mainWindow);
-    ~EventEditors() override;
-
-    stdFSetAlarms *alarms();
-    stdFSetAppts *appointments();
-    // The editors if they are loaded, else null.
-    stdFSetAlarms *loadedAlarms() const;
-    stdFSetAppts *loadedAppointments() const;
-    const EditorHost &host() const { return mHost; }
-
-private:
-    EditorHost mHost;
-    QWidget *mMainWindow;
-    QPointer<QWidget> mAlarms;
-    QPointer<QWidget> mAppts;
-};
 
 // The designed window: places in twips, captions, tooltips.
 struct EditorDesign {

@@ -1,4 +1,5 @@
 #include "stdFSetAlarms.h"
+#include "EventEditors.h"
 
 #include "stdFSetAppts.h"
 

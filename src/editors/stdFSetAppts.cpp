@@ -1,4 +1,5 @@
 #include "stdFSetAppts.h"
+#include "EventEditors.h"
 
 #include "dialogs/EntryDialog.h"
 #include "dialogs/stdFSetDate.h"
@@ -43,6 +44,7 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEdit
         SetTwipsGeometry(l, QRect(300, 1470, 945, 360));
         l->installEventFilter(this);
         lblDate[1] = l;
+        msDate[1] = l->text();
     });
     Step(where, [this] {
         tmrSetDate = std::make_unique<platform::PeriodicTimer>(*platform::services().timers,
@@ -56,6 +58,7 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEdit
 void stdFSetAppts::AfterCommonCtrls()
 {
     const char *where = "stdFSetAppts.Form_Load";
+    Step(where, [&] { SetDateCaption(1, fDispDMY(fNowDate())); });
     // Each new label is made from the lowest element, the heading, and then
     // takes row 1's colour and height and its row's top.
     for (int i = 2; i <= kRows; ++i) {
@@ -79,6 +82,7 @@ void stdFSetAppts::AfterCommonCtrls()
             l->installEventFilter(this);
             l->setVisible(true);
             lblDate[size_t(i)] = l;
+            msDate[size_t(i)] = l->text();
         });
     }
 }
@@ -93,8 +97,9 @@ void stdFSetAppts::SetDateCaption(int n, const QString &caption)
 {
     if (n < 0 || n > kRows || !lblDate[size_t(n)])
         return;
-    if (lblDate[size_t(n)]->text() == caption)
+    if (msDate[size_t(n)] == caption)
         return;
+    msDate[size_t(n)] = caption;
     lblDate[size_t(n)]->setText(caption);
     lblDate_Change(n);
 }
@@ -164,7 +169,7 @@ void stdFSetAppts::tmrSetDate_Timer()
     std::optional<SerialDate> picked;
     if (setDate)
         Step(where.constData(), [&] {
-            picked = PickInEntryWindow(setDate, frameGeometry().topLeft(), lblDate[size_t(row)]->text());
+            picked = PickInEntryWindow(setDate, frameGeometry().topLeft(), msDate[size_t(row)]);
         });
     Step(where.constData(), [&] { tmrSetDate->setEnabled(false); });
     Step(where.constData(), [&] {
@@ -193,20 +198,20 @@ void stdFSetAppts::cmdOK_Click()
     const QByteArray where = Where("cmdOK_Click");
     for (int n = 1; n <= kRows; ++n) {
         QLineEdit *box = tbxTime[size_t(n)];
-        QLabel *date = lblDate[size_t(n)];
+        const QString date = msDate[size_t(n)];
         Step(where.constData(), [&] {
             calendarDocument().gtWorkEvent().Kind = kAppointment;
             if (box->text().isEmpty())
                 box->setText(CStrDate(fNowDate()));
         });
-        if (!fIsDateText(box->text()) || !fIsDateText(date->text())) {
+        if (!fIsDateText(box->text()) || !fIsDateText(date)) {
             fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             // The row keeps the date and time it has in the table (a new row:
             // today at midnight), never those of the row stored before it.
             calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());
         } else {
             Step(where.constData(), [&] {
-                const DateParts d = fDatePartsOf(CDateText(date->text()));
+                const DateParts d = fDatePartsOf(CDateText(date));
                 const DateParts t = fDatePartsOf(CDateText(box->text()));
                 calendarDocument().gtWorkEvent().DateTime =
                     fValidDate(d.day, d.month, d.year, t.hour, t.minute, t.second).days();

@@ -23,13 +23,19 @@ public:
     // also while the window has never been shown.
     void RefreshAppDates() override;
 
-    // Sets the caption of lblDate(n); a change re-arms appointment n.
+    // Sets the date of row n, which lblDate(n) shows; a change re-arms
+    // appointment n.
     void SetDateCaption(int n, const QString &caption);
+    // The date of row n as the editor holds it (the text lblDate(n) shows).
+    QString dateText(int n) const { return n >= 0 && n <= kRows ? msDate[size_t(n)] : QString(); }
 
     // Element 0 is the "      Date" heading; 1..10 the rows.
     std::array<QLabel *, kRows + 1> lblDate{};
     QLabel *lblMsgCol = nullptr; // the "Message" heading
     std::unique_ptr<platform::PeriodicTimer> tmrSetDate;
+
+private:
+    std::array<QString, kRows + 1> msDate; // the rows' dates; the labels show them
 
 protected:
     void Rearm(int n) override;

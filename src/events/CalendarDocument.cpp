@@ -7,7 +7,6 @@ CalendarDocument::CalendarDocument(QObject *parent) : QObject(parent) {}
 void CalendarDocument::touched()
 {
     ++mVersion;
-    emit eventsChanged();
 }
 
 void CalendarDocument::setEvents(std::vector<EventRecord> rows)
@@ -43,7 +42,6 @@ void CalendarDocument::setCalChanged(bool changed)
     if (changed == mChanged)
         return;
     mChanged = changed;
-    emit calChangedChanged(changed);
 }
 
 void CalendarDocument::setCurrentPath(const QString &path)
@@ -51,7 +49,6 @@ void CalendarDocument::setCurrentPath(const QString &path)
     if (path == mPath)
         return;
     mPath = path;
-    emit currentPathChanged(path);
 }
 
 void CalendarDocument::reset()

@@ -2,8 +2,8 @@
 // The open calendar: the event table, whether it has unsaved changes, and the
 // path of the file it belongs to. One document lives for the whole run; the File
 // commands replace its contents, the editors change single rows through
-// SaveEvent, and the scheduler reads the rows. Windows listen to its signals
-// (the recent-file menu shows the current path, it never stores it).
+// SaveEvent, and the scheduler reads the rows. The recent-file menu shows the
+// current path; it never stores it.
 //
 // gtEvents: row 0 the header (Kind "NumEvents", Message = the number of events,
 // DateTime = when it was built), rows 1..n the events in the order in which they
@@ -61,11 +61,6 @@ public:
     // Back to the state before the first calendar: no rows, no changes, no path,
     // no file known.
     void reset();
-
-signals:
-    void eventsChanged();
-    void calChangedChanged(bool changed);
-    void currentPathChanged(const QString &path);
 
 private:
     void touched();

@@ -21,6 +21,7 @@
 #include "sysinfo/SettingChange.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char *argv[])
 {
@@ -63,11 +64,14 @@ int main(int argc, char *argv[])
     s.sound = sound.get();
     s.systemInfo = &systemInfo;
     platform::ServicesScope scope(s);
-    // A changed locale or date format reaches the appointment editor.
-    SettingChangeRelay settingChange(&systemInfo);
 
     // The main window lives until the process ends; ExitApp ends it.
     auto *mainWindow = new stdFAlarm;
+    // A changed locale or date format reaches the appointment editor (loaded
+    // hidden on first need).
+    SettingChangeRelay settingChange(&systemInfo, [main = QPointer<stdFAlarm>(mainWindow)]() -> IAppointmentDates * {
+        return main ? main->appointmentEditor() : nullptr;
+    });
     mainWindow->Form_Load();
     QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
                      [] { BringMainWindowBack(); });

@@ -530,23 +530,31 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
         });
         return;
     }
-    Step(where, [&] {
-        const QString caption = windowTitle();
-        if (!fIsDateText(caption)) {
-            setWindowTitle(fDateToStdTimeStr(timeOfDay, false));
-            return;
-        }
-        const QDateTime shown = QDateTimeFromDate(CDateText(caption));
-        const QDateTime current = QDateTimeFromDate(now);
-        if (shown.time().minute() != current.time().minute())
-            SetCaptionTime();
-    });
+    keepCaptionMinute();
 }
+
+namespace {
+int minuteOfDay(SerialDate t)
+{
+    const DateParts p = fDatePartsOf(t);
+    return p.hour * 60 + p.minute;
+}
+} // namespace
 
 void stdFAlarm::SetCaptionTime()
 {
     Step("stdFAlarm.SetCaptionTime", [this] {
-        setWindowTitle(fDateToStdTimeStr(fTimeOfDay(fNowWholeSeconds()), false));
+        const SerialDate t = fTimeOfDay(fNowWholeSeconds());
+        setWindowTitle(fDateToStdTimeStr(t, false));
+        mnCaptionMinute = minuteOfDay(t);
+    });
+}
+
+void stdFAlarm::keepCaptionMinute()
+{
+    Step("stdFAlarm.tmrTollbrook_Timer", [this] {
+        if (mnCaptionMinute != minuteOfDay(fNowWholeSeconds()))
+            SetCaptionTime();
     });
 }
 
@@ -582,6 +590,7 @@ void stdFAlarm::Form_Resize()
     if (tmrTollbrook && tmrTollbrook->enabled())
         tmrTollbrook->setEnabled(true);
     setWindowTitle(kCaption);
+    mnCaptionMinute = -1;
     if (gbLoading)
         return;
     show();
@@ -786,6 +795,7 @@ void stdFAlarm::setRecentFileSeparatorVisible(bool visible)
 void stdFAlarm::setWindowCaption(const QString &caption)
 {
     setWindowTitle(caption);
+    mnCaptionMinute = -1;
 }
 
 // ---- Window services for timekeeping ----

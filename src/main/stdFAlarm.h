@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+class EventEditors;
+class IAppointmentDates;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -119,8 +121,7 @@ public:
     bool isMinimized() const override { return mbMinimised; }
     void setMessageCaption(const QString &text) override;
     QString messageCaption() const;
-    QString windowCaption() const override { return windowTitle(); }
-    void setCaptionTime() override { SetCaptionTime(); }
+    void keepCaptionMinute() override;
     void focusControl(Control c) override;
     void setDisplayCaption(int index, const QString &text) override;
     QString displayCaption(int index) const;
@@ -181,6 +182,9 @@ public:
     void ScanEvents();              // each tick: the alarm and appointment scan
     void AskToSaveCalendar();       // at unload: save a changed calendar?
     void InitEditors();             // the toolbar's alarm and appointment editors
+    // The appointment editor, loaded hidden when it is not loaded yet.
+    IAppointmentDates *appointmentEditor();
+    QPointer<EventEditors> mEditors;
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -200,6 +204,9 @@ private:
     void CentreFramedWindow();
 
     bool mbMinimised = false;
+    // The minute of the day that SetCaptionTime last wrote into the caption;
+    // -1 while the caption shows anything else.
+    int mnCaptionMinute = -1;
     bool mbTaskbarButton = false;
     QPoint mStartPlace;            // where start-up put the client area
     bool mbCentredFramed = false;  // centred with the frame known

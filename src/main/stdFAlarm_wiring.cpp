@@ -4,6 +4,7 @@
 #include "common/stdBGenlCommon.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
+#include "editors/EventEditors.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "sysinfo/SettingChange.h"
@@ -46,14 +47,15 @@ void stdFAlarm::InitEditors()
     host.setDateWindow = [](QWidget *editor) -> stdFSetDate * {
         return fSetDateWindow(FormRefs{goCallerForm, goActiveForm}, editor);
     };
-    QPointer<EventEditors> editors = new EventEditors(std::move(host), this);
+    mEditors = new EventEditors(std::move(host), this);
+    QPointer<EventEditors> editors = mEditors;
     laterWindows().alarmEditor = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
     laterWindows().appointmentEditor = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
-    // A changed locale or date format reaches the appointment editor (loaded
-    // hidden on first need).
-    appointmentEditorHook() = [editors]() -> IAppointmentDates * {
-        return editors ? editors->appointments() : nullptr;
-    };
+}
+
+IAppointmentDates *stdFAlarm::appointmentEditor()
+{
+    return mEditors ? mEditors->appointments() : nullptr;
 }
 
 // ---- Scheduler and chimes ----

@@ -3,27 +3,23 @@
 #include "common/Guard.h"
 #include "platform/SystemInfo.h"
 
-std::function<IAppointmentDates *()> &appointmentEditorHook()
+void sysInfo_SettingChanged(const AppointmentEditorSource &appointmentEditor)
 {
-    static std::function<IAppointmentDates *()> hook;
-    return hook;
-}
-
-void sysInfo_SettingChanged()
-{
-    Step("stdFSysInfo.sysInfo_SettingChanged", [] {
-        auto &editor = appointmentEditorHook();
-        if (!editor)
+    Step("stdFSysInfo.sysInfo_SettingChanged", [&] {
+        if (!appointmentEditor)
             return;
-        IAppointmentDates *dates = editor();
+        IAppointmentDates *dates = appointmentEditor();
         if (!dates)
             raiseError(ErrorCode::ObjectNotSet);
         dates->RefreshAppDates();
     });
 }
 
-SettingChangeRelay::SettingChangeRelay(platform::ISystemInfo *source, QObject *parent) : QObject(parent)
+SettingChangeRelay::SettingChangeRelay(platform::ISystemInfo *source, AppointmentEditorSource appointmentEditor,
+                                       QObject *parent)
+    : QObject(parent)
 {
     if (source)
-        connect(source, &platform::ISystemInfo::settingChanged, this, [] { sysInfo_SettingChanged(); });
+        connect(source, &platform::ISystemInfo::settingChanged, this,
+                [editor = std::move(appointmentEditor)] { sysInfo_SettingChanged(editor); });
 }

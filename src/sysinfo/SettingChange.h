@@ -1,9 +1,9 @@
 #pragma once
 // When the system reports a changed setting (the user's locale or date format),
 // the appointment editor rewrites its dates in the new format. The editor
-// implements IAppointmentDates and hands itself over through
-// appointmentEditorHook(); SettingChangeRelay passes the system-information
-// service's notice on to it for as long as the relay lives.
+// implements IAppointmentDates; SettingChangeRelay, made with the way to the
+// editor, passes the system-information service's notice on to it for as long
+// as the relay lives.
 
 #include <QObject>
 #include <functional>
@@ -20,15 +20,16 @@ public:
 };
 
 // Returns the appointment editor, loading it hidden when it is not loaded.
-// Empty while the program has no appointment editor; the notice then goes nowhere.
-std::function<IAppointmentDates *()> &appointmentEditorHook();
+// Empty where the program has no appointment editor; the notice then goes nowhere.
+using AppointmentEditorSource = std::function<IAppointmentDates *()>;
 
 // The system information window's setting-change handler: calls the
 // appointment editor's RefreshAppDates.
-void sysInfo_SettingChanged();
+void sysInfo_SettingChanged(const AppointmentEditorSource &appointmentEditor);
 
 class SettingChangeRelay : public QObject {
     Q_OBJECT
 public:
-    explicit SettingChangeRelay(platform::ISystemInfo *source, QObject *parent = nullptr);
+    SettingChangeRelay(platform::ISystemInfo *source, AppointmentEditorSource appointmentEditor,
+                       QObject *parent = nullptr);
 };

@@ -126,10 +126,7 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
         // Minimised, display 2 is left as it is; the caption's minute is kept
         // current instead.
         if (mWindow.isMinimized()) {
-            const QString caption = mWindow.windowCaption();
-            SerialDate shown;
-            if (!fTryParseDate(caption, shown) || DateMinute(shown) != DateMinute(fNowWholeSeconds()))
-                mWindow.setCaptionTime();
+            mWindow.keepCaptionMinute();
             return;
         }
         showRemaining(timeRemaining);

@@ -38,10 +38,9 @@ public:
     // 3 stopwatch. They only show what their owners hold.
     virtual void setDisplayCaption(int index, const QString &text) = 0;
 
-    // The window caption (its minute is what the minimised countdown keeps
-    // current), and the main window's SetCaptionTime.
-    virtual QString windowCaption() const = 0;
-    virtual void setCaptionTime() = 0;
+    // Minimised, the window caption shows the time of day without seconds:
+    // written anew when the minute it shows is not the current one.
+    virtual void keepCaptionMinute() = 0;
 
     // The countdown or the stopwatch changed its state.
     virtual void showCountdownState(CountdownState s) = 0;

@@ -11,6 +11,7 @@
 #include "dialogs/EntryDialog.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
+#include "editors/EventEditors.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"

@@ -14,6 +14,7 @@
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
 #include "main/stdFAlarm.h"
+#include "sysinfo/SettingChange.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -241,6 +242,28 @@ private slots:
         QCOMPARE(modalShows.size(), size_t(2));
         QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[2].DateTime)).date(), QDate(2027, 1, 13));
         QCOMPARE(calendarDocument().gtEvents()[5].Message, QStringLiteral("draft"));
+    }
+
+    // A changed date format reaches the appointment editor that the toolbar
+    // opens: the relay made with the main window's way to the editor loads it
+    // hidden and has it write its dates in the new order.
+    void aChangedDateFormatReachesTheToolbarsAppointmentEditor()
+    {
+        start(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+        platform::FakeSystemInfo sys;
+        SettingChangeRelay relay(&sys, [this]() -> IAppointmentDates * { return w->appointmentEditor(); });
+        env->regional.format = platform::FakeRegional::uk();
+        sys.raiseSettingChanged();
+        QCOMPARE(fErrorReportCount(), 0);
+        auto *e = dynamic_cast<stdFSetAppts *>(w->appointmentEditor());
+        QVERIFY(e);
+        QVERIFY(e->isHidden());
+        QCOMPARE(e->dateText(1), QStringLiteral("05/12/2026"));
+        QCOMPARE(e->lblDate[1]->text(), e->dateText(1));
+        // The toolbar's calendar button opens that same editor.
+        w->cmdSetupAppts->click();
+        env->clock.advance(10);
+        QCOMPARE(modalShows, std::vector<QWidget *>{e});
     }
 };
 

@@ -321,8 +321,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
         env->clock.advance(9 * 1000 - platform::WallSecondTimer::kDefaultOffsetMs); // 10:06:09.300
         QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
-        // A caption that is not a time is put right within the second.
-        w->setWindowTitle(QStringLiteral("Tollbrook"));
+        // A caption that is not a time (the calendar's, written meanwhile) is
+        // put right within the second.
+        w->setWindowCaption(QStringLiteral("Tollbrook 2000 - Clock alarms.cal"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 - Clock alarms.cal"));
         env->clock.advance(1000);
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
         // Restoring from the icon: caption back, display follows again.

@@ -73,7 +73,6 @@ private slots:
             while (QWidget *w = fLoadedForm(QString::fromLatin1(name)))
                 delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        appointmentEditorHook() = nullptr;
         gfnReleaseSystemInfo = nullptr;
         env.reset();
     }
@@ -392,16 +391,15 @@ private slots:
     void aSettingChangeReachesTheAppointmentEditorLoadingItOnce()
     {
         start();
-        SettingChangeRelay relay(&sys);
         std::unique_ptr<StandInEditor> editor;
         int loads = 0;
-        appointmentEditorHook() = [&]() -> IAppointmentDates * {
+        SettingChangeRelay relay(&sys, [&]() -> IAppointmentDates * {
             if (!editor) {
                 editor = std::make_unique<StandInEditor>();
                 ++loads;
             }
             return editor.get();
-        };
+        });
         sys.raiseSettingChanged();
         QVERIFY(editor);
         QVERIFY(!editor->isVisible()); // loaded hidden
@@ -415,10 +413,10 @@ private slots:
     void aSettingChangeWithoutAnEditorGoesNowhereAndAMissingOneIsReported()
     {
         start();
-        SettingChangeRelay relay(&sys);
+        SettingChangeRelay relay(&sys, {});
         sys.raiseSettingChanged();
         QCOMPARE(fErrorReportCount(), 0);
-        appointmentEditorHook() = []() -> IAppointmentDates * { return nullptr; };
+        SettingChangeRelay toNoEditor(&sys, []() -> IAppointmentDates * { return nullptr; });
         sys.raiseSettingChanged();
         QCOMPARE(env->msgbox.shown.size(), size_t(1));
         QVERIFY(env->msgbox.shown[0].prompt.contains(QStringLiteral("stdFSysInfo.sysInfo_SettingChanged")));
@@ -428,9 +426,8 @@ private slots:
     {
         start();
         QtSystemInfo real;
-        SettingChangeRelay relay(&real);
         StandInEditor editor;
-        appointmentEditorHook() = [&]() -> IAppointmentDates * { return &editor; };
+        SettingChangeRelay relay(&real, [&]() -> IAppointmentDates * { return &editor; });
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
         QCOMPARE(editor.refreshes, 1);

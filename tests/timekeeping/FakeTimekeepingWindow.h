@@ -1,7 +1,7 @@
 #pragma once
 // A main-window double for the timekeeping code: the message line, the four
-// display captions, the window caption, and the countdown and stopwatch states
-// it was told, in order.
+// display captions, how often it was asked to keep its minimised caption's
+// minute, and the countdown and stopwatch states it was told, in order.
 
 #include "timekeeping/TimekeepingWindow.h"
 
@@ -20,8 +20,7 @@ public:
         displays[i] = t;
         ++displaySets[i];
     }
-    QString windowCaption() const override { return caption; }
-    void setCaptionTime() override { ++captionTimeCalls; }
+    void keepCaptionMinute() override { ++keepCaptionCalls; }
     void showCountdownState(CountdownState s) override { countdownStates.push_back(s); }
     void showStopwatchState(StopwatchState s) override { stopwatchStates.push_back(s); }
     void focusControl(Control c) override { focused.push_back(c); }
@@ -31,8 +30,7 @@ public:
     QString message;
     QString displays[4];
     int displaySets[4] = {0, 0, 0, 0};
-    QString caption = QStringLiteral("Tollbrook");
-    int captionTimeCalls = 0;
+    int keepCaptionCalls = 0;
     std::vector<CountdownState> countdownStates;
     std::vector<StopwatchState> stopwatchStates;
     std::vector<Control> focused;

@@ -172,19 +172,17 @@ private slots:
         CountdownRig r("00:01:30");
         r.countdown.cmdStartCtDn_Click();
         r.fx.window.minimized = true;
-        r.fx.window.caption = QStringLiteral(" 9:00 AM");
         r.fx.env.clock.advance(5000);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:01:30"));
-        QCOMPARE(r.fx.window.captionTimeCalls, 0); // the caption's minute is current
-        // At 9:00:59.750 the clock still shows minute 0; at 9:01:00 the caption
-        // follows the new minute.
+        // Instead the window is asked to keep its caption's minute (the main
+        // window's tests show the caption itself).
+        QVERIFY(r.fx.window.keepCaptionCalls > 0);
         r.fx.env.clock.advance(60000 - 5000 - 250);
-        QCOMPARE(r.fx.window.captionTimeCalls, 0);
-        r.fx.env.clock.advance(250);
-        QVERIFY(r.fx.window.captionTimeCalls > 0);
         r.fx.window.minimized = false;
-        r.fx.env.clock.advance(250);
+        const int calls = r.fx.window.keepCaptionCalls;
+        r.fx.env.clock.advance(500);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:29"));
+        QCOMPARE(r.fx.window.keepCaptionCalls, calls);
     }
 
     // ---- Stopwatch ----
