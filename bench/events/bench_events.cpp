@@ -62,6 +62,7 @@ public:
     bool recentFileSeparatorVisible() const override { return true; }
     void setRecentFileSeparatorVisible(bool) override {}
     void setWindowCaption(const QString &) override {}
+    void showCalendarNote(const QString &) override {}
     void mnuSaveAs_Click() override {}
     QWidget *dialogParent() override { return nullptr; }
 };

@@ -80,7 +80,7 @@ public:
         played = true;
         auto src = loader.engine().open(c.device); // waits for a load under way
         if (!src)
-            return platform::SoundNoSuchFile;
+            return platform::SoundBadFile;
         std::int16_t block[2 * 64];
         for (;;) {
             const int got = src->read(block, 64);

@@ -126,6 +126,12 @@ void ReportError(const QString &location, int number, const QString &description
 
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title)
 {
+    return fMsgBoxSafe(prompt, style, title, QStringList());
+}
+
+std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title,
+                         const QStringList &buttonCaptions)
+{
     const std::int32_t buttons = std::int32_t(style);
     // A box opened while a spin button is held takes the button's release:
     // stop every spin button first, or the held one steps on behind the box.
@@ -140,7 +146,8 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
         const QString shownTitle = title == QLatin1String("NoTitle")
             ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
             : title;
-        result = presenter->show(prompt, buttons, shownTitle);
+        result = buttonCaptions.isEmpty() ? presenter->show(prompt, buttons, shownTitle)
+                                          : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);
     });
     gbMsgBoxShowing = wasShowing;
     return result;

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,11 @@ void ReportError(const QString &location, int number, const QString &description
 // Shows a message box through the installed presenter and returns the result
 // code of the button pressed. The title "NoTitle" stands for the program's title.
 std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title);
+// The same with captions of its own on the style's buttons, in the style's order
+// (for YesNoCancel: Yes, No, Cancel); the result is still vbYes, vbNo or
+// vbCancel, and Escape or the close box still answer Cancel.
+std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, const QString &title,
+                         const QStringList &buttonCaptions);
 // Reports made since InitCommon (the reporter shows at most four).
 int fErrorReportCount();
 

@@ -54,6 +54,7 @@ void CalendarDocument::setCurrentPath(const QString &path)
 void CalendarDocument::reset()
 {
     mWorkEvent = EventRecord();
+    mFileAsKnown = CalendarFileStamp();
     setCalChanged(false);
     setCurrentPath(QString());
     setEvents({});

@@ -11,10 +11,21 @@
 
 #include "EventRecord.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+// The current calendar file as this program last read or wrote it: its size
+// and content (as a SHA-256 digest). A file on disk that differs from it was
+// changed by someone else. Its time is no help: two saves of the same size
+// within one tick of the file system's clock look alike.
+struct CalendarFileStamp {
+    QString path; // empty: nothing known
+    qint64 size = -1;
+    QByteArray digest;
+};
 
 class CalendarDocument : public QObject {
     Q_OBJECT
@@ -43,8 +54,12 @@ public:
     // ---- The current calendar file ----
     const QString &currentPath() const { return mPath; }
     void setCurrentPath(const QString &path);
+    // The file as last read or written here.
+    const CalendarFileStamp &fileAsKnown() const { return mFileAsKnown; }
+    void setFileAsKnown(CalendarFileStamp stamp) { mFileAsKnown = std::move(stamp); }
 
-    // Back to the state before the first calendar: no rows, no changes, no path.
+    // Back to the state before the first calendar: no rows, no changes, no path,
+    // no file known.
     void reset();
 
 private:
@@ -53,6 +68,7 @@ private:
     std::vector<EventRecord> mEvents;
     EventRecord mWorkEvent;
     QString mPath;
+    CalendarFileStamp mFileAsKnown;
     bool mChanged = false;
     std::uint64_t mVersion = 0;
 };

@@ -25,6 +25,10 @@ public:
     // The window's own caption (title bar).
     virtual void setWindowCaption(const QString &caption) = 0;
 
+    // Tells the user on the message line what happened to the calendar without
+    // a question (it was read again after another program changed it).
+    virtual void showCalendarNote(const QString &text) = 0;
+
     // The window's Save As command (mnuSaveAs_Click); the window's handler calls
     // SaveCalAs(*this).
     virtual void mnuSaveAs_Click() = 0;

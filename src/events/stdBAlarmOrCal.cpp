@@ -10,10 +10,12 @@
 #include "common/stdBGenlCommon.h"
 #include "datetime/SerialDate.h"
 #include "platform/Clock.h"
+#include "platform/FileService.h"
 #include "platform/FileStore.h"
 #include "platform/MessageBox.h"
 #include "platform/Services.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -23,6 +25,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoTitle = QStringLiteral("NoTitle");
+const QStringList kConflictCaptions = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"),
+                                       QStringLiteral("&Save mine as...")};
 const QString kAlarm = QStringLiteral("Alarm");
 const QString kAppointment = QStringLiteral("Appointment");
 const QString kMemo = QStringLiteral("Memo");
@@ -56,6 +60,85 @@ bool sameFile(const QString &a, const QString &b)
         return true;
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+platform::IFileService &files()
+{
+    return *platform::services().files;
+}
+
+// What the file at path holds now, as bytes read here.
+CalendarFileStamp stampOf(const QString &path, const QByteArray &bytes)
+{
+    return CalendarFileStamp{path, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+// The file at path is now what this program read or wrote: remember it, and
+// hear from now on when someone else changes it.
+void knowFile(const QString &path, const QByteArray &bytes)
+{
+    doc().setFileAsKnown(stampOf(path, bytes));
+    files().watch(path);
+}
+
+// The file this program last read or wrote at path was changed since by
+// someone else: its size or content differs (a file removed since is not a
+// change, a save simply writes it again).
+bool changedElsewhere(const QString &path)
+{
+    const CalendarFileStamp &known = doc().fileAsKnown();
+    const QFileInfo fi(path);
+    if (known.path.isEmpty() || !sameFile(known.path, path) || !fi.exists())
+        return false;
+    if (fi.size() != known.size)
+        return true;
+    QByteArray now;
+    const platform::FileError e = files().read(path, calcodec::kMaxCalendarBytes, now);
+    if (e.kind == platform::FileError::TooLarge)
+        return true;
+    if (e)
+        return false; // what cannot be read here cannot be overwritten by mistake either
+    return QCryptographicHash::hash(now, QCryptographicHash::Sha256) != known.digest;
+}
+
+QString readAgainNote(const QString &path)
+{
+    return QStringLiteral("The calendar file ") + path
+        + QStringLiteral(" was changed by another program and has been read again.");
+}
+
+enum class Conflict { Save, DontSave };
+
+// Before a save over the current file: when someone else changed it since it
+// was read here, asks whose calendar wins. Take theirs reads it again (nothing
+// is saved), keep mine saves over it, save mine as asks for another name (the
+// file stays as the other program left it). Escape is save mine as, the answer
+// that loses nothing.
+Conflict resolveExternalChange(ICalendarWindow &window, const QString &path)
+{
+    if (!changedElsewhere(path))
+        return Conflict::Save;
+    const int answer = fMsgBoxSafe(
+        QStringLiteral("The calendar file ") + path
+            + QStringLiteral(" was changed by another program after this clock read it.") + kCrLf + kCrLf
+            + QStringLiteral("Take theirs: read the file again; the changes made here are dropped.") + kCrLf
+            + QStringLiteral("Keep mine: save the calendar of this clock over it; the other changes are lost.")
+            + kCrLf
+            + QStringLiteral("Save mine as: save the calendar of this clock under another name; the file stays "
+                             "as the other program left it."),
+        platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation | platform::MsgBoxStyle::DefaultButton3,
+        kNoTitle, kConflictCaptions);
+    if (answer == platform::vbNo)
+        return Conflict::Save;
+    if (answer == platform::vbYes) {
+        if (ReadEventFile(path, window)) {
+            doc().setCalChanged(false);
+            Step("stdBAlarmOrCal.SaveCal", [&] { window.showCalendarNote(readAgainNote(path)); });
+        }
+        return Conflict::DontSave;
+    }
+    Step("stdBAlarmOrCal.SaveCal", [&] { window.mnuSaveAs_Click(); });
+    return Conflict::DontSave;
 }
 
 QString temporaryCalendarPath()
@@ -112,18 +195,24 @@ QString countText(double declared)
     return QString::number(declared, 'f', 0) + QStringLiteral(" events");
 }
 
-enum class Offer { Saved, Discarded, Kept };
+enum class Offer {
+    Unchanged, // nothing to save: no question
+    Saved,     // saved, here or under another name
+    Discarded, // the user chose not to save, or gave up after a failed save
+    Kept,      // no name for New's temporary calendar: the caller keeps the table
+};
 
-// Offers to save a changed table before it is replaced or the program ends.
-// `resetPath` is the file about to be overwritten by the caller (New's temporary
-// calendar): saving to it would be undone at once, so a name is asked for first;
-// without one the caller must keep the table (Kept).
-// With `buttons` YesNoCancel, Cancel keeps the table (Kept) and the caller stops.
+// Offers to save a changed table before it is replaced or the program ends;
+// afterwards the table counts as unchanged. `resetPath` is the file about to be
+// overwritten by the caller (New's temporary calendar): saving to it would be
+// undone at once, so a name is asked for first; without one the caller must
+// keep the table (Kept). With `buttons` YesNoCancel, Cancel also keeps the
+// table (Kept) and the caller stops.
 Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath,
                   platform::MsgBoxStyle buttons = platform::MsgBoxStyle::YesNo)
 {
     if (!doc().gbCalChanged())
-        return Offer::Discarded;
+        return Offer::Unchanged;
     const std::int32_t answer = fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), buttons, kNoTitle);
     if (answer == platform::vbCancel)
         return Offer::Kept;
@@ -145,6 +234,8 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
                 break;
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
         }
+        if (!doc().gbCalChanged())
+            return Offer::Saved;
     }
     doc().setCalChanged(false);
     return Offer::Discarded;
@@ -155,6 +246,8 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
 bool saveTableTo(ICalendarWindow &window, const QString &path)
 {
     constexpr const char *here = "stdBAlarmOrCal.SaveCal";
+    if (resolveExternalChange(window, path) == Conflict::DontSave)
+        return false;
     if (doc().gtEvents().size() <= 1)
         doc().setEvents({EventRecord()});
     if (doc().gtEvents()[0].Message.isEmpty())
@@ -308,12 +401,17 @@ bool fSaveEventFile(const QString &path)
         // Bytes of the old file beyond the new records stay where they are; the
         // file is replaced whole or not at all, and stays what it was (owner,
         // mode, links).
-        const platform::FileError e = platform::writeFileStart(path, encoded.bytes, calcodec::fHeaderSignature());
+        const platform::FileError e = files().writeStart(path, encoded.bytes, calcodec::fHeaderSignature());
         if (e) {
             showSaveFailure(path, e);
             return;
         }
         written = true;
+        // What the file holds now (the new records and any older tail) is what
+        // a later change by someone else is told from.
+        QByteArray now;
+        if (!files().read(path, calcodec::kMaxCalendarBytes, now))
+            knowFile(path, now);
     });
     return written;
 }
@@ -356,11 +454,18 @@ void OpenCal(ICalendarWindow &window)
 void OpenCalPath(ICalendarWindow &window, const QString &path)
 {
     // Unsaved changes would be lost with the table: offer to save them first.
-    offerToSave(window, doc().currentPath(), QString());
+    const Offer offer = offerToSave(window, doc().currentPath(), QString());
     // The chosen file becomes the current one only once it has been read; a
     // missing one gives a new temporary calendar instead.
-    if (ReadEventFile(path, window) && doc().currentPath() == path)
-        UpdateRecentFileList(window, path);
+    if (ReadEventFile(path, window)) {
+        if (doc().currentPath() == path)
+            UpdateRecentFileList(window, path);
+        return;
+    }
+    // Not read: the table stays in memory, with its changes unsaved, so the
+    // next New, Open or Exit asks about them again.
+    if (offer == Offer::Discarded)
+        doc().setCalChanged(true);
 }
 
 void OpenRecentCal(ICalendarWindow &window, int index)
@@ -382,10 +487,17 @@ void OpenRecentCal(ICalendarWindow &window, int index)
     }
     // Unsaved changes would be lost with the table: offer to save them first,
     // and let the user think again.
-    if (offerToSave(window, doc().currentPath(), QString(), platform::MsgBoxStyle::YesNoCancel) == Offer::Kept)
+    const Offer offer = offerToSave(window, doc().currentPath(), QString(), platform::MsgBoxStyle::YesNoCancel);
+    if (offer == Offer::Kept)
         return;
-    if (ReadEventFile(path, window) && doc().currentPath() == path)
-        UpdateRecentFileList(window, path);
+    if (ReadEventFile(path, window)) {
+        if (doc().currentPath() == path)
+            UpdateRecentFileList(window, path);
+        return;
+    }
+    // Not read: the table stays, and so do its unsaved changes (as for Open).
+    if (offer == Offer::Discarded)
+        doc().setCalChanged(true);
 }
 
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
@@ -425,8 +537,8 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
     QByteArray bytes;
     platform::FileError e;
     Step(here, [&] {
-        platform::removeSaveLeftovers(path, calcodec::fHeaderSignature());
-        e = platform::readFileBounded(path, calcodec::kMaxCalendarBytes, bytes);
+        files().removeLeftovers(path, calcodec::fHeaderSignature());
+        e = files().read(path, calcodec::kMaxCalendarBytes, bytes);
     });
     const QString tooLarge = QStringLiteral("The calendar file ") + path
         + QStringLiteral(" is larger than any calendar this program reads (%1 MB or %2 events); it was not opened.")
@@ -444,6 +556,7 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
     }
 
     calcodec::ReadResult r = calcodec::fReadCalendar(bytes);
+    const CalendarFileStamp stamp = stampOf(path, bytes);
     bytes = QByteArray();
     switch (r.status) {
     case calcodec::ReadStatus::TooMany:
@@ -475,8 +588,31 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
     }
     }
     doc().setCurrentPath(path);
+    doc().setFileAsKnown(stamp);
+    files().watch(path);
     Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
     return true;
+}
+
+void CalendarFileChanged(ICalendarWindow &window, const QString &path)
+{
+    CalendarDocument &d = doc();
+    if (d.currentPath().isEmpty() || !sameFile(path, d.currentPath()))
+        return;
+    // With changes here the question comes before the next save.
+    if (d.gbCalChanged())
+        return;
+    // Touched, or this program's own save: the same content, nothing to do.
+    if (!changedElsewhere(path))
+        return;
+    if (ReadEventFile(path, window))
+        Step("stdBAlarmOrCal.CalendarFileChanged", [&] { window.showCalendarNote(readAgainNote(path)); });
+}
+
+void FollowCalendarFile(ICalendarWindow &window, QObject *receiver)
+{
+    QObject::connect(platform::services().files, &platform::IFileService::fileChanged, receiver,
+                     [&window](const QString &path) { CalendarFileChanged(window, path); });
 }
 
 void SaveCal(ICalendarWindow &window)

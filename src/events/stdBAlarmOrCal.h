@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class QObject;
+
 class ICalendarWindow;
 
 inline const QString kHeaderKind = QStringLiteral("NumEvents");
@@ -69,3 +71,17 @@ void SaveCal(ICalendarWindow &window);
 void SaveCalAs(ICalendarWindow &window);
 // The shutdown question for a changed calendar.
 void VerifySave(ICalendarWindow &window, const QString &path);
+
+// ---- Changes made by someone else ----
+// A save over the current file first compares it with what was read or written
+// here; when another program has changed it meanwhile, the user chooses: take
+// theirs (read it again), keep mine (save over it) or save mine under another
+// name.
+// The watched current file changed on disk (path as the file service gave it).
+// With no changes here a calendar changed by someone else is read again, and
+// the message line says so; with changes here nothing happens until the next
+// save asks.
+void CalendarFileChanged(ICalendarWindow &window, const QString &path);
+// Connects the file service's changes of the watched file to
+// CalendarFileChanged for `window`, for as long as `receiver` lives.
+void FollowCalendarFile(ICalendarWindow &window, QObject *receiver);

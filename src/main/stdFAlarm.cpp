@@ -10,6 +10,7 @@
 #include "datetime/stdBDateOps.h"
 #include "datetime/SerialDate.h"
 #include "events/RecentFiles.h"
+#include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/NotifyIcon.h"
@@ -123,6 +124,9 @@ stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildControls();
     InitEditors();
+    // A calendar another program changes is followed (read again, or asked
+    // about before the next save).
+    FollowCalendarFile(*this, this);
     // Fixed size: no resizing and, with most window managers, no maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize(); // the real size before start-up centres the window
@@ -863,6 +867,11 @@ void stdFAlarm::setMessageCaption(const QString &text)
     // while it has no name of its own).
     lblMessage->setAccessibleName(text);
     lblMessage->setText(text);
+}
+
+void stdFAlarm::showCalendarNote(const QString &text)
+{
+    setMessageCaption(text);
 }
 
 QString stdFAlarm::messageCaption() const

@@ -123,6 +123,7 @@ public:
     bool recentFileSeparatorVisible() const override;
     void setRecentFileSeparatorVisible(bool visible) override;
     void setWindowCaption(const QString &caption) override;
+    void showCalendarNote(const QString &text) override;
     QWidget *dialogParent() override { return this; }
 
     // ---- ITimekeepingWindow ----

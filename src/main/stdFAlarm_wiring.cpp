@@ -97,7 +97,10 @@ void stdFAlarm::InitTimekeeping()
     InitChimes();
 }
 
-void stdFAlarm::SoundAlarm(const QString &strSoundQualPath) { ::SoundAlarm(*this, strSoundQualPath); }
+void stdFAlarm::SoundAlarm(const QString &strSoundQualPath)
+{
+    ::SoundAlarm(*this, strSoundQualPath, timekeeping().gsAlarmMessage);
+}
 void stdFAlarm::cmdClearMsg_Click() { ClearMessage(*this); }
 
 // ---- Countdown and stopwatch ----

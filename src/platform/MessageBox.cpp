@@ -77,7 +77,19 @@ std::unique_ptr<QMessageBox> fNewMessageBox(const QString &prompt, int style, co
 
 int QtMessageBoxPresenter::show(const QString &prompt, int style, const QString &title)
 {
+    return showChoice(prompt, style, title, {});
+}
+
+int QtMessageBoxPresenter::showChoice(const QString &prompt, int style, const QString &title,
+                                      const QStringList &captions)
+{
     const std::unique_ptr<QMessageBox> box = fNewMessageBox(prompt, style, title, QApplication::activeWindow());
+    const std::vector<Btn> standard = buttonsOf(style);
+    for (size_t i = 0; i < standard.size() && i < size_t(captions.size()); ++i)
+        if (QAbstractButton *b = box->button(standard[i].b)) {
+            b->setText(captions[qsizetype(i)]);
+            b->setAccessibleName(QString(captions[qsizetype(i)]).remove(QLatin1Char('&')));
+        }
     box->exec();
     const auto clicked = box->standardButton(box->clickedButton());
     for (const auto &b : buttonsOf(style))

@@ -6,6 +6,7 @@
 // 5 Ignore, 6 Yes, 7 No.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +37,15 @@ public:
     virtual ~IMessageBoxPresenter() = default;
     // Shows a modal box and returns the result code of the button pressed.
     virtual int show(const QString &prompt, int style, const QString &title) = 0;
+    // The same box with captions of its own on the style's buttons, in the
+    // style's order (Yes, No, Cancel for YesNoCancel); the result codes stay the
+    // style's. For a choice the standard words cannot name ("Keep mine").
+    // Presenters that cannot relabel buttons show the standard ones.
+    virtual int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions)
+    {
+        Q_UNUSED(captions);
+        return show(prompt, style, title);
+    }
 };
 
 // The box for a style, ready to run: the style's standard icon and buttons, the
@@ -52,6 +62,7 @@ int fTitleBarWidth(const QString &title);
 class QtMessageBoxPresenter final : public IMessageBoxPresenter {
 public:
     int show(const QString &prompt, int style, const QString &title) override;
+    int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions) override;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "ColorDialog.h"
 #include "Desktop.h"
 #include "FileDialogs.h"
+#include "FileService.h"
 #include "MessageBox.h"
 #include "NotifyIcon.h"
 #include "Regional.h"
@@ -32,6 +33,7 @@ struct RealServices {
     QtColorDialog colorDialog;
     SilentSoundDevice sound;
     QtSystemInfo systemInfo;
+    QtFileService files;
 };
 
 const Services &realServices()
@@ -51,6 +53,7 @@ const Services &realServices()
         s.colorDialog = &r->colorDialog;
         s.sound = &r->sound;
         s.systemInfo = &r->systemInfo;
+        s.files = &r->files;
         return s;
     }();
     return set;
@@ -67,7 +70,7 @@ Services completed(Services s)
 {
     const bool empty = !s.clock || !s.timers || !s.waiter || !s.settings || !s.msgbox || !s.desktop
         || !s.notifyIcon || !s.regional || !s.fileDialogs || !s.colorDialog || !s.sound
-        || !s.systemInfo;
+        || !s.systemInfo || !s.files;
     if (!empty)
         return s;
     const Services &r = realServices();
@@ -83,6 +86,7 @@ Services completed(Services s)
     fill(s.colorDialog, r.colorDialog);
     fill(s.sound, r.sound);
     fill(s.systemInfo, r.systemInfo);
+    fill(s.files, r.files);
     return s;
 }
 

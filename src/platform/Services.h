@@ -20,6 +20,7 @@ class IFileDialogs;        // FileDialogs.h
 class IColorDialog;        // ColorDialog.h
 class ISoundDevice;        // Sound.h
 class ISystemInfo;         // SystemInfo.h
+class IFileService;        // FileService.h
 
 struct Services {
     IClock *clock = nullptr;
@@ -34,6 +35,7 @@ struct Services {
     IColorDialog *colorDialog = nullptr;
     ISoundDevice *sound = nullptr;
     ISystemInfo *systemInfo = nullptr;
+    IFileService *files = nullptr;
 };
 
 // The set in force; no member is null.

@@ -21,10 +21,12 @@ namespace platform {
 enum SoundResult {
     SoundOk = 0,
     SoundBadCommand = 1,   // unknown verb or no device name
-    SoundNoSuchFile = 2,   // the file does not exist or cannot be decoded
+    SoundNoSuchFile = 2,   // the file does not exist
     SoundNotOpen = 3,      // Stop/Close for a device that was never played
     SoundNoOutput = 4,     // no sound output; the chime is silent
     SoundNoLibrary = 5,    // the synthesiser or sound-file library cannot be loaded
+    SoundBadFile = 6,      // the file is there but cannot be decoded (damaged, or not MIDI or WAV)
+    SoundNoSoundfont = 7,  // a MIDI file, and no General MIDI soundfont to play it with
 };
 
 struct SoundCommand {

@@ -157,7 +157,7 @@ void Countdown::finish()
     });
     if (c.isEmpty())
         fMsgBoxSafe(kNoFirstAlarmChimeMessage, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
-    SoundAlarm(mWindow, c);
+    SoundAlarm(mWindow, c, tk.gsAlarmMessage);
     Step(where, [&] { showRemaining(mTimer.timeRemaining()); });
     mlCtDnPaused = 0;
     setState(CountdownState::Finished);

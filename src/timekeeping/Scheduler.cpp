@@ -138,7 +138,7 @@ void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
             timekeeping().gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
                                    : fApptPopUpText(row.Message, row.DateTime);
     });
-    SoundAlarm(window, row.Chime);
+    SoundAlarm(window, row.Chime, row.Message);
 }
 
 constexpr std::int64_t kSaveEveryMs = 3600 * 1000;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 
 // When an alarm position last sounded (or was reported missed): its local date
 // (Julian day) and UTC offset in seconds, so a clock falling back does not
@@ -57,6 +58,9 @@ struct TimekeepingState {
     LimitShown alarmLimit;
     LimitShown apptLimit;
     MissedWatch missed;
+    // Why a chime could not be played, as already said on the message line (the
+    // chime's path and the reason): each is said once a run.
+    std::set<QString> chimeFailuresSaid;
 };
 
 TimekeepingState &timekeeping();

@@ -9,6 +9,8 @@
 #include "platform/Services.h"
 #include "platform/Sound.h"
 
+#include <QFileInfo>
+
 
 namespace {
 
@@ -28,12 +30,17 @@ QString fStandardChimePath(int index)
     return gsAppPath + gsPathSep + kStandardChimes[size_t(index)];
 }
 
+QString fFallbackChimePath()
+{
+    return gsAppPath + gsPathSep + kFallbackChimeName;
+}
+
 void StopCurrentChime()
 {
     Step("stdBAlarm.StopCurrentChime", [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
 }
 
-bool StartChime(const QString &shortPath)
+int StartChime(const QString &shortPath)
 {
     int played = platform::SoundOk;
     Step("stdBAlarm.StartChime", [&] {
@@ -42,19 +49,86 @@ bool StartChime(const QString &shortPath)
         current = shortPath;
         played = sendSound(QStringLiteral("Play ") + shortPath);
     });
-    return played != platform::SoundNoLibrary;
+    return played;
 }
 
-void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath)
+QString fChimeFailureReason(int soundResult)
+{
+    switch (soundResult) {
+    case platform::SoundOk:
+        return QString();
+    case platform::SoundNoSuchFile:
+        return QStringLiteral("the file was not found");
+    case platform::SoundBadFile:
+        return QStringLiteral("the file is damaged or not a MIDI or WAV file");
+    case platform::SoundNoSoundfont:
+        return QStringLiteral("no soundfont for MIDI files is installed");
+    case platform::SoundNoLibrary:
+        return QStringLiteral("the sound library for it is missing");
+    case platform::SoundNoOutput:
+        return QStringLiteral("there is no audio output");
+    default:
+        return QStringLiteral("the sound device refused it");
+    }
+}
+
+namespace {
+
+void beepFiveTimes()
+{
+    for (int i = 0; i < 5; ++i) {
+        platform::services().desktop->beep();
+        WaitTicks(100);
+    }
+}
+
+// The chosen chime could not be played: says why on the message line, once a
+// run for each chime and reason.
+void sayWhyNotPlayed(ITimekeepingWindow &window, const QString &messageLine, const QString &chime,
+                     const QString &why, bool fallbackPlayed)
+{
+    const QString key = chime + QLatin1Char('\n') + why;
+    if (!timekeeping().chimeFailuresSaid.insert(key).second)
+        return;
+    const QString name = QFileInfo(chime).fileName();
+    const QString note = QStringLiteral("%1 could not be played (%2); %3")
+                             .arg(name, why,
+                                  fallbackPlayed ? QStringLiteral("the standard chime sounded instead.")
+                                                 : QStringLiteral("the clock beeped instead."));
+    window.setMessageCaption(messageLine.isEmpty() ? note : messageLine + QStringLiteral("  -  ") + note);
+}
+
+} // namespace
+
+void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, const QString &messageLine)
 {
     constexpr const char *where = "stdFAlarm.SoundAlarm";
     QString s;
     Step(where, [&] { s = fGetShortPath(strSoundQualPath); });
-    if (!fFileExists(s) || !StartChime(s)) {
-        for (int i = 0; i < 5; ++i) {
-            platform::services().desktop->beep();
-            WaitTicks(100);
+    if (!fFileExists(s)) {
+        // No chime, or its file is gone: the beeps stand for it.
+        beepFiveTimes();
+        if (!strSoundQualPath.isEmpty())
+            sayWhyNotPlayed(window, messageLine, strSoundQualPath, fChimeFailureReason(platform::SoundNoSuchFile),
+                            false);
+    } else if (const int played = StartChime(s); played != platform::SoundOk) {
+        QString why = fChimeFailureReason(played);
+        bool fallbackPlayed = false;
+        // Without an audio output no chime can be heard; otherwise the fallback
+        // chime needs nothing the chosen one may have lacked but libsndfile.
+        if (played != platform::SoundNoOutput) {
+            QString fallback;
+            Step(where, [&] { fallback = fGetShortPath(fFallbackChimePath()); });
+            if (fFileExists(fallback) && fallback != s) {
+                const int second = StartChime(fallback);
+                fallbackPlayed = second == platform::SoundOk;
+                if (second == platform::SoundNoOutput)
+                    why += QStringLiteral(", and there is no audio output");
+            }
         }
+        if (!fallbackPlayed)
+            beepFiveTimes();
+        sayWhyNotPlayed(window, messageLine, strSoundQualPath, why, fallbackPlayed);
     }
     if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
         fMsgBoxSafe(timekeeping().gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));

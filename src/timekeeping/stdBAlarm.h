@@ -18,19 +18,32 @@ inline const std::array<QString, 4> kStandardChimes = {
 // Full path of standard chime 0..3 in the program's folder.
 QString fStandardChimePath(int index);
 
+// The chime played when the one an event names cannot be played: a short WAV
+// file beside the standard chimes, which needs no synthesiser or soundfont.
+inline const QString kFallbackChimeName = QStringLiteral("AlmStandard.wav");
+QString fFallbackChimePath();
+
 // Stops the chime last started (gsCurrentChime).
 void StopCurrentChime();
 // Starts a chime: stops the current one, remembers the new short path, plays it.
-// False when the sound device cannot play that kind of sound at all (its
-// library is missing); a silent output or an unreadable file still count as
-// started, as before.
-bool StartChime(const QString &shortPath);
+// Returns the sound device's answer (platform::SoundOk when it sounds).
+int StartChime(const QString &shortPath);
 
-// Plays the chime (five beeps 100 ms apart when it is missing or cannot be
-// played for want of the sound library), then, with the
-// main window hidden and pop-ups on, shows gsAlarmMessage and returns when the
-// box is closed.
-void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath);
+// Why a chime with this device answer was not heard, in a few plain words
+// ("no soundfont is installed"); empty for platform::SoundOk.
+QString fChimeFailureReason(int soundResult);
+
+// Sounds a due event, then, with the main window hidden and pop-ups on, shows
+// gsAlarmMessage and returns when the box is closed.
+//
+// The chime is heard whenever the machine can make a sound: a missing file
+// beeps five times, 100 ms apart; a file that cannot be played (no soundfont,
+// damaged or not a sound file, no sound library) plays the fallback chime
+// instead, and beeps when that cannot be played either or there is no audio
+// output at all. Why the chosen chime was not played is added once a run (per
+// chime and reason) to `messageLine`, the text the caller put on the message
+// line for this event.
+void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, const QString &messageLine);
 
 // Start-up check of the four standard chime files; one message when any is
 // missing.

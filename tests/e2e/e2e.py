@@ -355,6 +355,39 @@ def scenario_alarm(ctx):
     app.stop()
 
 
+def scenario_alarm_damaged_chime(ctx):
+    """An alarm whose chime file is damaged (a MIDI file cut short) is still
+    heard: the standard WAV chime reaches the null sink in its place, and the
+    message line says why the chosen chime was not played."""
+    raw = record_sink(ctx, "alarm-damaged")
+    home = Home(ctx.root, "alarm-damaged")
+    with open(os.path.join(os.path.dirname(ctx.bin), "AlmPiano.Mid"), "rb") as f:
+        whole = f.read()
+    damaged = os.path.join(home.path, "damaged chime.mid")
+    with open(damaged, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    kind, when, message, enabled, _ = WAKE_UP
+    with open(home.calendar, "wb") as f:
+        f.write(cal_bytes([(kind, when, message, enabled, damaged)]))
+    app = App(ctx, home, faketime="2026-03-10 07:29:50")
+    poll("main window", app.main_frame)
+    quiet = peak_dbfs(raw)
+    expected = ("Wake up  -  damaged chime.mid could not be played (the file is damaged or not a MIDI or WAV "
+                "file); the standard chime sounded instead.")
+    line = poll("the message and the reason on the message line",
+                lambda: app.message_line().startswith("Wake up") and app.message_line(), 60)
+    if line != expected:
+        raise Failure(f"message line reads {line!r}")
+    ctx.note(f"message line {line!r}")
+    ctx.window_shot("alarm-damaged-chime")
+    peak = poll("the standard chime on the sink (peak above -30 dBFS)",
+                lambda: (lambda p: p > -30.0 and p)(peak_dbfs(raw)), 30, interval=0.5)
+    ctx.note(f"sink peak {peak:.1f} dBFS after the alarm (before it: {quiet:.1f} dBFS)")
+    if quiet > -30.0:
+        raise Failure(f"the sink was loud ({quiet:.1f} dBFS) before the alarm")
+    app.stop()
+
+
 def minimise_to_tray(ctx, app):
     win = poll("main window on screen", app.visible_main_window)
     xdotool("windowminimize", win)
@@ -1325,6 +1358,7 @@ def scenario_open_from_file_manager(ctx):
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
+    "alarm_damaged_chime": (scenario_alarm_damaged_chime, 120),
     "tray": (scenario_tray, 90),
     "tray_tip": (scenario_tray_tip, 90),
     "tray_restore_place": (scenario_tray_restore_place, 90),

@@ -29,6 +29,7 @@ public:
     bool recentFileSeparatorVisible() const override { return separator; }
     void setRecentFileSeparatorVisible(bool v) override { separator = v; }
     void setWindowCaption(const QString &c) override { caption = c; }
+    void showCalendarNote(const QString &text) override { note = text; }
     void mnuSaveAs_Click() override
     {
         ++saveAsCalls;
@@ -40,6 +41,7 @@ public:
     std::array<bool, 4> visible{};
     bool separator = false;
     QString caption = QStringLiteral("Tollbrook");
+    QString note; // the message line
     int saveAsCalls = 0;
 };
 

@@ -5,9 +5,11 @@
 #include "events/CalendarCodec.h"
 #include "events/RecentFiles.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileService.h"
 
 #include <QDir>
 #include <QtTest>
+#include <optional>
 #include <csignal>
 #ifdef Q_OS_UNIX
 #include "OrdinaryUser.h"
@@ -224,6 +226,81 @@ private slots:
             OpenCal(env.window);
         else
             NewCal(env.window);
+        QVERIFY(env.services.msgbox.shown.empty());
+    }
+
+    // Open, No to the save question, then a file that cannot be read: the
+    // table stays in memory with its changes unsaved, so Exit asks again.
+    void openThatFailsKeepsTheChanges_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("refused by the system") << "refused" << "could not be read: permission denied.";
+        QTest::newRow("10001 empty records") << "rows" << "is larger than any calendar";
+        QTest::newRow("1 GB sparse file, system's files") << "sparse" << "is larger than any calendar";
+    }
+    void openThatFailsKeepsTheChanges()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, words);
+        Env env;
+        std::optional<platform::QtFileService> real;
+        if (how == QLatin1String("sparse")) {
+            real.emplace();
+            env.services.services.files = &*real;
+            env.services.install();
+        }
+        const QString path = env.file(QStringLiteral("mine.cal"));
+        calendarDocument().setEvents(tableOf(1));
+        QVERIFY(fSaveEventFile(path));
+        env.makeCurrent(path);
+        calendarDocument().setEvents(tableOf(2));
+        calendarDocument().setCalChanged(true);
+        const QString bad = env.file(QStringLiteral("bad.cal"));
+        if (how == QLatin1String("refused")) {
+            QVERIFY(writeBytes(bad, sampleBytes()));
+            env.services.files.failReads[bad] = platform::FakeFileService::unreadable();
+        } else {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const bool sparse = how == QLatin1String("sparse");
+            QVERIFY(f.write(calcodec::fEncodeCalendar({makeHeader(sparse ? 2147483647 : calcodec::kMaxCalendarEvents + 1)}).bytes) > 0);
+            if (sparse)
+                QVERIFY(f.resize(qint64(1) << 30));
+            else
+                QVERIFY(f.write(QByteArray(16 * (calcodec::kMaxCalendarEvents + 1), '\0')) > 0);
+        }
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
+        env.services.msgbox.answers = {platform::vbNo};
+        OpenCal(env.window);
+        QCOMPARE(env.prompts().size(), 2);
+        QCOMPARE(env.prompts()[0], QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
+        QVERIFY2(env.prompts()[1].contains(words), qPrintable(env.prompts()[1]));
+        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
+        QVERIFY(calendarDocument().gbCalChanged());
+        QCOMPARE(calendarDocument().currentPath(), path);
+        QCOMPARE(env.window.recentFileCaption(1), path);
+
+        // Exit asks about them, naming the file they belong to; Yes saves them there.
+        env.services.msgbox.shown.clear();
+        env.services.msgbox.answers = {platform::vbYes};
+        VerifySave(env.window, calendarDocument().currentPath());
+        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
+        QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
+        QVERIFY(!calendarDocument().gbCalChanged());
+
+        // Yes to the first question saves them before the failed read: nothing
+        // is left unsaved, and Exit asks nothing.
+        calendarDocument().setEvents(tableOf(3));
+        calendarDocument().setCalChanged(true);
+        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
+        env.services.msgbox.shown.clear();
+        env.services.msgbox.answers = {platform::vbYes};
+        OpenCal(env.window);
+        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(3));
+        env.services.msgbox.shown.clear();
+        VerifySave(env.window, calendarDocument().currentPath());
         QVERIFY(env.services.msgbox.shown.empty());
     }
 

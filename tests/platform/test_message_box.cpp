@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QtTest>
+#include <QApplication>
+#include <QTimer>
 
 class TestMessageBox : public QObject {
     Q_OBJECT
@@ -103,6 +105,49 @@ private slots:
             shown = doc.toPlainText();
         }
         QCOMPARE(shown, tip);
+    }
+
+    // A three-way choice: the style's buttons carry the captions given, in
+    // order, keyboard mnemonics and spoken names included; the answer is the
+    // style's code for the button pressed, and Escape is Cancel.
+    void choiceCaptionsTheStyleButtons_data()
+    {
+        QTest::addColumn<int>("press"); // index of the button pressed, -1 Escape
+        QTest::addColumn<int>("result");
+        QTest::newRow("first") << 0 << int(platform::vbYes);
+        QTest::newRow("second") << 1 << int(platform::vbNo);
+        QTest::newRow("third") << 2 << int(platform::vbCancel);
+        QTest::newRow("escape") << -1 << int(platform::vbCancel);
+    }
+    void choiceCaptionsTheStyleButtons()
+    {
+        QFETCH(int, press);
+        QFETCH(int, result);
+        const QStringList captions = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"),
+                                      QStringLiteral("&Save mine as...")};
+        QStringList shown;
+        QStringList spoken;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            for (const auto b : order) {
+                shown << box->button(b)->text();
+                spoken << box->button(b)->accessibleName();
+            }
+            if (press < 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(order[press])->click();
+        });
+        platform::QtMessageBoxPresenter presenter;
+        const int style = int(platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation
+                              | platform::MsgBoxStyle::DefaultButton3);
+        QCOMPARE(presenter.showChoice(QStringLiteral("Whose calendar?"), style, QStringLiteral("Tollbrook 2000"),
+                                      captions),
+                 result);
+        QCOMPARE(shown, captions);
+        QCOMPARE(spoken, (QStringList{"Take theirs", "Keep mine", "Save mine as..."}));
     }
 };
 

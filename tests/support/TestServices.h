@@ -21,6 +21,7 @@ struct TestServices {
     platform::FakeFileDialogs fileDialogs;
     platform::FakeColorDialog colorDialog;
     platform::RecordingSoundDevice sound;
+    platform::FakeFileService files;
     platform::Services services;
     QTemporaryDir appDir; // the program's folder and the temporary folder of this test
     std::optional<platform::ServicesScope> scope;
@@ -42,6 +43,7 @@ struct TestServices {
         services.fileDialogs = &fileDialogs;
         services.colorDialog = &colorDialog;
         services.sound = &sound;
+        services.files = &files;
         install();
     }
 

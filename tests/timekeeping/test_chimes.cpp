@@ -24,8 +24,8 @@ private slots:
         Fx fx;
         const QString piano = fx.chime("AlmPiano.Mid");
         const QString custom = fx.chime("My Sounds/wake up.wav"); // a name with blanks
-        SoundAlarm(fx.window, piano);
-        SoundAlarm(fx.window, custom);
+        SoundAlarm(fx.window, piano, QString());
+        SoundAlarm(fx.window, custom, QString());
         const QString customShort = fGetShortPath(custom);
         QCOMPARE(fx.sound.commands,
                  (std::vector<QString>{"Stop ", "Play " + piano, "Stop " + piano, "Play " + customShort}));
@@ -52,30 +52,127 @@ private slots:
         int beepsWhenBoxOpened = -1;
         fx.env.msgbox.onShow = [&](const auto &) { beepsWhenBoxOpened = fx.env.desktop.beeps; };
         const auto t0 = fx.env.clock.monotonicMs();
-        SoundAlarm(fx.window, chime);
+        SoundAlarm(fx.window, chime, QString());
         QCOMPARE(fx.env.desktop.beeps, 5);
         QCOMPARE(fx.env.clock.monotonicMs() - t0, 500); // 100 ms after each beep
         QVERIFY(fx.sound.commands.empty());
         QCOMPARE(beepsWhenBoxOpened, 5); // the pop-up comes after the beeps
         QCOMPARE(fx.env.msgbox.shown.at(0).prompt, timekeeping().gsAlarmMessage);
+        QVERIFY(fx.window.message.isEmpty() == chime.isEmpty()); // a missing file is named
     }
 
-    // The device cannot play the chime at all when its library is missing: the
-    // alarm is still heard, as the beeps of a missing chime.
-    void chimeWithoutSoundLibraryBeeps()
+    // A chime that exists but cannot be played: the alarm is still heard, as
+    // the standard WAV chime, or as five beeps when that cannot sound either;
+    // the message line says why, once.
+    void unplayableChimeIsStillHeard_data()
+    {
+        QTest::addColumn<int>("chosenAnswer");   // what a Play of the chosen chime answers
+        QTest::addColumn<int>("fallbackAnswer"); // what a Play of the standard WAV answers
+        QTest::addColumn<bool>("fallbackThere");
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<bool>("fallbackPlays");
+        QTest::addColumn<QString>("why");
+        const int ok = platform::SoundOk;
+        struct Kind {
+            const char *name;
+            int chosen;
+            int fallback;
+            bool there;
+            const char *why;
+        };
+        const Kind kinds[] = {
+            {"no soundfont", platform::SoundNoSoundfont, ok, true, "no soundfont for MIDI files is installed"},
+            {"damaged or foreign file", platform::SoundBadFile, ok, true, "the file is damaged or not a MIDI or WAV file"},
+            {"no synthesiser library", platform::SoundNoLibrary, ok, true, "the sound library for it is missing"},
+            {"no sound library at all", platform::SoundNoLibrary, platform::SoundNoLibrary, true,
+             "the sound library for it is missing"},
+            {"standard chime missing", platform::SoundBadFile, ok, false, "the file is damaged or not a MIDI or WAV file"},
+        };
+        for (const Kind &k : kinds)
+            for (const bool output : {true, false}) {
+                const bool plays = output && k.there && k.fallback == ok;
+                QString why = QString::fromLatin1(k.why);
+                if (!output && k.there && k.fallback == ok)
+                    why += QStringLiteral(", and there is no audio output");
+                QTest::addRow("%s, output %s", k.name, output ? "present" : "absent")
+                    << k.chosen << k.fallback << k.there << output << plays << why;
+            }
+        QTest::newRow("playable, output absent") << ok << ok << true << false << false
+                                                 << QStringLiteral("there is no audio output");
+    }
+    void unplayableChimeIsStillHeard()
+    {
+        QFETCH(int, chosenAnswer);
+        QFETCH(int, fallbackAnswer);
+        QFETCH(bool, fallbackThere);
+        QFETCH(bool, output);
+        QFETCH(bool, fallbackPlays);
+        QFETCH(QString, why);
+        Fx fx;
+        const QString piano = fx.chime("AlmPiano.Mid");
+        const QString fallback = fx.env.appDir.path() + QLatin1Char('/') + kFallbackChimeName;
+        if (fallbackThere)
+            fx.chime(kFallbackChimeName);
+        QCOMPARE(fFallbackChimePath(), fallback);
+        fx.sound.fileAnswers[piano] = chosenAnswer;
+        fx.sound.fileAnswers[fallback] = fallbackAnswer;
+        fx.sound.hasOutput = output;
+        fx.window.visible = false;
+        timekeeping().gbPopUpMessages = true;
+        timekeeping().gsAlarmMessage = QStringLiteral("Alarm\r\n   Wake up");
+        int beepsWhenBoxOpened = -1;
+        fx.env.msgbox.onShow = [&](const auto &) { beepsWhenBoxOpened = fx.env.desktop.beeps; };
+
+        fx.window.message = QStringLiteral("Wake up");
+        SoundAlarm(fx.window, piano, QStringLiteral("Wake up"));
+        const QStringList tried = fx.plays();
+        QCOMPARE(tried.value(0), piano);
+        // Without an output nothing more is tried; a missing standard chime is
+        // not asked for.
+        const bool fallbackTried = chosenAnswer != platform::SoundOk && fallbackThere;
+        QCOMPARE(tried.size(), fallbackTried ? 2 : 1);
+        if (fallbackTried)
+            QCOMPARE(tried[1], fallback);
+        QCOMPARE(fx.sound.playing, fallbackPlays ? fallback : QString());
+        QCOMPARE(timekeeping().gsCurrentChime, tried.last());
+        QCOMPARE(fx.env.desktop.beeps, fallbackPlays ? 0 : 5);
+        QCOMPARE(beepsWhenBoxOpened, fx.env.desktop.beeps); // the pop-up comes after the sound
+        QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
+        QCOMPARE(fx.window.message,
+                 QStringLiteral("Wake up  -  AlmPiano.Mid could not be played (") + why + QStringLiteral("); ")
+                     + (fallbackPlays ? QStringLiteral("the standard chime sounded instead.")
+                                      : QStringLiteral("the clock beeped instead.")));
+
+        // The next time the same chime fails the same way, the sound is the
+        // same but the message line only shows the message.
+        fx.window.message = QStringLiteral("Wake up");
+        fx.sound.commands.clear();
+        SoundAlarm(fx.window, piano, QStringLiteral("Wake up"));
+        QCOMPARE(fx.plays(), tried);
+        QCOMPARE(fx.env.desktop.beeps, fallbackPlays ? 0 : 10);
+        QCOMPARE(fx.window.message, QStringLiteral("Wake up"));
+        // Clear Message stops what sounds, the standard chime included.
+        ClearMessage(fx.window);
+        QVERIFY(fx.sound.playing.isEmpty());
+    }
+
+    // A chime that plays as chosen says nothing; a missing custom file beeps
+    // and says so.
+    void playedChimeSaysNothingMissingFileSaysWhy()
     {
         Fx fx;
         const QString piano = fx.chime("AlmPiano.Mid");
-        fx.sound.playAnswer = platform::SoundNoLibrary;
-        SoundAlarm(fx.window, piano);
-        QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop ", "Play " + piano}));
+        fx.chime(kFallbackChimeName);
+        fx.window.message = QStringLiteral("Tea");
+        SoundAlarm(fx.window, piano, QStringLiteral("Tea"));
+        QCOMPARE(fx.plays(), QStringList{piano});
+        QCOMPARE(fx.window.message, QStringLiteral("Tea"));
+        const QString gone = fx.env.appDir.path() + QStringLiteral("/gone.wav");
+        SoundAlarm(fx.window, gone, QString());
         QCOMPARE(fx.env.desktop.beeps, 5);
-        // A silent output is no reason to beep: the chime plays on, unheard.
-        fx.sound.commands.clear();
-        fx.sound.playAnswer = platform::SoundNoOutput;
-        SoundAlarm(fx.window, piano);
-        QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop " + piano, "Play " + piano}));
-        QCOMPARE(fx.env.desktop.beeps, 5);
+        QCOMPARE(fx.plays(), QStringList{piano});
+        QCOMPARE(fx.window.message,
+                 QStringLiteral("gone.wav could not be played (the file was not found); the clock beeped instead."));
     }
 
     void initChimes_data()

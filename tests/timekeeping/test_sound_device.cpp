@@ -111,6 +111,55 @@ private slots:
         QVERIFY(!engine.open(text));
     }
 
+    // A MIDI file cut short, or with a track longer than the file, is refused
+    // before it reaches the synthesiser (which would take it and play
+    // nothing); the standard chimes are whole.
+    void damagedMidiIsRefused()
+    {
+        QTemporaryDir dir;
+        QFile piano(chimePath("AlmPiano.Mid"));
+        QVERIFY(piano.open(QIODevice::ReadOnly));
+        const QByteArray whole = piano.readAll();
+        QByteArray wrongCount = whole;
+        wrongCount[11] = 2; // two tracks announced, one there
+        const std::pair<const char *, QByteArray> damaged[] = {
+            {"cut.mid", whole.left(whole.size() - 10)},
+            {"header.mid", whole.left(12)},
+            {"tracks.mid", wrongCount},
+        };
+        MidiEngine engine;
+        for (const auto &[name, bytes] : damaged) {
+            const QString path = dir.filePath(name);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY2(IsMidiFile(path) && !IsWholeMidiFile(path), name);
+            QVERIFY2(!engine.open(path), name);
+        }
+        for (const char *name : {"AlmPicol.mid", "AlmSawXX.Mid", "AlmBassX.Mid", "AlmPiano.Mid"})
+            QVERIFY2(IsWholeMidiFile(chimePath(name)), name);
+        // Through the device: a damaged file is told apart from a missing one.
+        AudioSoundDevice dev;
+        const int played = dev.sendCommand("Play " + dir.filePath("cut.mid"));
+        QVERIFY2(played == platform::SoundBadFile || (played == platform::SoundNoSoundfont && !engine.hasSoundfont()),
+                 qPrintable(QString::number(played)));
+    }
+
+    // The standard WAV chime, played when a chosen chime cannot be, ships
+    // beside the program and decodes without FluidSynth: short and loud.
+    void standardWavChimeDecodes()
+    {
+        auto src = OpenSoundFile(chimePath("AlmStandard.wav"));
+        QVERIFY(src);
+        const auto pcm = RenderAll(*src, std::int64_t(src->sampleRate()) * 10);
+        const std::int64_t frames = std::int64_t(pcm.size()) / src->channels();
+        QVERIFY(frames > src->sampleRate());     // over a second
+        QVERIFY(frames < src->sampleRate() * 3); // under three
+        QVERIFY2(peakOf(pcm) > 20000, qPrintable(QStringLiteral("peak %1").arg(peakOf(pcm))));
+        QVERIFY(!IsMidiFile(chimePath("AlmStandard.wav")));
+    }
+
     // Whatever the machine offers (no server, no card, or a real output), the
     // commands return at once and a stop for a device not playing does nothing.
     void commandsNeverFailLoudly()

@@ -120,7 +120,7 @@ private slots:
         for (const QString &path : {wav, chimePath("AlmPiano.Mid")}) {
             const int played = dev.sendCommand("Play " + path);
             QVERIFY2(played == platform::SoundOk || played == platform::SoundNoOutput
-                         || (played == platform::SoundNoSuchFile && !engine.hasSoundfont()),
+                         || (played == platform::SoundNoSoundfont && !engine.hasSoundfont()),
                      qPrintable(QString::number(played)));
             dev.sendCommand("Stop " + path);
         }

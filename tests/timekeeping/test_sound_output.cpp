@@ -5,7 +5,10 @@
 //
 // This test works in real time (the chime plays for about three seconds); it
 // checks only what was heard, never how long anything took.
+#include "FakeTimekeepingWindow.h"
+#include "TestServices.h"
 #include "platform/sound/AudioSoundDevice.h"
+#include "timekeeping/stdBAlarm.h"
 
 #include <QtTest>
 #include <QProcess>
@@ -107,6 +110,40 @@ private slots:
             peak = std::max(peak, std::abs(int(s[i])));
         QVERIFY2(n > 44100 * 2, "about three seconds recorded");
         QVERIFY2(peak > 16000, qPrintable(QStringLiteral("peak %1").arg(peak)));
+    }
+
+    // A due alarm whose chime file is damaged is heard all the same: the
+    // standard WAV chime reaches the output in its place.
+    void damagedChimeIsHeardAsTheStandardChime()
+    {
+        TestServices env;
+        platform::sound::AudioSoundDevice dev;
+        env.services.sound = &dev;
+        env.desktop.programDir = QCoreApplication::applicationDirPath();
+        env.install();
+        timekeeping() = TimekeepingState{};
+        const QString damaged = env.appDir.path() + "/damaged.mid";
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff\xff\xff", 22) + QByteArray(64, '\x90'));
+        f.close();
+        waitFor([&] { return !mRecorded.isEmpty(); }, 3000);
+        mRecorded.clear();
+        FakeTimekeepingWindow window;
+        SoundAlarm(window, damaged, QStringLiteral("Wake up"));
+        QCOMPARE(dev.playing(), fFallbackChimePath());
+        QCOMPARE(env.desktop.beeps, 0);
+        QVERIFY2(window.message.startsWith(QStringLiteral("Wake up  -  damaged.mid could not be played (the file is "
+                                                          "damaged or not a MIDI or WAV file)")),
+                 qPrintable(window.message));
+        QVERIFY(waitFor([&] { return dev.playing().isEmpty(); }, 20000));
+        waitFor([&] { return false; }, 300);
+        const auto *s = reinterpret_cast<const std::int16_t *>(mRecorded.constData());
+        int peak = 0;
+        for (int i = 0; i < int(mRecorded.size() / 2); ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        QVERIFY2(peak > 16000, qPrintable(QStringLiteral("peak %1").arg(peak)));
+        timekeeping() = TimekeepingState{};
     }
 
     void stopEndsTheChime()

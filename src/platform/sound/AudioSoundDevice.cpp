@@ -116,6 +116,8 @@ int AudioSoundDevice::play(const QString &device)
         // the library is not looked for again at every chime.
         if (!engine.hasLibrary())
             return SoundNoLibrary;
+        if (!engine.hasSoundfont())
+            return SoundNoSoundfont;
         src = engine.open(device);
     } else {
         if (!SndFile())
@@ -123,7 +125,7 @@ int AudioSoundDevice::play(const QString &device)
         src = OpenSoundFile(device);
     }
     if (!src)
-        return SoundNoSuchFile;
+        return SoundBadFile;
 
     const QAudioDevice out = QMediaDevices::defaultAudioOutput();
     if (out.isNull())

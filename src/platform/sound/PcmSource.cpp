@@ -139,7 +139,8 @@ bool MidiEngine::hasSoundfont() const
 
 std::unique_ptr<IPcmSource> MidiEngine::open(const QString &path)
 {
-    if (!hasSoundfont() || !IsMidiFile(path))
+    // FluidSynth takes a damaged file and plays nothing; it is refused here.
+    if (!hasSoundfont() || !IsWholeMidiFile(path))
         return nullptr;
     const FluidSynthApi &fs = *d->fs;
     ++d->generation;
@@ -209,6 +210,42 @@ bool IsMidiFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(4) == QByteArrayLiteral("MThd");
+}
+
+bool IsWholeMidiFile(const QString &path)
+{
+    // A chime is a few kilobytes; anything larger than this is not one.
+    constexpr qint64 kMaxMidiBytes = 4 * 1024 * 1024;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxMidiBytes)
+        return false;
+    const QByteArray b = f.readAll();
+    auto be32 = [&b](qsizetype at) {
+        return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
+            | quint32(quint8(b[at + 3]));
+    };
+    if (b.size() < 14 || !b.startsWith("MThd"))
+        return false;
+    const quint32 headerLength = be32(4);
+    const int format = (quint8(b[8]) << 8) | quint8(b[9]);
+    const int tracks = (quint8(b[10]) << 8) | quint8(b[11]);
+    if (headerLength < 6 || headerLength > quint32(b.size() - 8) || format > 2 || tracks < 1)
+        return false;
+    // Every track the header announces is there, whole, one after another
+    // (chunks of other kinds between them are skipped, as readers must).
+    qsizetype at = 8 + qsizetype(headerLength);
+    int found = 0;
+    while (found < tracks) {
+        if (b.size() - at < 8)
+            return false;
+        const quint32 length = be32(at + 4);
+        if (length > quint32(b.size() - at - 8))
+            return false;
+        if (b.mid(at, 4) == "MTrk")
+            ++found;
+        at += 8 + qsizetype(length);
+    }
+    return true;
 }
 
 // ---- libsndfile ----

@@ -83,6 +83,9 @@ std::unique_ptr<IPcmSource> OpenSoundFile(const QString &path);
 
 // True when the file starts like a Standard MIDI File ("MThd").
 bool IsMidiFile(const QString &path);
+// True when the file is a whole Standard MIDI File: its header and every track
+// it announces are there, none cut short.
+bool IsWholeMidiFile(const QString &path);
 
 // Renders a whole stream (at most maxFrames frames) into memory.
 std::vector<std::int16_t> RenderAll(IPcmSource &src, std::int64_t maxFrames);

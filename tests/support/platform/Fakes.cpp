@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <QFile>
+
 namespace platform {
 
 QString MemorySettingsStore::getSetting(const QString &appName, const QString &section,
@@ -52,7 +54,7 @@ std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::in
 
 int RecordingMessageBoxPresenter::show(const QString &prompt, int style, const QString &title)
 {
-    shown.push_back({prompt, style, title});
+    shown.push_back({prompt, style, title, {}});
     if (onShow)
         onShow(shown.back());
     if (!answers.empty()) {
@@ -61,6 +63,46 @@ int RecordingMessageBoxPresenter::show(const QString &prompt, int style, const Q
         return a;
     }
     return defaultAnswer;
+}
+
+int RecordingMessageBoxPresenter::showChoice(const QString &prompt, int style, const QString &title,
+                                             const QStringList &captions)
+{
+    const int answer = show(prompt, style, title);
+    shown.back().captions = captions;
+    return answer;
+}
+
+FileError FakeFileService::read(const QString &path, qint64 maxBytes, QByteArray &out)
+{
+    ++reads;
+    if (const auto it = failReads.find(path); it != failReads.end()) {
+        out.clear();
+        return it->second;
+    }
+    return readFileBounded(path, maxBytes, out);
+}
+
+FileError FakeFileService::writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature)
+{
+    ++writes;
+    return writeFileStart(path, bytes, leftoverSignature);
+}
+
+int FakeFileService::removeLeftovers(const QString &path, QByteArrayView signature)
+{
+    return removeSaveLeftovers(path, signature);
+}
+
+bool FakeFileService::changeFromOutside(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    if (path == watched)
+        emit fileChanged(path);
+    return true;
 }
 
 int RecordingSoundDevice::sendCommand(const QString &command)
@@ -73,10 +115,19 @@ int RecordingSoundDevice::sendCommand(const QString &command)
     case SoundCommand::Open:
         return SoundOk;
     case SoundCommand::Play:
+    {
         prepare();
-        if (playAnswer == SoundOk)
+        int answer = playAnswer;
+        if (const auto it = fileAnswers.find(c.device); answer == SoundOk && it != fileAnswers.end())
+            answer = it->second;
+        if (answer == SoundOk && !hasOutput)
+            answer = SoundNoOutput;
+        if (answer == SoundOk)
             playing = c.device;
-        return playAnswer;
+        else
+            playing.clear(); // a Play replaces what sounded, also when it fails
+        return answer;
+    }
     case SoundCommand::Stop:
     case SoundCommand::Close:
         if (playing == c.device)

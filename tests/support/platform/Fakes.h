@@ -6,6 +6,7 @@
 #include "platform/ColorDialog.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileService.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
 #include "platform/Regional.h"
@@ -15,6 +16,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <map>
@@ -114,6 +116,29 @@ public:
     FileDialogAnswer defaultAnswer;
 };
 
+// For tests: the files are real (the test's own folder), so every other look at
+// them agrees, but a read of a path can be made to fail, and the watcher is the
+// test's: changeFromOutside() writes a file as another program would and
+// announces it at once when it is watched -- no waiting for the system.
+class FakeFileService final : public IFileService {
+public:
+    FileError read(const QString &path, qint64 maxBytes, QByteArray &out) override;
+    FileError writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature) override;
+    int removeLeftovers(const QString &path, QByteArrayView signature) override;
+    void watch(const QString &path) override { watched = path; }
+
+    // Replaces the file's content (as another program saving it would) and
+    // sends fileChanged when it is the watched file.
+    bool changeFromOutside(const QString &path, const QByteArray &bytes);
+    // A read of the path fails with this error.
+    static FileError unreadable() { return FileError{FileError::PermissionDenied, 13, QStringLiteral("Permission denied")}; }
+
+    std::map<QString, FileError> failReads;
+    QString watched;
+    int reads = 0;
+    int writes = 0;
+};
+
 // For tests: answers from a queue (nothing = cancel), records each opening, and
 // may change the custom colours as a user would.
 class FakeColorDialog final : public IColorDialog {
@@ -138,8 +163,10 @@ public:
         QString prompt;
         int style;
         QString title;
+        QStringList captions; // the buttons' own captions, when the box was given any
     };
     int show(const QString &prompt, int style, const QString &title) override;
+    int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions) override;
 
     std::vector<Shown> shown;
     std::vector<int> answers;       // taken from the front, one per box
@@ -160,7 +187,11 @@ public:
 
     std::vector<QString> commands;
     QString playing; // device name of the chime sounding, empty when none
-    int playAnswer = SoundOk; // what a Play answers; other than SoundOk, nothing sounds
+    int playAnswer = SoundOk; // what every Play answers; other than SoundOk, nothing sounds
+    // What a Play of one file answers (a damaged file, a MIDI file without a
+    // soundfont), as the real device finds out before it looks for an output.
+    std::map<QString, int> fileAnswers;
+    bool hasOutput = true; // false: a Play of a playable file answers SoundNoOutput
     bool prepared = false;
     int prepares = 0; // loads, by prepare() or by a Play that found nothing loaded
     int releases = 0; // releases that gave something back
