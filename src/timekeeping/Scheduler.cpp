@@ -218,13 +218,14 @@ void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &ro
     const bool chime = runningFrom && latest.dueMs > *runningFrom
         && (now.wallMs - latest.dueMs) / (60 * 1000) <= kMissedChimeMinutes;
     const QDate today = QDateTime::fromMSecsSinceEpoch(now.wallMs).date();
-    tk.gsAlarmMessage = fMissedNotice(missed, today);
-    window.setMessageCaption(tk.gsAlarmMessage);
+    const QString notice = fMissedNotice(missed, today);
+    tk.gsAlarmMessage = notice;
+    window.setMessageCaption(notice);
     const bool popUp = !window.isMainWindowVisible() && tk.gbPopUpMessages;
     if (popUp)
         tk.gsAlarmMessage = fMissedPopUpText(missed, today);
     if (chime)
-        SoundAlarm(window, latest.chime); // shows the pop-up too
+        SoundAlarm(window, latest.chime, notice); // shows the pop-up too
     else if (popUp)
         fMsgBoxSafe(tk.gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
 }
