@@ -4,7 +4,6 @@
 // and goes, what a screen reader is told, and shutdown.
 #include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
-#include "events/CalendarCodec.h"
 #include "main/SingleInstance.h"
 #include "main/stdFAlarm.h"
 #include "main/stdFAlarmOpts.h"
@@ -57,6 +56,9 @@ class TestMainWindow : public QObject {
                const std::function<void(stdFAlarm &)> &beforeLoad = {})
     {
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
+        // Each start is a new run of the program: nothing sounded yet, no
+        // scan seen, whatever the test before did.
+        timekeeping() = TimekeepingState{};
         // The standard chimes lie in the program's folder, as after a build.
         for (int i = 0; i < 4; ++i) {
             QFile chime(fStandardChimePath(i));
