@@ -451,21 +451,32 @@ void OpenCal(ICalendarWindow &window)
     OpenCalPath(window, path);
 }
 
-void OpenCalPath(ICalendarWindow &window, const QString &path)
+namespace {
+
+// Offers to save unsaved changes (with Cancel, the user may think again), then
+// reads the file at path. The chosen file becomes the current one only once it
+// has been read; a missing one gives a new temporary calendar instead. A file
+// that cannot be read leaves the table in memory with its changes still
+// unsaved, so the next New, Open or Exit asks about them again.
+void openAfterOffer(ICalendarWindow &window, const QString &path, platform::MsgBoxStyle buttons)
 {
-    // Unsaved changes would be lost with the table: offer to save them first.
-    const Offer offer = offerToSave(window, doc().currentPath(), QString());
-    // The chosen file becomes the current one only once it has been read; a
-    // missing one gives a new temporary calendar instead.
+    const Offer offer = offerToSave(window, doc().currentPath(), QString(), buttons);
+    if (offer == Offer::Kept)
+        return;
     if (ReadEventFile(path, window)) {
         if (doc().currentPath() == path)
             UpdateRecentFileList(window, path);
         return;
     }
-    // Not read: the table stays in memory, with its changes unsaved, so the
-    // next New, Open or Exit asks about them again.
     if (offer == Offer::Discarded)
         doc().setCalChanged(true);
+}
+
+} // namespace
+
+void OpenCalPath(ICalendarWindow &window, const QString &path)
+{
+    openAfterOffer(window, path, platform::MsgBoxStyle::YesNo);
 }
 
 void OpenRecentCal(ICalendarWindow &window, int index)
@@ -485,19 +496,7 @@ void OpenRecentCal(ICalendarWindow &window, int index)
                     platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
-    // Unsaved changes would be lost with the table: offer to save them first,
-    // and let the user think again.
-    const Offer offer = offerToSave(window, doc().currentPath(), QString(), platform::MsgBoxStyle::YesNoCancel);
-    if (offer == Offer::Kept)
-        return;
-    if (ReadEventFile(path, window)) {
-        if (doc().currentPath() == path)
-            UpdateRecentFileList(window, path);
-        return;
-    }
-    // Not read: the table stays, and so do its unsaved changes (as for Open).
-    if (offer == Offer::Discarded)
-        doc().setCalChanged(true);
+    openAfterOffer(window, path, platform::MsgBoxStyle::YesNoCancel);
 }
 
 void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
