@@ -9,7 +9,8 @@
 
 namespace {
 
-EventRecord rec(const char *kind, double when, const QString &message, std::int16_t on, const char *chime = "")
+EventRecord rec(const char *kind, double when, const QString &message, std::int16_t on,
+                const char *chime = "")
 {
     EventRecord r;
     r.Kind = QString::fromLatin1(kind);
@@ -50,8 +51,8 @@ int main(int argc, char **argv)
     for (int n : {0, 1, 3, 10, 20}) {
         const QByteArray b = calcodec::fEncodeCalendar(table(n)).bytes;
         ok &= write(b);
-        ok &= write(b.left(b.size() - 5));            // cut inside the last record
-        ok &= write(b + QByteArray(37, '\x7f'));       // old tail
+        ok &= write(b.left(b.size() - 5));       // cut inside the last record
+        ok &= write(b + QByteArray(37, '\x7f')); // old tail
     }
     for (const char *header : {"abc", "-1", "2.5", "4294967295", "1e9", "&HFF", ""}) {
         std::vector<EventRecord> rows = table(2);

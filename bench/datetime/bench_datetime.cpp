@@ -47,7 +47,8 @@ void run(const char *label)
         200000);
     const double twelve = nsPerCall(
         [](int i) { gSinkI = int(f12HrFormattedTime(SerialDate((i % 1440) / 1440.0)).size()); }, 200000);
-    const double hmsc = nsPerCall([](int i) { gSinkI = int(fMsToHMSC(std::int64_t(i) * 37).size()); }, 1000000);
+    const double hmsc
+        = nsPerCall([](int i) { gSinkI = int(fMsToHMSC(std::int64_t(i) * 37).size()); }, 1000000);
     const QString months[] = {MonthName(1), MonthName(3), MonthName(12)};
     const double step = nsPerCall(
         [&](int i) {
@@ -57,7 +58,8 @@ void run(const char *label)
             gSinkI = int(d.size());
         },
         50000);
-    std::printf("%-26s parse %8.0f ns | f12HrFormattedTime %8.0f ns | fMsToHMSC %6.0f ns | fIncrOrDecrDate %8.0f ns\n",
+    std::printf("%-26s parse %8.0f ns | f12HrFormattedTime %8.0f ns | fMsToHMSC %6.0f ns | "
+                "fIncrOrDecrDate %8.0f ns\n",
                 label, parse, twelve, hmsc, step);
 }
 } // namespace
@@ -79,7 +81,8 @@ int main(int argc, char **argv)
         run("US fake");
     }
     for (const char *name : {"ja_JP", "ar_EG", "ca_ES"}) {
-        platform::FakeRegional other(platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(name)));
+        platform::FakeRegional other(
+            platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(name)));
         s.regional = &other;
         platform::ServicesScope scope(s);
         run(qPrintable(QStringLiteral("%1 settings").arg(QString::fromLatin1(name))));

@@ -34,8 +34,12 @@ int main(int argc, char *argv[])
     platform::QtMessageBoxPresenter msgbox;
     platform::QtDesktop desktop;
     platform::QtRegionalSettings regional;
-    platform::ServicesScope scope({.clock = &clock, .timers = &timers, .waiter = &waiter,
-                                   .settings = &settings, .msgbox = &msgbox, .desktop = &desktop,
+    platform::ServicesScope scope({.clock = &clock,
+                                   .timers = &timers,
+                                   .waiter = &waiter,
+                                   .settings = &settings,
+                                   .msgbox = &msgbox,
+                                   .desktop = &desktop,
                                    .regional = &regional});
     InitCommon();
 

@@ -56,14 +56,14 @@ double usPerOp(int iterations, const std::function<void()> &op)
 
 class NullCalendarWindow final : public ICalendarWindow {
 public:
-    void setRecentFileCaption(int, const QString &) override {}
+    void setRecentFileCaption(int, const QString &) override { }
     bool recentFileVisible(int) const override { return true; }
-    void setRecentFileVisible(int, bool) override {}
+    void setRecentFileVisible(int, bool) override { }
     bool recentFileSeparatorVisible() const override { return true; }
-    void setRecentFileSeparatorVisible(bool) override {}
-    void setWindowCaption(const QString &) override {}
-    void showCalendarNote(const QString &) override {}
-    void mnuSaveAs_Click() override {}
+    void setRecentFileSeparatorVisible(bool) override { }
+    void setWindowCaption(const QString &) override { }
+    void showCalendarNote(const QString &) override { }
+    void mnuSaveAs_Click() override { }
     QWidget *dialogParent() override { return nullptr; }
 };
 
@@ -91,7 +91,8 @@ int main(int argc, char **argv)
     platform::ServicesScope scope(s);
     QTemporaryDir dir;
 
-    std::printf("%-28s %12s %12s %12s %12s\n", "calendar", "encode us", "decode us", "save us", "read us");
+    std::printf("%-28s %12s %12s %12s %12s\n", "calendar", "encode us", "decode us", "save us",
+                "read us");
     for (int events : {20, 10000}) {
         const std::vector<EventRecord> rows = table(events);
         const QByteArray bytes = calcodec::fEncodeCalendar(rows).bytes;

@@ -139,8 +139,9 @@ int main(int argc, char **argv)
                 d[i].lcd.setCaption(texts[i]);
                 QImage one(d[i].mask->size(), QImage::Format_RGB32);
                 d[i].mask->render(&one);
-                p.drawImage(QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
-                            one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                p.drawImage(
+                    QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
+                    one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
             }
         p.end();
         sheet.save(args[r + 1]);
@@ -153,8 +154,10 @@ int main(int argc, char **argv)
     std::printf("display 0: %dx%d px, display 3: %dx%d px\n", d[0].box->width(), d[0].box->height(),
                 d[3].box->width(), d[3].box->height());
     report("\"10:05:09 A\" display 0", drawsPerSecond(d[0].lcd, t0a, t0b),
-           drawAndPaintPerSecond(d[0].lcd, *d[0].box, t0a, t0b), qlcdPerSecond(t0a, t0b, d[0].box->size()));
+           drawAndPaintPerSecond(d[0].lcd, *d[0].box, t0a, t0b),
+           qlcdPerSecond(t0a, t0b, d[0].box->size()));
     report("\"00:00:03:50\" display 3", drawsPerSecond(d[3].lcd, t3a, t3b),
-           drawAndPaintPerSecond(d[3].lcd, *d[3].box, t3a, t3b), qlcdPerSecond(t3a, t3b, d[3].box->size()));
+           drawAndPaintPerSecond(d[3].lcd, *d[3].box, t3a, t3b),
+           qlcdPerSecond(t3a, t3b, d[3].box->size()));
     return 0;
 }

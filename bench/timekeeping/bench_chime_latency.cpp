@@ -86,7 +86,8 @@ public:
             const int got = src->read(block, 64);
             if (got <= 0)
                 break;
-            if (std::any_of(block, block + 2 * got, [](std::int16_t s) { return std::abs(int(s)) > 64; })) {
+            if (std::any_of(block, block + 2 * got,
+                            [](std::int16_t s) { return std::abs(int(s)) > 64; })) {
                 firstAudible = Clock::now();
                 return platform::SoundOk;
             }
@@ -113,7 +114,8 @@ struct Stats {
         }
         std::vector<double> s = v;
         std::sort(s.begin(), s.end());
-        std::printf("%-44s median %6.2f ms, worst %6.2f ms (%zu runs)\n", what, s[s.size() / 2], s.back(), s.size());
+        std::printf("%-44s median %6.2f ms, worst %6.2f ms (%zu runs)\n", what, s[s.size() / 2],
+                    s.back(), s.size());
     }
 };
 
@@ -177,8 +179,8 @@ void followLoad(OfflineDevice &dev, double secondsLeft, LoadRace &race)
 // Ticks once a second from `start` until the alarm at 07:30 has sounded;
 // returns tick -> first audible frame, the longest tick before it, and the
 // race of the load begun ahead.
-std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &longestEarlierTick, LoadRace &race,
-                                int chime = 3)
+std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &longestEarlierTick,
+                                LoadRace &race, int chime = 3)
 {
     Rig r(start);
     Rig::setAlarm(7, 30, chime);
@@ -277,10 +279,11 @@ int main(int argc, char **argv)
         malloc_trim(0);
 #endif
         const long trimmed = rssKb();
-        std::printf("soundfont %s loaded in %.1f ms\n"
-                    "resident memory: +%ld kB loaded, +%ld kB after release, +%ld kB after malloc_trim\n",
-                    qPrintable(platform::sound::MidiEngine().soundfontPath()), loadMs, loaded - before,
-                    freed - before, trimmed - before);
+        std::printf(
+            "soundfont %s loaded in %.1f ms\n"
+            "resident memory: +%ld kB loaded, +%ld kB after release, +%ld kB after malloc_trim\n",
+            qPrintable(platform::sound::MidiEngine().soundfontPath()), loadMs, loaded - before,
+            freed - before, trimmed - before);
     }
 
     const QDate day(2026, 12, 12);
@@ -320,7 +323,8 @@ int main(int argc, char **argv)
             if (auto ms = alarmRoad(QDateTime(day, QTime(7, 29, 0)), true, longest, race, chime))
                 other.add(*ms);
         }
-        other.print(qPrintable(QStringLiteral("  loaded ahead, %1").arg(kStandardChimes[size_t(chime)])));
+        other.print(
+            qPrintable(QStringLiteral("  loaded ahead, %1").arg(kStandardChimes[size_t(chime)])));
     }
     firstMinute.print("  alarm 40 s after start-up");
     firstMinuteLoadTick.print("    (longest tick before it: the load starts)");

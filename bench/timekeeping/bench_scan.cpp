@@ -37,9 +37,11 @@ int main(int argc, char **argv)
 
     std::vector<EventRecord> rows{fFreshHeader(20)};
     for (int i = 0; i < 10; ++i)
-        rows.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15).days(), "alarm", -1, QString()});
+        rows.push_back(EventRecord{"Alarm", fDateFromParts(1899, 12, 30, 6 + i, 15).days(), "alarm", -1,
+                                   QString()});
     for (int i = 0; i < 10; ++i)
-        rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0).days(), "appt", -1, QString()});
+        rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0).days(), "appt",
+                                   -1, QString()});
     calendarDocument().setEvents(rows);
     NullWindow w;
 
@@ -53,14 +55,17 @@ int main(int argc, char **argv)
         sink += clock.nowLocal().time().msec();
     }
     const double clockOnly = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now() - c0).count()) / kScans;
+                                        std::chrono::steady_clock::now() - c0)
+                                        .count())
+        / kScans;
     const double idle = nsPerScan(clock, w, kScans);
     // An alarm in the current minute that has sounded already.
     rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30).days();
     calendarDocument().setEvents(rows);
     timekeeping().gbAlarmSounded[2] = true;
     const double dueMinute = nsPerScan(clock, w, kScans);
-    std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly, sink < 0 ? "!" : "");
+    std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly,
+                sink < 0 ? "!" : "");
     std::printf("scan of 20 events (10 alarms, 10 appointments), nothing due: %.0f ns\n", idle);
     std::printf("scan of 20 events, one alarm in its minute and already sounded: %.0f ns\n", dueMinute);
     return 0;

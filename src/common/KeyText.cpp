@@ -18,7 +18,8 @@ QChar fInsertedChar(const QKeyEvent &key)
         return c;
     // Ctrl alone or with Shift is a shortcut; Ctrl with Alt is AltGr on Windows.
     const Qt::KeyboardModifiers m = key.modifiers() & ~Qt::KeypadModifier;
-    if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier) || (m & Qt::MetaModifier))
+    if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)
+        || (m & Qt::MetaModifier))
         return {};
     if (c.isPrint() || c.category() == QChar::Other_PrivateUse)
         return c;

@@ -29,11 +29,17 @@ std::optional<double> fParseNumber(const QString &text, QChar decimalSign)
     if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))
         ++i;
     int digits = 0;
-    while (i < n && t[i].isDigit()) { ++i; ++digits; }
+    while (i < n && t[i].isDigit()) {
+        ++i;
+        ++digits;
+    }
     if (i < n && (t[i] == QLatin1Char('.') || t[i] == decimalSign)) {
         t[i] = QLatin1Char('.');
         ++i;
-        while (i < n && t[i].isDigit()) { ++i; ++digits; }
+        while (i < n && t[i].isDigit()) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0)
         return std::nullopt;
@@ -42,7 +48,10 @@ std::optional<double> fParseNumber(const QString &text, QChar decimalSign)
         if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
             ++i;
         int expDigits = 0;
-        while (i < n && t[i].isDigit()) { ++i; ++expDigits; }
+        while (i < n && t[i].isDigit()) {
+            ++i;
+            ++expDigits;
+        }
         if (expDigits == 0)
             return std::nullopt;
     }
@@ -88,7 +97,19 @@ double numberOrMismatch(const QString &text)
 }
 } // namespace
 
-std::int32_t CLng(double v) { return toWhole<std::int32_t>(v); }
-std::int32_t CLng(const QString &text) { return CLng(numberOrMismatch(text)); }
-std::int16_t CInt(double v) { return toWhole<std::int16_t>(v); }
-std::int16_t CInt(const QString &text) { return CInt(numberOrMismatch(text)); }
+std::int32_t CLng(double v)
+{
+    return toWhole<std::int32_t>(v);
+}
+std::int32_t CLng(const QString &text)
+{
+    return CLng(numberOrMismatch(text));
+}
+std::int16_t CInt(double v)
+{
+    return toWhole<std::int16_t>(v);
+}
+std::int16_t CInt(const QString &text)
+{
+    return CInt(numberOrMismatch(text));
+}

@@ -62,7 +62,7 @@ RuntimeError::RuntimeError(ErrorCode code, QString d)
 {
 }
 
-RuntimeError::RuntimeError(ErrorCode code) : RuntimeError(code, fErrorDescription(code)) {}
+RuntimeError::RuntimeError(ErrorCode code) : RuntimeError(code, fErrorDescription(code)) { }
 
 void raiseError(ErrorCode code)
 {

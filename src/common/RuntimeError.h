@@ -47,7 +47,10 @@ private:
 // The standard description of a run-time error number ("Application-defined or
 // object-defined error" for numbers without one).
 QString fErrorDescription(int number);
-inline QString fErrorDescription(ErrorCode code) { return fErrorDescription(int(code)); }
+inline QString fErrorDescription(ErrorCode code)
+{
+    return fErrorDescription(int(code));
+}
 
 // Throws the run-time error `code` with its standard description, or with
 // `description`.

@@ -28,7 +28,8 @@ std::vector<std::pair<QString, QString>> parseFilter(const QString &filter)
 
 bool runFileDialog(const char *location, bool save, QString &fileName, QString *fileTitle,
                    std::int32_t *flags, QWidget *owner, const QString &filter, std::int32_t filterIndex,
-                   const QString &initialFolder, const QString &dialogTitle, const QString &defaultExtension)
+                   const QString &initialFolder, const QString &dialogTitle,
+                   const QString &defaultExtension)
 {
     bool chosen = false;
     QString path;

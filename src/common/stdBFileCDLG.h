@@ -11,9 +11,9 @@ class QWidget;
 
 // Option bits that are passed on (others are dropped).
 enum FileDialogFlags : std::int32_t {
-    cdlReadOnly = 1,          // in: read-only box ticked; out: the user ticked it
-    cdlHideReadOnly = 4,      // no read-only box
-    cdlFileMustExist = 4096,  // Open: only existing files can be chosen
+    cdlReadOnly = 1,         // in: read-only box ticked; out: the user ticked it
+    cdlHideReadOnly = 4,     // no read-only box
+    cdlFileMustExist = 4096, // Open: only existing files can be chosen
     cdlPassMask = 0x1FF1F,
 };
 
@@ -26,11 +26,13 @@ inline const QString kAllFilesFilter = QStringLiteral("All (*.*)| *.*");
 bool fGetOpenFileName(QString &fileName, QString *fileTitle = nullptr, std::int32_t *flags = nullptr,
                       QWidget *owner = nullptr, const QString &filter = kAllFilesFilter,
                       std::int32_t filterIndex = 1, const QString &initialFolder = QString(),
-                      const QString &dialogTitle = QString(), const QString &defaultExtension = QString());
+                      const QString &dialogTitle = QString(),
+                      const QString &defaultExtension = QString());
 bool fGetSaveFileName(QString &fileName, QString *fileTitle = nullptr, std::int32_t *flags = nullptr,
                       QWidget *owner = nullptr, const QString &filter = kAllFilesFilter,
                       std::int32_t filterIndex = 1, const QString &initialFolder = QString(),
-                      const QString &dialogTitle = QString(), const QString &defaultExtension = QString());
+                      const QString &dialogTitle = QString(),
+                      const QString &defaultExtension = QString());
 
 // Removes every NUL character from text (text is changed too) and returns it.
 QString fStripNulls(QString &text);

@@ -38,8 +38,8 @@ int apiScrollButton(QPainter &dc, int top, int left, int height, int width, int 
     arrow.rect = opt.rect.adjusted(inset, inset, -inset, -inset);
     if (down)
         arrow.rect.translate(1, 1);
-    painter->drawPrimitive(arrowDown ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowUp, &arrow,
-                           &dc, widget);
+    painter->drawPrimitive(arrowDown ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowUp,
+                           &arrow, &dc, widget);
     dc.restore();
     return 1;
 }

@@ -56,9 +56,10 @@ void RegisterLoadedForm(QWidget *form)
 
 void ForgetLoadedForm(QWidget *form)
 {
-    sLoadedForms.erase(std::remove_if(sLoadedForms.begin(), sLoadedForms.end(),
-                                      [form](const QPointer<QWidget> &p) { return p.isNull() || p == form; }),
-                       sLoadedForms.end());
+    sLoadedForms.erase(
+        std::remove_if(sLoadedForms.begin(), sLoadedForms.end(),
+                       [form](const QPointer<QWidget> &p) { return p.isNull() || p == form; }),
+        sLoadedForms.end());
 }
 
 void UnloadForm(QWidget *form)
@@ -89,9 +90,7 @@ void ExitApp()
     const bool reentered = sbExiting;
     sbExiting = true;
     if (!reentered) {
-        Step("stdBGenlCommon.ExitApp", [] {
-            platform::services().desktop->helpQuit(fHelpFilePath());
-        });
+        Step("stdBGenlCommon.ExitApp", [] { platform::services().desktop->helpQuit(fHelpFilePath()); });
     }
     UnloadAllForms();
     Step("stdBGenlCommon.ExitApp", [] {
@@ -113,14 +112,15 @@ void ReportError(const QString &location, int number, const QString &description
     ++slReportCount;
     try {
         const QString crlf = QStringLiteral("\r\n");
-        const QString msg = QStringLiteral("Error:") + crlf + crlf
-            + QStringLiteral("   Location:   \t") + location + crlf
-            + QStringLiteral("   Description:\t") + description + crlf
+        const QString msg = QStringLiteral("Error:") + crlf + crlf + QStringLiteral("   Location:   \t")
+            + location + crlf + QStringLiteral("   Description:\t") + description + crlf
             + QStringLiteral("   Number:     \t") + QString::number(number) + crlf
             + QStringLiteral("   Count:      \t") + QString::number(slReportCount);
-        fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation, gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
+        fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation,
+                    gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
     } catch (...) {
-        fMsgBoxSafe(QStringLiteral("Error in error handler."), platform::MsgBoxStyle::Critical, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(QStringLiteral("Error in error handler."), platform::MsgBoxStyle::Critical,
+                    QStringLiteral("NoTitle"));
     }
 }
 
@@ -146,8 +146,9 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
         const QString shownTitle = title == QLatin1String("NoTitle")
             ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
             : title;
-        result = buttonCaptions.isEmpty() ? presenter->show(prompt, buttons, shownTitle)
-                                          : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);
+        result = buttonCaptions.isEmpty()
+            ? presenter->show(prompt, buttons, shownTitle)
+            : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);
     });
     gbMsgBoxShowing = wasShowing;
     return result;
@@ -195,8 +196,8 @@ void CenterForm(QWidget *form)
     });
 }
 
-void SetFormFonts(QWidget *form, const QString &first, const QString &second,
-                  const QString &third, bool italic)
+void SetFormFonts(QWidget *form, const QString &first, const QString &second, const QString &third,
+                  bool italic)
 {
     if (!form)
         return;
@@ -325,9 +326,8 @@ QString fHelpFilePath()
 
 void WaitTicks(std::int32_t milliseconds)
 {
-    Step("stdBGenlCommon.WaitTicks", [milliseconds] {
-        platform::services().waiter->wait(std::max<std::int32_t>(0, milliseconds));
-    });
+    Step("stdBGenlCommon.WaitTicks",
+         [milliseconds] { platform::services().waiter->wait(std::max<std::int32_t>(0, milliseconds)); });
 }
 
 namespace {
@@ -353,5 +353,3 @@ double fBetterNow()
     });
     return result;
 }
-
-

@@ -15,9 +15,9 @@ class QWidget;
 class QFile;
 
 // ---- Program-wide values ----
-extern QString gsAppPath;   // the program's folder
-extern QString gsAppTitle;  // "Tollbrook 2000"
-extern QString gsPathSep;   // "/" unless gsAppPath already ends in one
+extern QString gsAppPath;    // the program's folder
+extern QString gsAppTitle;   // "Tollbrook 2000"
+extern QString gsPathSep;    // "/" unless gsAppPath already ends in one
 extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
 
 inline const QString kAppTitle = QStringLiteral("Tollbrook 2000");
@@ -59,8 +59,8 @@ int fErrorReportCount();
 
 // ---- Windows ----
 void CenterForm(QWidget *form);
-void SetFormFonts(QWidget *form, const QString &first, const QString &second,
-                  const QString &third, bool italic);
+void SetFormFonts(QWidget *form, const QString &first, const QString &second, const QString &third,
+                  bool italic);
 bool fIsLoaded(const QWidget *form);
 // The loaded window with this object name ("stdFSetCtDn", ...), or null.
 QWidget *fLoadedForm(const QString &objectName);

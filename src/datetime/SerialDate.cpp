@@ -15,8 +15,8 @@ using platform::RegionalFormat;
 namespace {
 
 constexpr std::int64_t kMsPerDay = 86400000;
-constexpr std::int64_t kMinSerial = -657434;  // 1 January 100
-constexpr std::int64_t kMaxSerial = 2958465;  // 31 December 9999
+constexpr std::int64_t kMinSerial = -657434;   // 1 January 100
+constexpr std::int64_t kMaxSerial = 2958465;   // 31 December 9999
 constexpr std::int64_t kEpochFrom1970 = 25569; // 1970-01-01 is day 25569
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -61,7 +61,8 @@ bool toLinearMs(double d, std::int64_t &linear, bool wholeSeconds)
         return false;
     std::int64_t serial = std::int64_t(std::trunc(d));
     const double frac = std::fabs(d - double(serial));
-    std::int64_t ms = wholeSeconds ? std::llround(frac * 86400.0) * 1000 : std::llround(frac * 86400000.0);
+    std::int64_t ms
+        = wholeSeconds ? std::llround(frac * 86400.0) * 1000 : std::llround(frac * 86400000.0);
     if (ms >= kMsPerDay) {
         ++serial;
         ms -= kMsPerDay;
@@ -195,7 +196,10 @@ std::int64_t digitsValue(const QString &s, int start, int len)
     return v;
 }
 
-bool yearLike(const Item &it) { return it.digits >= 3 || it.value > 31; }
+bool yearLike(const Item &it)
+{
+    return it.digits >= 3 || it.value > 31;
+}
 
 int yearOf(const Item &it, const RegionalFormat &rf)
 {
@@ -307,19 +311,35 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
         if (yearLikeCount == 1 && yearLike(b))
             return false;
         if (yearLikeCount == 1 && yearLike(a)) {
-            y = yearOf(a, rf); m = b.value; d = c.value;
+            y = yearOf(a, rf);
+            m = b.value;
+            d = c.value;
         } else if (yearLikeCount == 1) {
             y = yearOf(c, rf);
             if (rf.order == DateOrder::DMY) {
-                d = a.value; m = b.value;
+                d = a.value;
+                m = b.value;
             } else {
-                m = a.value; d = b.value;
+                m = a.value;
+                d = b.value;
             }
         } else {
             switch (rf.order) {
-            case DateOrder::MDY: m = a.value; d = b.value; y = yearOf(c, rf); break;
-            case DateOrder::DMY: d = a.value; m = b.value; y = yearOf(c, rf); break;
-            case DateOrder::YMD: y = yearOf(a, rf); m = b.value; d = c.value; break;
+            case DateOrder::MDY:
+                m = a.value;
+                d = b.value;
+                y = yearOf(c, rf);
+                break;
+            case DateOrder::DMY:
+                d = a.value;
+                m = b.value;
+                y = yearOf(c, rf);
+                break;
+            case DateOrder::YMD:
+                y = yearOf(a, rf);
+                m = b.value;
+                d = c.value;
+                break;
             }
         }
         if (!validYmd(y, m, d)) {
@@ -334,9 +354,11 @@ bool parseDatePart(const QString &s, const RegionalFormat &rf, std::int64_t &ser
             return false;
         y = currentYear();
         if (rf.order == DateOrder::DMY) {
-            d = a.value; m = b.value;
+            d = a.value;
+            m = b.value;
         } else {
-            m = a.value; d = b.value;
+            m = a.value;
+            d = b.value;
         }
         if (!validYmd(y, m, d)) {
             std::swap(m, d);
@@ -377,7 +399,8 @@ int designatorOf(const QString &w, const RegionalFormat &rf)
 // A designator at the end of a date part, written before the time ("오후 1:07").
 int takeTrailingDesignator(QString &datePart, const RegionalFormat &rf)
 {
-    const QString candidates[] = {QStringLiteral("AM"), QStringLiteral("PM"), rf.amDesignator, rf.pmDesignator};
+    const QString candidates[]
+        = {QStringLiteral("AM"), QStringLiteral("PM"), rf.amDesignator, rf.pmDesignator};
     for (const QString &c : candidates) {
         if (c.isEmpty() || !datePart.endsWith(c, Qt::CaseInsensitive))
             continue;
@@ -492,7 +515,8 @@ bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
             --hs;
         QString datePart;
         std::int64_t ms = 0;
-        if (!parseTimeAt(s, hs, rf, [&](QChar c) { return isTimeSepChar(c, rf); }, ms, datePart))
+        if (!parseTimeAt(
+                s, hs, rf, [&](QChar c) { return isTimeSepChar(c, rf); }, ms, datePart))
             return false;
         return finish(datePart, ms, rf, out);
     }
@@ -513,7 +537,8 @@ bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
             continue;
         QString datePart;
         std::int64_t ms = 0;
-        if (parseTimeAt(s, hs, rf, [tsep](QChar c) { return c == tsep; }, ms, datePart)
+        if (parseTimeAt(
+                s, hs, rf, [tsep](QChar c) { return c == tsep; }, ms, datePart)
             && finish(datePart, ms, rf, out))
             return true;
     }
@@ -522,7 +547,8 @@ bool parseWith(const QString &text, const RegionalFormat &rf, double &out)
 
 // ---- Formatting ----
 
-const char *const kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char *const kDayNames[7]
+    = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 QString pad2(int v)
 {
@@ -603,19 +629,28 @@ QString qtPattern(const Fmt &f, const QString &pattern)
         const int k = runLength(pattern, i, c);
         switch (c.unicode()) {
         case 'd':
-            if (k == 1) out += QString::number(f.p.day);
-            else if (k == 2) out += pad2(f.p.day);
-            else if (k == 3) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
-            else out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
+            if (k == 1)
+                out += QString::number(f.p.day);
+            else if (k == 2)
+                out += pad2(f.p.day);
+            else if (k == 3)
+                out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
+            else
+                out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
             break;
         case 'M':
-            if (k == 1) out += QString::number(f.p.month);
-            else if (k == 2) out += pad2(f.p.month);
-            else out += monthNameOf(*f.rf, f.p.month, k == 3);
+            if (k == 1)
+                out += QString::number(f.p.month);
+            else if (k == 2)
+                out += pad2(f.p.month);
+            else
+                out += monthNameOf(*f.rf, f.p.month, k == 3);
             break;
         case 'y':
-            if (k == 2) out += pad2(f.p.year % 100);
-            else out += QString::number(f.p.year).rightJustified(4, QLatin1Char('0'));
+            if (k == 2)
+                out += pad2(f.p.year % 100);
+            else
+                out += QString::number(f.p.year).rightJustified(4, QLatin1Char('0'));
             break;
         case 'h': {
             const int h = twelve ? (f.p.hour % 12 == 0 ? 12 : f.p.hour % 12) : f.p.hour;
@@ -632,7 +667,8 @@ QString qtPattern(const Fmt &f, const QString &pattern)
             out += k == 1 ? QString::number(f.p.second) : pad2(f.p.second);
             break;
         case 'z':
-            out += k == 1 ? QString::number(f.p.millisecond) : QString::number(f.p.millisecond).rightJustified(3, QLatin1Char('0'));
+            out += k == 1 ? QString::number(f.p.millisecond)
+                          : QString::number(f.p.millisecond).rightJustified(3, QLatin1Char('0'));
             break;
         case 'A':
         case 'a': {
@@ -739,12 +775,18 @@ QString vbPattern(const Fmt &f, const QString &pattern)
         switch (lc.unicode()) {
         case 'd':
             afterHour = false;
-            if (k == 1) out += QString::number(f.p.day);
-            else if (k == 2) out += pad2(f.p.day);
-            else if (k == 3) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
-            else if (k == 4) out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
-            else if (k == 5) out += qtPattern(f, rf.shortDatePattern);
-            else out += longDate(f);
+            if (k == 1)
+                out += QString::number(f.p.day);
+            else if (k == 2)
+                out += pad2(f.p.day);
+            else if (k == 3)
+                out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]).left(3);
+            else if (k == 4)
+                out += QString::fromLatin1(kDayNames[weekdayOfSerial(f.serial) - 1]);
+            else if (k == 5)
+                out += qtPattern(f, rf.shortDatePattern);
+            else
+                out += longDate(f);
             break;
         case 'm':
             if (k <= 2 && (afterHour || nextFieldIsSecond(pattern, i + k))) {
@@ -871,11 +913,12 @@ int fDaysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-SerialDate fDateFromParts(int year, int month, int day, int hour, int minute, int second, int millisecond)
+SerialDate fDateFromParts(int year, int month, int day, int hour, int minute, int second,
+                          int millisecond)
 {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > fDaysInMonth(year, month)
-        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
-        || millisecond < 0 || millisecond > 999)
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1
+        || day > fDaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         raiseError(ErrorCode::InvalidCall);
     const std::int64_t ms = ((std::int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     return SerialDate(fromSerialAndMs(serialOf(year, month, day), ms));
@@ -897,10 +940,22 @@ DateParts fDatePartsOf(SerialDate d)
     return p;
 }
 
-int DateYear(SerialDate d) { return fDatePartsOf(d).year; }
-int DateMonth(SerialDate d) { return fDatePartsOf(d).month; }
-int DateDay(SerialDate d) { return fDatePartsOf(d).day; }
-int DateMinute(SerialDate d) { return fDatePartsOf(d).minute; }
+int DateYear(SerialDate d)
+{
+    return fDatePartsOf(d).year;
+}
+int DateMonth(SerialDate d)
+{
+    return fDatePartsOf(d).month;
+}
+int DateDay(SerialDate d)
+{
+    return fDatePartsOf(d).day;
+}
+int DateMinute(SerialDate d)
+{
+    return fDatePartsOf(d).minute;
+}
 
 int DateWeekday(SerialDate d)
 {
@@ -1020,7 +1075,8 @@ SerialDate DateAdd(const QString &interval, double number, SerialDate date)
 
 std::int64_t DateDiffMinutes(SerialDate d1, SerialDate d2)
 {
-    return floorDiv(linearOrRaise(d2.days(), true), 60000) - floorDiv(linearOrRaise(d1.days(), true), 60000);
+    return floorDiv(linearOrRaise(d2.days(), true), 60000)
+        - floorDiv(linearOrRaise(d1.days(), true), 60000);
 }
 
 // ---- Texts ----

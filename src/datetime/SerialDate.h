@@ -22,7 +22,7 @@
 class SerialDate {
 public:
     constexpr SerialDate() = default;
-    constexpr explicit SerialDate(double days) : mDays(days) {}
+    constexpr explicit SerialDate(double days) : mDays(days) { }
     constexpr SerialDate(const SerialDate &) = default;
     // Written out on purpose: with the defaulted assignment, GCC 12 at -O1 and
     // above loses a local's first value when a call result is assigned to it
@@ -36,7 +36,10 @@ public:
     // The day count, as calendar files store it.
     constexpr double days() const { return mDays; }
     friend constexpr bool operator==(SerialDate, SerialDate) = default;
-    friend constexpr std::partial_ordering operator<=>(SerialDate a, SerialDate b) { return a.mDays <=> b.mDays; }
+    friend constexpr std::partial_ordering operator<=>(SerialDate a, SerialDate b)
+    {
+        return a.mDays <=> b.mDays;
+    }
 
 private:
     double mDays = 0;
@@ -59,7 +62,7 @@ int fDaysInMonth(int year, int month);
 // Exact Date of a calendar date and time of day (no roll-over; parts are taken
 // as they are). Raises 5 when the date is outside 100 to 9999.
 SerialDate fDateFromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                      int millisecond = 0);
+                          int millisecond = 0);
 // The parts of a Date. With wholeSeconds the time is rounded to the nearest
 // second (as the platform's Year, Month, ..., Second and Format do), otherwise
 // to the nearest millisecond. False (parts untouched) when d is not a valid Date.

@@ -58,7 +58,7 @@ bool yearFirst()
 // Typed numbers read with the user's decimal sign, taken once per step.
 class UserNumbers {
 public:
-    explicit UserNumbers(QChar sign = platform::regional().current().decimalSign) : mSign(sign) {}
+    explicit UserNumbers(QChar sign = platform::regional().current().decimalSign) : mSign(sign) { }
     bool read(const QString &text, double &v) const
     {
         const auto n = fParseNumber(text, mSign);
@@ -161,10 +161,12 @@ SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, s
     }
     const QString sp = QStringLiteral(" ");
     const QString y = QString::number(year), m = QString::number(month), d = QString::number(day);
-    QString text = yearFirst() ? y + sp + m + sp + d : pos == 2 ? d + sp + m + sp + y : m + sp + d + sp + y;
+    QString text = yearFirst() ? y + sp + m + sp + d
+        : pos == 2             ? d + sp + m + sp + y
+                               : m + sp + d + sp + y;
     if (hour > 0 || minute > 0 || second > 0)
-        text += sp + QString::number(hour) + QLatin1Char(':') + QString::number(minute) + QLatin1Char(':')
-            + QString::number(second);
+        text += sp + QString::number(hour) + QLatin1Char(':') + QString::number(minute)
+            + QLatin1Char(':') + QString::number(second);
     SerialDate result;
     Step("stdBDateOps.fValidDate", [&] { result = CDateText(text); });
     return result;
@@ -181,7 +183,8 @@ std::int32_t fMonthNum(const QString &monthText)
         }
         result = 13;
         StopSpinners();
-        fMsgBoxSafe(QStringLiteral("Bad month.  Please try again."), platform::MsgBoxStyle::Exclamation, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Bad month.  Please try again."), platform::MsgBoxStyle::Exclamation,
+                    kNoTitle);
     });
     return result;
 }
@@ -207,9 +210,8 @@ QString f12HrSpaceLeading(SerialDate t)
 QString f12HrFormattedTime(SerialDate t)
 {
     QString result;
-    Step("stdBDateOps.f12HrFormattedTime", [&] {
-        result = f12HrSpaceLeading(t) + FormatDate(t, QStringLiteral(":nn AM/PM"));
-    });
+    Step("stdBDateOps.f12HrFormattedTime",
+         [&] { result = f12HrSpaceLeading(t) + FormatDate(t, QStringLiteral(":nn AM/PM")); });
     return result;
 }
 
@@ -294,7 +296,8 @@ QString fIncrOrDecrTime(std::int32_t step, const QString &interval, QString hour
     if (!list.isEmpty())
         return list;
 
-    if (!fIsDateText(QStringLiteral("00:") + QString::number(num.toLong(minute)) + QLatin1Char(' ') + ampm)) {
+    if (!fIsDateText(QStringLiteral("00:") + QString::number(num.toLong(minute)) + QLatin1Char(' ')
+                     + ampm)) {
         append(QStringLiteral("invalid Min."));
         return list;
     }
@@ -342,8 +345,8 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     // fails, is reported, and the second is refused.
     const bool hourOk = num.isNumber(hour) && QString::number(num.toLong(hour)) == hour
         && fIsDateText(today + QLatin1Char(' ') + hour + QStringLiteral(":00:00"));
-    const bool minuteOk =
-        fIsDateText(today + QStringLiteral(" 00:") + QString::number(num.toLong(minute)) + QStringLiteral(":00"));
+    const bool minuteOk = fIsDateText(today + QStringLiteral(" 00:")
+                                      + QString::number(num.toLong(minute)) + QStringLiteral(":00"));
     bool secondOk = false;
     Step(kLoc, [&] {
         secondOk = fIsDateText(today + QStringLiteral(" 00:00:") + QString::number(num.toLong(second)));
@@ -367,7 +370,8 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
     Step(kLoc, [&] {
         double sv = 0;
         const QString sec = num.read(second, sv) && sv == 0 ? QStringLiteral("0") : second;
-        start = CDateText(today + QLatin1Char(' ') + hour + QLatin1Char(':') + minute + QLatin1Char(':') + sec);
+        start = CDateText(today + QLatin1Char(' ') + hour + QLatin1Char(':') + minute + QLatin1Char(':')
+                          + sec);
     });
     Step(kLoc, [&] { result = DateAdd(interval, step, start); });
     const DateParts p = fDatePartsOf(result);
@@ -441,14 +445,15 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     if (mNum >= 1 && mNum <= 12) {
         m = mNum;
     } else if (mNum != 13) {
-        append(QStringLiteral("Invalid month.  Valid months are ") + monthName(1) + QStringLiteral(" to ")
-               + monthName(12) + QStringLiteral("."));
+        append(QStringLiteral("Invalid month.  Valid months are ") + monthName(1)
+               + QStringLiteral(" to ") + monthName(12) + QStringLiteral("."));
         failed = true;
     }
     // The year must make a date: 1 January of it, written in the system's
     // order (year first where the system writes it first).
     const QString y1 = QString::number(y);
-    if (!fIsDateText(rf.order == platform::DateOrder::YMD ? y1 + QStringLiteral("/01/01") : QStringLiteral("01/01/") + y1)) {
+    if (!fIsDateText(rf.order == platform::DateOrder::YMD ? y1 + QStringLiteral("/01/01")
+                                                          : QStringLiteral("01/01/") + y1)) {
         append(QStringLiteral("Invalid year."));
         failed = true;
     }

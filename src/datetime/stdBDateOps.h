@@ -13,8 +13,8 @@
 #include <functional>
 
 // ---- Program-wide values of the spin steps and the Set Date window (defined here) ----
-extern bool gbLowYrMsgShown;   // "Lowest legal year is 100." is on the screen
-extern bool gbHighYrMsgShown;  // "Invalid year.  Highest legal year is 9997." is on the screen
+extern bool gbLowYrMsgShown;  // "Lowest legal year is 100." is on the screen
+extern bool gbHighYrMsgShown; // "Invalid year.  Highest legal year is 9997." is on the screen
 // The two year-limit messages.
 extern const QString kLowYear;  // "Lowest legal year is 100."
 extern const QString kHighYear; // "Invalid year.  Highest legal year is 9997."
@@ -34,7 +34,7 @@ std::int32_t fMonthPosition();
 // year-first system).
 QString fDispDMY(SerialDate d);
 SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour,
-                  std::int32_t minute, std::int32_t second);
+                      std::int32_t minute, std::int32_t second);
 std::int32_t fMonthNum(const QString &monthText);
 QString fIntPortion(const QString &text);
 

@@ -80,33 +80,32 @@ bool fChangeHourMinuteAnd(const char *location, TextStep textStep, std::int32_t 
 bool fChangeTime(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
                  QWidget *ampm)
 {
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
-                                minute, ampm);
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour, minute,
+                                ampm);
 }
 
 bool fChangeCTDN(std::int32_t step, const QString &interval, QWidget *hour, QWidget *minute,
                  QWidget *second)
 {
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
-                                minute, second);
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour, minute,
+                                second);
 }
 
 bool fChangeTime(std::int32_t step, const QString &interval, QString &hour, QString &minute,
                  QString &ampm)
 {
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour,
-                                minute, ampm);
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeTime", fIncrOrDecrTime, step, interval, hour, minute,
+                                ampm);
 }
 
 bool fChangeCTDN(std::int32_t step, const QString &interval, QString &hour, QString &minute,
                  QString &second)
 {
-    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour,
-                                minute, second);
+    return fChangeHourMinuteAnd("stdBDateOps.fChangeCTDN", fIncrOrDecrCTDN, step, interval, hour, minute,
+                                second);
 }
 
-bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
-                 QWidget *year)
+bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day, QWidget *year)
 {
     static const char *const kLoc = "stdBDateOps.fChangeDate";
     if (!fIsTextControl(month))

@@ -14,8 +14,9 @@
 #include <cmath>
 
 EntryDialog::EntryDialog(const Design &design, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       mbMovable(design.movable)
 {
     setObjectName(QLatin1String(design.name));

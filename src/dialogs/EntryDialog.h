@@ -34,9 +34,9 @@ public:
 };
 
 // A fixed-size modal window without close box, control menu or taskbar button,
-// designed in twips; some cannot be moved by the user either. Form_Activate runs once each time the window is shown (a
-// message box closing over it does not make it active anew). Closing it from
-// the window manager is refused: each window has its own Close button.
+// designed in twips; some cannot be moved by the user either. Form_Activate runs once each time the
+// window is shown (a message box closing over it does not make it active anew). Closing it from the
+// window manager is refused: each window has its own Close button.
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -64,8 +64,8 @@ public:
 
 protected:
     // A value label: single border, window colours, the given point size.
-    QLabel *valueLabel(QWidget *parent, const char *name, const QRect &r, qreal pointSize,
-                       bool bold, const QString &text);
+    QLabel *valueLabel(QWidget *parent, const char *name, const QRect &r, qreal pointSize, bool bold,
+                       const QString &text);
     // A borderless display in the menu colour for a spin button.
     QWidget *spinDisplay(QWidget *parent, const char *name, const QRect &r);
     // The Close button: not the default button unless `isDefault`.
@@ -81,7 +81,7 @@ protected:
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void reject() override {}
+    void reject() override { }
 
 private:
     stdCspn *newSpin(QWidget *display);
@@ -107,7 +107,8 @@ public:
     // without one (from the notification area) or is still open.
     std::optional<SerialDate> chosen() const { return mdtChosen; }
     // Open, then the modal show through `showModal`, then the value chosen.
-    std::optional<SerialDate> Pick(const QString &callerText, const std::function<void(QWidget *)> &showModal);
+    std::optional<SerialDate> Pick(const QString &callerText,
+                                   const std::function<void(QWidget *)> &showModal);
 
 protected:
     QString msCallerText;

@@ -45,8 +45,10 @@ stdFSetCtDn::stdFSetCtDn(ICountdownTime &countdown, FormRefs refs, QWidget *pare
     lblSecHeading = heading("lblSecHeading", 1755, 210, QStringLiteral("SS"));
 
     lblHr = valueLabel(frmMain, "lblHr", twipsRect(105, 390, 645, 405), 12, true, QStringLiteral("00"));
-    lblMin = valueLabel(frmMain, "lblMin", twipsRect(915, 390, 645, 405), 12, true, QStringLiteral("00"));
-    lblSec = valueLabel(frmMain, "lblSec", twipsRect(1710, 390, 645, 405), 12, true, QStringLiteral("00"));
+    lblMin
+        = valueLabel(frmMain, "lblMin", twipsRect(915, 390, 645, 405), 12, true, QStringLiteral("00"));
+    lblSec
+        = valueLabel(frmMain, "lblSec", twipsRect(1710, 390, 645, 405), 12, true, QStringLiteral("00"));
     // Each spin button lies in front of the right end of its value.
     pbxSpinHr = spinDisplay(frmMain, "pbxSpinHr", twipsRect(435, 420, 300, 360));
     pbxSpinMin = spinDisplay(frmMain, "pbxSpinMin", twipsRect(1245, 420, 300, 360));
@@ -104,9 +106,18 @@ void stdFSetCtDn::spinStep(std::int32_t step, const char *interval)
     }
 }
 
-void stdFSetCtDn::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
-void stdFSetCtDn::spnMin_Spin(std::int32_t step) { spinStep(step, "n"); }
-void stdFSetCtDn::spnSec_Spin(std::int32_t step) { spinStep(step, "s"); }
+void stdFSetCtDn::spnHr_Spin(std::int32_t step)
+{
+    spinStep(step, "h");
+}
+void stdFSetCtDn::spnMin_Spin(std::int32_t step)
+{
+    spinStep(step, "n");
+}
+void stdFSetCtDn::spnSec_Spin(std::int32_t step)
+{
+    spinStep(step, "s");
+}
 
 void stdFSetCtDn::setCtDn()
 {
@@ -120,7 +131,8 @@ void stdFSetCtDn::setCtDn()
     });
     Step(loc, [&] {
         const QString c(QLatin1Char(':'));
-        const QString S = FormatDate(CDateText(msHr + c + msMin + c + msSec), QStringLiteral("hh:mm:ss"));
+        const QString S
+            = FormatDate(CDateText(msHr + c + msMin + c + msSec), QStringLiteral("hh:mm:ss"));
         mCountdown.setTimeToCount(fHMSToMs(S));
     });
 }

@@ -17,9 +17,9 @@
 
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
-const QString kBadMonth = QStringLiteral(
-    "Bad month.  Please ensure that this language and it's underlying fonts\r\n"
-    "are properly installed in Windows.  Exiting program.");
+const QString kBadMonth
+    = QStringLiteral("Bad month.  Please ensure that this language and it's underlying fonts\r\n"
+                     "are properly installed in Windows.  Exiting program.");
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 
@@ -394,9 +394,18 @@ void stdFSetDate::spinStep(std::int32_t step, const char *interval, bool yearSte
     gbSpinning = false;
 }
 
-void stdFSetDate::spnDay_Spin(std::int32_t step) { spinStep(step, "d", false); }
-void stdFSetDate::spnMo_Spin(std::int32_t step) { spinStep(step, "m", false); }
-void stdFSetDate::spnYr_Spin(std::int32_t step) { spinStep(step, "yyyy", true); }
+void stdFSetDate::spnDay_Spin(std::int32_t step)
+{
+    spinStep(step, "d", false);
+}
+void stdFSetDate::spnMo_Spin(std::int32_t step)
+{
+    spinStep(step, "m", false);
+}
+void stdFSetDate::spnYr_Spin(std::int32_t step)
+{
+    spinStep(step, "yyyy", true);
+}
 
 bool stdFSetDate::CheckBoxesBeforeClose()
 {
@@ -425,7 +434,8 @@ bool stdFSetDate::CheckBoxesBeforeClose()
     // text that names no month is left for the date test below.
     const QString p = probe(tbxMonth->text(), tbxYr->text());
     if (fIsDateText(p))
-        Step("stdFSetDate.cmdOK_Click", [&] { setIfDifferent(tbxMonth, MonthName(DateMonth(CDateText(p)))); });
+        Step("stdFSetDate.cmdOK_Click",
+             [&] { setIfDifferent(tbxMonth, MonthName(DateMonth(CDateText(p)))); });
     return true;
 }
 

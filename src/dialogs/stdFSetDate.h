@@ -74,4 +74,3 @@ private:
 
 // The loaded Set Date window, or a new one the first time.
 stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent);
-

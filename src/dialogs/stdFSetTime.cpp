@@ -83,7 +83,8 @@ void stdFSetTime::Form_Activate()
         if (fIsDateText(V))
             T = CDateText(V);
         else
-            fMsgBoxSafe(V + QStringLiteral(" isn't a date"), platform::MsgBoxStyle::Exclamation, kNoTitle);
+            fMsgBoxSafe(V + QStringLiteral(" isn't a date"), platform::MsgBoxStyle::Exclamation,
+                        kNoTitle);
     });
     Step(loc, [&] {
         QString h = QString::number(fDatePartsOf(T).hour % 12);
@@ -116,8 +117,14 @@ void stdFSetTime::spinStep(std::int32_t step, const char *interval)
         fMsgBoxSafe(QStringLiteral("Not success"), platform::MsgBoxStyle::Exclamation, kNoTitle);
 }
 
-void stdFSetTime::spnHr_Spin(std::int32_t step) { spinStep(step, "h"); }
-void stdFSetTime::spnMin_Spin(std::int32_t step) { spinStep(step, "n"); }
+void stdFSetTime::spnHr_Spin(std::int32_t step)
+{
+    spinStep(step, "h");
+}
+void stdFSetTime::spnMin_Spin(std::int32_t step)
+{
+    spinStep(step, "n");
+}
 
 void stdFSetTime::cmdOK_Click()
 {

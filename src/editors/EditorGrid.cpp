@@ -116,7 +116,8 @@ void MakeCommonCtrls(stdFEventEditor &window)
 {
     const QByteArray where = QByteArray(window.objectName().toLatin1()) + ".MakeCommonCtrls";
     const char *loc = where.constData();
-    Step(loc, [&] { window.tbxTime[1]->setText(FormatDate(fNowDate(), QStringLiteral("Medium Time"))); });
+    Step(loc,
+         [&] { window.tbxTime[1]->setText(FormatDate(fNowDate(), QStringLiteral("Medium Time"))); });
 
     int top = 0, x1 = 0, x2 = 0;
     Step(loc, [&] {
@@ -136,7 +137,8 @@ void MakeCommonCtrls(stdFEventEditor &window)
             y = TwipsGeometry(num).top();
         });
         // The time, chime and message boxes, in that order, level with the number.
-        for (auto column : {&stdFEventEditor::tbxTime, &stdFEventEditor::tbxChime, &stdFEventEditor::tbxMsg}) {
+        for (auto column :
+             {&stdFEventEditor::tbxTime, &stdFEventEditor::tbxChime, &stdFEventEditor::tbxMsg}) {
             Step(loc, [&] {
                 auto &boxes = window.*column;
                 boxes[n] = cloneOf(boxes[1], i);

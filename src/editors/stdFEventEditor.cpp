@@ -124,8 +124,9 @@ const EditorDesign &EditorDesignOf(bool appointments)
 // ---- The window ----
 
 stdFEventEditor::stdFEventEditor(const EditorDesign &design, EventEditors &owner, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       mOwner(owner), mDesign(design)
 {
     Step(Where("Form_Load").constData(), [this] { buildDesign(); });
@@ -158,7 +159,8 @@ void stdFEventEditor::buildDesign()
 
     frmChimes = new QGroupBox(QStringLiteral("Chimes"), this);
     frmChimes->setObjectName(QStringLiteral("frmChimes"));
-    frmChimes->setToolTip(QStringLiteral("Select the chime that will be used to define the next alarm chime"));
+    frmChimes->setToolTip(
+        QStringLiteral("Select the chime that will be used to define the next alarm chime"));
     SetTwipsGeometry(frmChimes, QRect(45, 135, 3015, 800));
     const char *const optionText[5] = {"1", "2", "3", "4", "Custom"};
     for (int k = 0; k < 5; ++k) {
@@ -213,8 +215,9 @@ void stdFEventEditor::buildDesign()
     for (const auto &h : d.headings) {
         const QString name = QString::fromLatin1(h.name);
         const bool centred = name.startsWith(QLatin1String("lblMsg"));
-        QLabel *l = borderedLabel(this, h.name, QString::fromLatin1(h.text), QRect(h.left, 1170, h.width, 315),
-                                  centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        QLabel *l
+            = borderedLabel(this, h.name, QString::fromLatin1(h.text), QRect(h.left, 1170, h.width, 315),
+                            centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         if (name == QLatin1String("lblRow"))
             lblRow = l;
         else if (name == QLatin1String("lblTime"))
@@ -234,7 +237,8 @@ void stdFEventEditor::buildDesign()
             l->setProperty("Index", 0);
     }
 
-    lblNum[1] = borderedLabel(this, "lblNum", QStringLiteral("1"), d.num, Qt::AlignHCenter | Qt::AlignTop);
+    lblNum[1]
+        = borderedLabel(this, "lblNum", QStringLiteral("1"), d.num, Qt::AlignHCenter | Qt::AlignTop);
     tbxTime[1] = new QLineEdit(QStringLiteral("12:00 AM"), this);
     tbxTime[1]->setObjectName(QStringLiteral("tbxTime"));
     tbxTime[1]->setToolTip(QString::fromLatin1(d.timeTip));
@@ -278,7 +282,8 @@ void stdFEventEditor::buildDesign()
     tmrLoadingFlagOff = makeTimer(100);
     tmrSetTime = makeTimer(1);
     if (tmrLoadingFlagOff)
-        connect(tmrLoadingFlagOff.get(), &platform::PeriodicTimer::Timer, this, [this] { tmrLoadingFlagOff_Timer(); });
+        connect(tmrLoadingFlagOff.get(), &platform::PeriodicTimer::Timer, this,
+                [this] { tmrLoadingFlagOff_Timer(); });
     if (tmrSetTime)
         connect(tmrSetTime.get(), &platform::PeriodicTimer::Timer, this, [this] { tmrSetTime_Timer(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
@@ -308,12 +313,12 @@ void stdFEventEditor::Form_Load()
     AfterCommonCtrls();
     for (int n = 2; n <= kRows; ++n)
         Step(where.constData(), [&] { WatchRow(n); });
-    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Arial Narrow"),
-                 false);
+    SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                 QStringLiteral("Arial Narrow"), false);
     Step(where.constData(), [&] { enableTimer(tmrLoadingFlagOff, true); });
 }
 
-void stdFEventEditor::AfterCommonCtrls() {}
+void stdFEventEditor::AfterCommonCtrls() { }
 
 void stdFEventEditor::tmrLoadingFlagOff_Timer()
 {
@@ -344,10 +349,13 @@ void stdFEventEditor::showEvent(QShowEvent *event)
     holdChimeForTestPlay(optChimeAction[1]->isChecked());
     // The grid is filled once each time the window is shown, after the show
     // has finished (a message box from the filling then opens over it).
-    QMetaObject::invokeMethod(this, [this] {
-        if (isVisible())
-            Form_Activate();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                Form_Activate();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Filling ----
@@ -367,7 +375,8 @@ int stdFEventEditor::WalkEvents(const std::function<void(int, const EventRecord 
     int a = 0;
     for (const EventRecord *e : eventsOfKind()) {
         if (a == kRows) {
-            fMsgBoxSafe(QString::fromLatin1(mDesign.tooManyMessage), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QString::fromLatin1(mDesign.tooManyMessage), platform::MsgBoxStyle::Information,
+                        QStringLiteral("NoTitle"));
             break;
         }
         ++a;
@@ -409,8 +418,9 @@ void stdFEventEditor::SelectStoredChimeOption()
 {
     Step(Where("Form_Activate").constData(), [this] {
         auto *store = platform::services().settings;
-        const QString k = store ? store->getSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QStringLiteral("0"))
-                                : QStringLiteral("0");
+        const QString k = store
+            ? store->getSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QStringLiteral("0"))
+            : QStringLiteral("0");
         selectChimeOption(CLng(k));
     });
 }
@@ -454,8 +464,8 @@ QRect stdFEventEditor::FormTwips() const
     return QRect(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
 }
 
-std::optional<SerialDate> stdFEventEditor::PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft,
-                                                             const QString &text)
+std::optional<SerialDate> stdFEventEditor::PickInEntryWindow(EntryValueDialog *window,
+                                                             const QPoint &topLeft, const QString &text)
 {
     window->move(topLeft);
     return window->Pick(text, mOwner.host().showModal);
@@ -480,7 +490,8 @@ void stdFEventEditor::tmrSetTime_Timer()
         Step(where.constData(), [&] {
             const QRect me = FormTwips();
             const int tx = std::max(1, fTwipsPerPixelX());
-            const double left = me.left() + me.width() / 2.0 - setTime->frameGeometry().width() * tx / 2.0;
+            const double left
+                = me.left() + me.width() / 2.0 - setTime->frameGeometry().width() * tx / 2.0;
             picked = PickInEntryWindow(setTime, QPoint(int(std::lround(left / tx)), frameGeometry().y()),
                                        tbxTime[size_t(row)]->text());
         });
@@ -650,7 +661,8 @@ bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
             break;
         // Runs once the focus has settled, since the handlers may move it on.
         if (c == ChimeColumn)
-            QMetaObject::invokeMethod(this, [this, n] { tbxChime_GotFocus(n); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, n] { tbxChime_GotFocus(n); }, Qt::QueuedConnection);
         else if (c == MsgColumn)
             tbxMsg_GotFocus(n);
         break;
@@ -688,6 +700,7 @@ void stdFEventEditor::paintEvent(QPaintEvent *event)
         if (!l.Visible)
             continue;
         p.setPen(QPen(palette().color(QPalette::WindowText), l.BorderWidth, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(TwipsToPixelsX(l.X1), TwipsToPixelsY(l.Y1), TwipsToPixelsX(l.X2), TwipsToPixelsY(l.Y2));
+        p.drawLine(TwipsToPixelsX(l.X1), TwipsToPixelsY(l.Y1), TwipsToPixelsX(l.X2),
+                   TwipsToPixelsY(l.Y2));
     }
 }

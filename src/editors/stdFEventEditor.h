@@ -1,9 +1,9 @@
 #pragma once
-// What the alarm editor and the appointment editor share: the window with its "Chimes" and "Mode" frames, the
-// headings, the ten-row grid, OK and Cancel, and the mechanics of both -- the
-// loading period, picking a time in the Set Time window, the chime column
-// (Define Chime, Test Play), the message-capacity rule and filling the grid when
-// the window is opened. Each editor adds what is its own.
+// What the alarm editor and the appointment editor share: the window with its "Chimes" and "Mode"
+// frames, the headings, the ten-row grid, OK and Cancel, and the mechanics of both -- the loading
+// period, picking a time in the Set Time window, the chime column (Define Chime, Test Play), the
+// message-capacity rule and filling the grid when the window is opened. Each editor adds what is its
+// own.
 
 #include "EditorGrid.h"
 #include "dialogs/EntryDialog.h"
@@ -128,7 +128,8 @@ protected:
     void FillRowCommon(int n, const EventRecord &e);
     // Opens an entry window modally at topLeft (pixels) on `text`; the value
     // chosen, none when it was hidden without one.
-    std::optional<SerialDate> PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft, const QString &text);
+    std::optional<SerialDate> PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft,
+                                                const QString &text);
     // Selects the chime option stored in the "optChime" setting.
     void SelectStoredChimeOption();
     // Stores row n, whose Kind and DateTime are in gtWorkEvent, with SaveEvent.
@@ -163,7 +164,12 @@ protected:
 private:
     void buildDesign();
     // Row and kind of a watched row control.
-    enum Column { NoColumn, TimeColumn, ChimeColumn, MsgColumn };
+    enum Column {
+        NoColumn,
+        TimeColumn,
+        ChimeColumn,
+        MsgColumn
+    };
     Column columnOf(QObject *o, int &row) const;
 
     const EditorDesign &mDesign;

@@ -26,7 +26,8 @@ bool fIsTimeText(const QString &text)
 }
 } // namespace
 
-stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent) : stdFEventEditor(EditorDesignOf(false), owner, parent)
+stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent)
+    : stdFEventEditor(EditorDesignOf(false), owner, parent)
 {
     lblMsg = mMsgHeading;
     Form_Load();
@@ -42,12 +43,13 @@ void stdFSetAlarms::Form_Activate()
 {
     const QByteArray where = Where("Form_Activate");
     // Back from the Set Time window: the rows keep what the user has edited.
-    if (auto *caller = mOwner.host().goCallerForm; caller && *caller
-        && (*caller)->objectName() == kCallerSetTime)
+    if (auto *caller = mOwner.host().goCallerForm;
+        caller && *caller && (*caller)->objectName() == kCallerSetTime)
         return;
     SelectStoredChimeOption();
     const int a = WalkEvents([&](int n, const EventRecord &e) {
-        Step(where.constData(), [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(SerialDate(e.DateTime))); });
+        Step(where.constData(),
+             [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(SerialDate(e.DateTime))); });
         Step(where.constData(), [&] { FillRowCommon(n, e); });
     });
     // Rows without an alarm keep the text of their time box.
@@ -71,12 +73,16 @@ void stdFSetAlarms::cmdOK_Click()
                 box->setText(QStringLiteral("12:00 AM"));
         });
         if (!fIsTimeText(box->text())) {
-            fMsgBoxSafe(QStringLiteral("bad alarm time"), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("bad alarm time"), platform::MsgBoxStyle::Exclamation,
+                        QStringLiteral("NoTitle"));
             // The row keeps the time it has in the table (a new row: midnight),
             // never the time of the row stored before it.
             calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, 0.0);
         } else {
-            Step(where.constData(), [&] { calendarDocument().gtWorkEvent().DateTime = CDateText(fStdAmPmString(box->text())).days(); });
+            Step(where.constData(), [&] {
+                calendarDocument().gtWorkEvent().DateTime
+                    = CDateText(fStdAmPmString(box->text())).days();
+            });
         }
         StoreRow(n);
     }

@@ -24,7 +24,8 @@ namespace {
 const QString kAppointment = QStringLiteral("Appointment");
 } // namespace
 
-stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent) : stdFEventEditor(EditorDesignOf(true), owner, parent)
+stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent)
+    : stdFEventEditor(EditorDesignOf(true), owner, parent)
 {
     const char *where = "stdFSetAppts.Form_Load";
     lblMsgCol = mMsgHeading;
@@ -121,7 +122,8 @@ void stdFSetAppts::Form_Activate()
     SelectStoredChimeOption();
     const int a = WalkEvents([&](int n, const EventRecord &e) {
         Step(where.constData(), [&] { SetDateCaption(n, fDispDMY(SerialDate(e.DateTime))); });
-        Step(where.constData(), [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(SerialDate(e.DateTime))); });
+        Step(where.constData(),
+             [&] { tbxTime[size_t(n)]->setText(f12HrFormattedTime(SerialDate(e.DateTime))); });
         Step(where.constData(), [&] { FillRowCommon(n, e); });
     });
     // Every other row starts afresh: today, now, off, no chime, no message.
@@ -205,7 +207,8 @@ void stdFSetAppts::cmdOK_Click()
                 box->setText(CStrDate(fNowDate()));
         });
         if (!fIsDateText(box->text()) || !fIsDateText(date)) {
-            fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("Bad Date/time"), platform::MsgBoxStyle::Exclamation,
+                        QStringLiteral("NoTitle"));
             // The row keeps the date and time it has in the table (a new row:
             // today at midnight), never those of the row stored before it.
             calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());
@@ -213,8 +216,8 @@ void stdFSetAppts::cmdOK_Click()
             Step(where.constData(), [&] {
                 const DateParts d = fDatePartsOf(CDateText(date));
                 const DateParts t = fDatePartsOf(CDateText(box->text()));
-                calendarDocument().gtWorkEvent().DateTime =
-                    fValidDate(d.day, d.month, d.year, t.hour, t.minute, t.second).days();
+                calendarDocument().gtWorkEvent().DateTime
+                    = fValidDate(d.day, d.month, d.year, t.hour, t.minute, t.second).days();
             });
         }
         StoreRow(n);

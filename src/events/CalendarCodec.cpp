@@ -17,7 +17,7 @@ namespace {
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
 public:
-    Converter(const char *to, const char *from) : mCd(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from) : mCd(iconv_open(to, from)) { }
     ~Converter()
     {
         if (mCd != reinterpret_cast<iconv_t>(-1))
@@ -90,21 +90,24 @@ bool allAscii(const char *p, qsizetype n)
 // Length in bytes of the UTF-8 sequence starting with lead byte b (1 for a stray byte).
 size_t utf8SequenceLength(unsigned char b)
 {
-    if (b >= 0xF0) return 4;
-    if (b >= 0xE0) return 3;
-    if (b >= 0xC0) return 2;
+    if (b >= 0xF0)
+        return 4;
+    if (b >= 0xE0)
+        return 3;
+    if (b >= 0xC0)
+        return 2;
     return 1;
 }
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes) : mData(bytes) {}
+    explicit Reader(QByteArrayView bytes) : mData(bytes) { }
 
     bool readRecord(EventRecord &r)
     {
         const qsizetype start = mPos;
-        if (readString(r.Kind) && readDouble(r.DateTime) && readString(r.Message)
-            && readInt16(r.Enabled) && readString(r.Chime))
+        if (readString(r.Kind) && readDouble(r.DateTime) && readString(r.Message) && readInt16(r.Enabled)
+            && readString(r.Chime))
             return true;
         mPos = start;
         return false;
@@ -179,15 +182,17 @@ QByteArray fToAnsi(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     return toAnsi().convert(utf8.constData(), size_t(utf8.size()),
                             [](const char *p, size_t left, QByteArray &out) -> size_t {
-        const auto lead = static_cast<unsigned char>(p[0]);
-        // U+0080..U+00BF arrive as C2 80..C2 BF; the five undefined bytes go back as themselves.
-        if (lead == 0xC2 && left >= 2 && isUndefinedAnsiByte(static_cast<unsigned char>(p[1]))) {
-            out.append(p[1]);
-            return 2;
-        }
-        out.append('?');
-        return std::min(left, utf8SequenceLength(lead));
-    });
+                                const auto lead = static_cast<unsigned char>(p[0]);
+                                // U+0080..U+00BF arrive as C2 80..C2 BF; the five undefined bytes go
+                                // back as themselves.
+                                if (lead == 0xC2 && left >= 2
+                                    && isUndefinedAnsiByte(static_cast<unsigned char>(p[1]))) {
+                                    out.append(p[1]);
+                                    return 2;
+                                }
+                                out.append('?');
+                                return std::min(left, utf8SequenceLength(lead));
+                            });
 }
 
 QString fFromAnsi(QByteArrayView bytes)
@@ -198,13 +203,13 @@ QString fFromAnsi(QByteArrayView bytes)
         return QString::fromLatin1(bytes.data(), bytes.size());
     const QByteArray utf8 = fromAnsi().convert(bytes.data(), size_t(bytes.size()),
                                                [](const char *p, size_t, QByteArray &out) -> size_t {
-        const auto b = static_cast<unsigned char>(p[0]);
-        // Only the five undefined bytes fail here: keep them as the control
-        // characters of the same number.
-        out.append(char(0xC0 | (b >> 6)));
-        out.append(char(0x80 | (b & 0x3F)));
-        return 1;
-    });
+                                                   const auto b = static_cast<unsigned char>(p[0]);
+                                                   // Only the five undefined bytes fail here: keep them
+                                                   // as the control characters of the same number.
+                                                   out.append(char(0xC0 | (b >> 6)));
+                                                   out.append(char(0x80 | (b & 0x3F)));
+                                                   return 1;
+                                               });
     return QString::fromUtf8(utf8);
 }
 
@@ -266,8 +271,8 @@ EncodeResult fEncodeCalendar(const std::vector<EventRecord> &rows)
         const QByteArray kind = fToAnsi(r.Kind);
         const QByteArray message = fToAnsi(r.Message);
         const QByteArray chime = fToAnsi(r.Chime);
-        const std::pair<const char *, const QByteArray *> fields[] = {
-            {"Kind", &kind}, {"Message", &message}, {"Chime", &chime}};
+        const std::pair<const char *, const QByteArray *> fields[]
+            = {{"Kind", &kind}, {"Message", &message}, {"Chime", &chime}};
         for (const auto &[name, bytes] : fields) {
             if (bytes->size() > kMaxTextBytes) {
                 result.badRow = int(i);

@@ -22,12 +22,12 @@ QByteArray fToAnsi(const QString &text);
 QString fFromAnsi(QByteArrayView bytes);
 
 enum class ReadStatus {
-    Ok,          // header and every record it announces
-    NoHeader,    // the bytes end before the header record is complete (or are empty)
-    NotANumber,  // the header's Message is not a number: rows hold the header alone
-    BadCount,    // a number that cannot be a count (negative, fractional, not finite)
-    Short,       // fewer whole records than the header announces: rows hold those read
-    TooMany,     // more than kMaxCalendarEvents records: rows empty
+    Ok,         // header and every record it announces
+    NoHeader,   // the bytes end before the header record is complete (or are empty)
+    NotANumber, // the header's Message is not a number: rows hold the header alone
+    BadCount,   // a number that cannot be a count (negative, fractional, not finite)
+    Short,      // fewer whole records than the header announces: rows hold those read
+    TooMany,    // more than kMaxCalendarEvents records: rows empty
 };
 
 // The largest calendar read. The program itself writes at most ten alarms and
@@ -62,8 +62,8 @@ inline constexpr qsizetype kMaxTextBytes = 0xFFFF;
 struct EncodeResult {
     bool ok = false;
     QByteArray bytes;
-    int badRow = -1;      // when not ok: the row whose text is too long ...
-    QString badField;     // ... and which field ("Kind", "Message", "Chime")
+    int badRow = -1;  // when not ok: the row whose text is too long ...
+    QString badField; // ... and which field ("Kind", "Message", "Chime")
     qsizetype badLength = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "common/RuntimeError.h"
 
-CalendarDocument::CalendarDocument(QObject *parent) : QObject(parent) {}
+CalendarDocument::CalendarDocument(QObject *parent) : QObject(parent) { }
 
 void CalendarDocument::touched()
 {

@@ -8,7 +8,7 @@
 
 struct EventRecord {
     QString Kind;
-    double DateTime = 0.0;   // days since 30 December 1899, fraction = time of day
+    double DateTime = 0.0; // days since 30 December 1899, fraction = time of day
     QString Message;
     std::int16_t Enabled = 0; // -1 on, 0 off
     QString Chime;

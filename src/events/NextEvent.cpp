@@ -103,6 +103,7 @@ QString fTrayTipText(const std::optional<NextEvent> &next, const QDateTime &now,
         tip += QLatin1Char('\n') + cut(line);
     }
     if (!countdownLeft.isEmpty())
-        tip += QLatin1Char('\n') + cut(QStringLiteral("Countdown: ") + countdownLeft + QStringLiteral(" left"));
+        tip += QLatin1Char('\n')
+            + cut(QStringLiteral("Countdown: ") + countdownLeft + QStringLiteral(" left"));
     return tip;
 }

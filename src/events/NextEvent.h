@@ -14,7 +14,7 @@
 #include <vector>
 
 struct NextEvent {
-    QDateTime when;  // local date and time it falls due
+    QDateTime when; // local date and time it falls due
     QString message;
     bool alarm = true; // false: an appointment
 };
@@ -23,7 +23,8 @@ struct NextEvent {
 // `table` that the scan looks at (the first ten of each kind), in table order,
 // with its kind, its position among its kind (1 to 10) and its date and time.
 // A row whose date and time cannot be read is passed over.
-using CountedEventFn = std::function<void(const EventRecord &row, bool alarm, int position, const DateParts &when)>;
+using CountedEventFn
+    = std::function<void(const EventRecord &row, bool alarm, int position, const DateParts &when)>;
 void fForEachEnabledEvent(const std::vector<EventRecord> &table, const CountedEventFn &fn);
 
 // The enabled alarm (daily at its time of day) or appointment (once, at its

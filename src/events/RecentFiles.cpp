@@ -66,7 +66,8 @@ RecentFileCount fRecentFileCount()
 void SaveRecentFileCount(int count)
 {
     Step("stdBGenlCommon.UpdateRecentFileList", [&] {
-        store().saveSetting(appName(), kSection, kNumber, QString::number(std::clamp(count, 0, kRecentFileSlots)));
+        store().saveSetting(appName(), kSection, kNumber,
+                            QString::number(std::clamp(count, 0, kRecentFileSlots)));
     });
 }
 

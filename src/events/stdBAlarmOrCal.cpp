@@ -25,8 +25,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoTitle = QStringLiteral("NoTitle");
-const QStringList kConflictCaptions = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"),
-                                       QStringLiteral("&Save mine as...")};
+const QStringList kConflictCaptions
+    = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"), QStringLiteral("&Save mine as...")};
 const QString kAlarm = QStringLiteral("Alarm");
 const QString kAppointment = QStringLiteral("Appointment");
 const QString kMemo = QStringLiteral("Memo");
@@ -35,7 +35,8 @@ const QString kMemo = QStringLiteral("Memo");
 // (for Open) only existing files.
 QString calendarFilter()
 {
-    return QStringLiteral("Calendar Files (*.cal)") + QChar(0) + QStringLiteral("*.cal") + QChar(0) + QChar(0);
+    return QStringLiteral("Calendar Files (*.cal)") + QChar(0) + QStringLiteral("*.cal") + QChar(0)
+        + QChar(0);
 }
 constexpr std::int32_t kCalDialogFlags = cdlHideReadOnly | cdlFileMustExist; // 4100
 
@@ -70,7 +71,8 @@ platform::IFileService &files()
 // What the file at path holds now, as bytes read here.
 CalendarFileStamp stampOf(const QString &path, const QByteArray &bytes)
 {
-    return CalendarFileStamp{path, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return CalendarFileStamp{path, bytes.size(),
+                             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
 // The file at path is now what this program read or wrote: remember it, and
@@ -107,7 +109,10 @@ QString readAgainNote(const QString &path)
         + QStringLiteral(" was changed by another program and has been read again.");
 }
 
-enum class Conflict { Save, DontSave };
+enum class Conflict {
+    Save,
+    DontSave
+};
 
 // Before a save over the current file: when someone else changed it since it
 // was read here, asks whose calendar wins. Take theirs reads it again (nothing
@@ -121,12 +126,16 @@ Conflict resolveExternalChange(ICalendarWindow &window, const QString &path)
     const int answer = fMsgBoxSafe(
         QStringLiteral("The calendar file ") + path
             + QStringLiteral(" was changed by another program after this clock read it.") + kCrLf + kCrLf
-            + QStringLiteral("Take theirs: read the file again; the changes made here are dropped.") + kCrLf
-            + QStringLiteral("Keep mine: save the calendar of this clock over it; the other changes are lost.")
+            + QStringLiteral("Take theirs: read the file again; the changes made here are dropped.")
             + kCrLf
-            + QStringLiteral("Save mine as: save the calendar of this clock under another name; the file stays "
-                             "as the other program left it."),
-        platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation | platform::MsgBoxStyle::DefaultButton3,
+            + QStringLiteral(
+                "Keep mine: save the calendar of this clock over it; the other changes are lost.")
+            + kCrLf
+            + QStringLiteral(
+                "Save mine as: save the calendar of this clock under another name; the file stays "
+                "as the other program left it."),
+        platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation
+            | platform::MsgBoxStyle::DefaultButton3,
         kNoTitle, kConflictCaptions);
     if (answer == platform::vbNo)
         return Conflict::Save;
@@ -168,22 +177,27 @@ void showSaveFailure(const QString &path, const platform::FileError &e)
     case K::DiskFull:
         return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the disk is full"));
     case K::TooLarge:
-        return showSaveFailure(path, ErrorCode::DiskFull, QStringLiteral("the file would be larger than the system allows"));
+        return showSaveFailure(path, ErrorCode::DiskFull,
+                               QStringLiteral("the file would be larger than the system allows"));
     case K::ReadOnlyDisk:
         return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("the disk is read-only"));
     case K::PermissionDenied:
-        return showSaveFailure(path, ErrorCode::PermissionDenied,
-                               QStringLiteral("permission denied (the file or its folder is read-only for you)"));
+        return showSaveFailure(
+            path, ErrorCode::PermissionDenied,
+            QStringLiteral("permission denied (the file or its folder is read-only for you)"));
     case K::NoFolder:
-        return showSaveFailure(path, ErrorCode::PathNotFound, QStringLiteral("the folder does not exist"));
+        return showSaveFailure(path, ErrorCode::PathNotFound,
+                               QStringLiteral("the folder does not exist"));
     case K::NotAFile:
-        return showSaveFailure(path, ErrorCode::PathFileAccess, QStringLiteral("that is a folder or a device, not a file"));
+        return showSaveFailure(path, ErrorCode::PathFileAccess,
+                               QStringLiteral("that is a folder or a device, not a file"));
     case K::None:
     case K::Other:
         break;
     }
     return showSaveFailure(path, ErrorCode::DeviceIO,
-                           e.systemText.isEmpty() ? QStringLiteral("the system reported an error") : e.systemText.toLower());
+                           e.systemText.isEmpty() ? QStringLiteral("the system reported an error")
+                                                  : e.systemText.toLower());
 }
 
 // How the table's header count reads in a message: as a count, also when the
@@ -213,7 +227,8 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
 {
     if (!doc().gbCalChanged())
         return Offer::Unchanged;
-    const std::int32_t answer = fMsgBoxSafe(QStringLiteral("Save changes to ") + path + QStringLiteral("?"), buttons, kNoTitle);
+    const std::int32_t answer = fMsgBoxSafe(
+        QStringLiteral("Save changes to ") + path + QStringLiteral("?"), buttons, kNoTitle);
     if (answer == platform::vbCancel)
         return Offer::Kept;
     if (answer == platform::vbYes) {
@@ -228,7 +243,8 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
         // the user gives up.
         while (doc().gbCalChanged()) {
             if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + doc().currentPath()
-                                + QStringLiteral(".") + kCrLf + QStringLiteral("Save it under another name?"),
+                                + QStringLiteral(".") + kCrLf
+                                + QStringLiteral("Save it under another name?"),
                             platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Exclamation, kNoTitle)
                 != platform::vbYes)
                 break;
@@ -303,7 +319,8 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
         Step(here, [&] { window.mnuSaveAs_Click(); });
         QString current = d.currentPath();
         if (current.isEmpty()) {
-            fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"), platform::MsgBoxStyle::Information, kNoTitle);
+            fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"),
+                        platform::MsgBoxStyle::Information, kNoTitle);
             current = fUserDataFile(kDefaultCalendarName);
             MakeCurrentCalendar(window, current);
         }
@@ -386,22 +403,27 @@ bool fSaveEventFile(const QString &path)
     bool written = false;
     Step("stdBAlarmOrCal.SaveEventFile", [&] {
         if (path.isEmpty()) {
-            showSaveFailure(path, ErrorCode::BadFileNameOrNumber, QStringLiteral("the calendar has no file name"));
+            showSaveFailure(path, ErrorCode::BadFileNameOrNumber,
+                            QStringLiteral("the calendar has no file name"));
             return;
         }
         const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(doc().gtEvents());
         if (!encoded.ok) {
-            fMsgBoxSafe(QStringLiteral("The calendar was not saved: the %1 of row %2 is %3 characters long, "
-                                       "and a calendar file holds at most %4 characters per text.")
-                            .arg(encoded.badField).arg(encoded.badRow).arg(encoded.badLength)
-                            .arg(calcodec::kMaxTextBytes),
-                        platform::MsgBoxStyle::Exclamation, kNoTitle);
+            fMsgBoxSafe(
+                QStringLiteral("The calendar was not saved: the %1 of row %2 is %3 characters long, "
+                               "and a calendar file holds at most %4 characters per text.")
+                    .arg(encoded.badField)
+                    .arg(encoded.badRow)
+                    .arg(encoded.badLength)
+                    .arg(calcodec::kMaxTextBytes),
+                platform::MsgBoxStyle::Exclamation, kNoTitle);
             return;
         }
         // Bytes of the old file beyond the new records stay where they are; the
         // file is replaced whole or not at all, and stays what it was (owner,
         // mode, links).
-        const platform::FileError e = files().writeStart(path, encoded.bytes, calcodec::fHeaderSignature());
+        const platform::FileError e
+            = files().writeStart(path, encoded.bytes, calcodec::fHeaderSignature());
         if (e) {
             showSaveFailure(path, e);
             return;
@@ -490,10 +512,11 @@ void OpenRecentCal(ICalendarWindow &window, int index)
         // calendar keeps its place on the list, as Save writes it again.
         if (!current)
             RemoveRecentFile(window, path);
-        fMsgBoxSafe(QStringLiteral("The calendar file ") + path + QStringLiteral(" is no longer there.") + kCrLf
-                        + (current ? QStringLiteral("File, Save writes the calendar you have open to it again.")
-                                   : QStringLiteral("It has been taken off the list of recent files.")),
-                    platform::MsgBoxStyle::Exclamation, kNoTitle);
+        fMsgBoxSafe(
+            QStringLiteral("The calendar file ") + path + QStringLiteral(" is no longer there.") + kCrLf
+                + (current ? QStringLiteral("File, Save writes the calendar you have open to it again.")
+                           : QStringLiteral("It has been taken off the list of recent files.")),
+            platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
     openAfterOffer(window, path, platform::MsgBoxStyle::YesNoCancel);
@@ -505,7 +528,8 @@ void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
     if (calOpened) {
         // The menu shows the document's file, whatever the settings store kept.
         if (!doc().currentPath().isEmpty())
-            Step("stdBAlarmOrCal.ActivateCalendar", [&] { window.setRecentFileCaption(1, doc().currentPath()); });
+            Step("stdBAlarmOrCal.ActivateCalendar",
+                 [&] { window.setRecentFileCaption(1, doc().currentPath()); });
         return;
     }
     const QString listed = fRecentFileEntry(1);
@@ -540,7 +564,8 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         e = files().read(path, calcodec::kMaxCalendarBytes, bytes);
     });
     const QString tooLarge = QStringLiteral("The calendar file ") + path
-        + QStringLiteral(" is larger than any calendar this program reads (%1 MB or %2 events); it was not opened.")
+        + QStringLiteral(
+              " is larger than any calendar this program reads (%1 MB or %2 events); it was not opened.")
               .arg(calcodec::kMaxCalendarBytes / (1024 * 1024))
               .arg(calcodec::kMaxCalendarEvents);
     if (e.kind == platform::FileError::TooLarge) {
@@ -565,14 +590,16 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         doc().setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::NoHeader:
-        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation,
+                    kNoTitle);
         doc().setEvents({fFreshHeader(0)});
         break;
     case calcodec::ReadStatus::NotANumber:
     case calcodec::ReadStatus::BadCount:
         // The header alone: nothing is scheduled, and the first stored event
         // builds a proper header.
-        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation, kNoTitle);
+        fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation,
+                    kNoTitle);
         doc().setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::Short: {
@@ -581,7 +608,9 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         doc().setEvents(std::move(r.rows));
         fMsgBoxSafe(QStringLiteral("The calendar file ") + path
                         + QStringLiteral(" is damaged or shorter than its header says.") + kCrLf
-                        + QStringLiteral("It announces %1; %2 could be read.").arg(countText(r.declaredCount)).arg(got),
+                        + QStringLiteral("It announces %1; %2 could be read.")
+                              .arg(countText(r.declaredCount))
+                              .arg(got),
                     platform::MsgBoxStyle::Exclamation, kNoTitle);
         break;
     }
@@ -605,7 +634,8 @@ void CalendarFileChanged(ICalendarWindow &window, const QString &path)
     if (!changedElsewhere(path))
         return;
     if (ReadEventFile(path, window))
-        Step("stdBAlarmOrCal.CalendarFileChanged", [&] { window.showCalendarNote(readAgainNote(path)); });
+        Step("stdBAlarmOrCal.CalendarFileChanged",
+             [&] { window.showCalendarNote(readAgainNote(path)); });
 }
 
 void FollowCalendarFile(ICalendarWindow &window, QObject *receiver)

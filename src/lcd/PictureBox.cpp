@@ -19,7 +19,7 @@ namespace {
 // the moment an assistive tool asks.
 class PictureBoxAccessible final : public QAccessibleWidget {
 public:
-    explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+    explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::StaticText) { }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {

@@ -12,7 +12,10 @@
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
-    enum ScaleModes { vbTwips = 1, vbPixels = 3 };
+    enum ScaleModes {
+        vbTwips = 1,
+        vbPixels = 3
+    };
 
     explicit PictureBox(QWidget *parent = nullptr);
 
@@ -46,7 +49,10 @@ public:
     // stays whole whatever lies over its edge. placeChild puts a contained
     // control at `r` (pixels, relative to the client area).
     QPoint clientOrigin() const { return QPoint(borderPixels(), borderPixels()); }
-    QRect clientRect() const { return QRect(clientOrigin(), QSize(innerWidthPixels(), innerHeightPixels())); }
+    QRect clientRect() const
+    {
+        return QRect(clientOrigin(), QSize(innerWidthPixels(), innerHeightPixels()));
+    }
     void placeChild(QWidget *child, const QRect &r);
 
     // Background colour, RGB with red in the lowest byte. Setting it clears the

@@ -34,7 +34,11 @@ constexpr int kColonDark = 3;
 constexpr int kCommaLit = 4;
 constexpr int kCommaDark = 5;
 
-enum class Cell { None, Wide, Narrow };
+enum class Cell {
+    None,
+    Wide,
+    Narrow
+};
 
 // The cell a character draws in the current phases; characters outside the
 // table draw nothing.
@@ -116,7 +120,8 @@ stdCLCD::~stdCLCD()
 void stdCLCD::setCaption(const QString &rsDisplayValue)
 {
     if (!moContainer) {
-        fMsgBoxSafe(QStringLiteral("The Container property has not been set!"), platform::MsgBoxStyle::Exclamation, kAppTitle);
+        fMsgBoxSafe(QStringLiteral("The Container property has not been set!"),
+                    platform::MsgBoxStyle::Exclamation, kAppTitle);
         return;
     }
     const int height = moContainer->Height();
@@ -136,8 +141,8 @@ void stdCLCD::setCaption(const QString &rsDisplayValue)
 // draw them from the pen start `penX`.
 namespace {
 template <typename F>
-void forEachCell(const QString &s, bool backwards, int penX, int cellWidth, int narrowWidth, bool digitsLit,
-                 bool colonLit, F &&f)
+void forEachCell(const QString &s, bool backwards, int penX, int cellWidth, int narrowWidth,
+                 bool digitsLit, bool colonLit, F &&f)
 {
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
@@ -168,8 +173,8 @@ void forEachCell(const QString &s, bool backwards, int penX, int cellWidth, int 
 bool stdCLCD::drawChangedCells(const QString &s)
 {
     (void)moContainer->image(); // a box resized while hidden resizes its image here
-    if (!mbDrawnValid || !mbScaledValid || moContainer->imageSerial() != mDrawnSerial ||
-        mnDrawnRow != mnSourceRow || mnDrawnHeight != mnCellHeight)
+    if (!mbDrawnValid || !mbScaledValid || moContainer->imageSerial() != mDrawnSerial
+        || mnDrawnRow != mnSourceRow || mnDrawnHeight != mnCellHeight)
         return false;
     const QString previous = msCaption;
     msCaption = s; // the centred start depends on the caption
@@ -177,7 +182,9 @@ bool stdCLCD::drawChangedCells(const QString &s)
     std::vector<DrawnCell> cells;
     cells.reserve(mDrawn.size());
     forEachCell(s, mnAlignment == 1, penX, mnCellWidth, mnNarrowWidth, mbDigitsLit, mbColonLit,
-                [&](int sx, int dx, int w) { cells.push_back({sx, dx, w}); });
+                [&](int sx, int dx, int w) {
+                    cells.push_back({sx, dx, w});
+                });
     bool samePlaces = cells.size() == mDrawn.size();
     for (size_t i = 0; samePlaces && i < cells.size(); ++i)
         samePlaces = cells[i].dx == mDrawn[i].dx && cells[i].w == mDrawn[i].w;
@@ -297,7 +304,8 @@ QRect stdCLCD::copyCellAt(int sx, int dx, int w)
     const int row0 = mnSourceRow == 0 ? 0 : mnCellHeight;
     const size_t bytes = size_t(x1 - x0) * sizeof(QRgb);
     for (int y = 0; y < rows; ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(mScaled.constScanLine(row0 + y)) + sx + (x0 - dx);
+        const auto *in
+            = reinterpret_cast<const QRgb *>(mScaled.constScanLine(row0 + y)) + sx + (x0 - dx);
         auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y)) + x0;
         std::memcpy(out, in, bytes);
     }
@@ -308,8 +316,8 @@ QRect stdCLCD::copyCellAt(int sx, int dx, int w)
 // each cell maps exactly as a scaled copy of that cell would.
 void stdCLCD::ensureScaledStrip()
 {
-    if (mbScaledValid && mnScaledCellWidth == mnCellWidth && mnScaledNarrowWidth == mnNarrowWidth &&
-        mnScaledHeight == mnCellHeight)
+    if (mbScaledValid && mnScaledCellWidth == mnCellWidth && mnScaledNarrowWidth == mnNarrowWidth
+        && mnScaledHeight == mnCellHeight)
         return;
     mbScaledValid = false;
     mnScaledCellWidth = mnCellWidth;
@@ -325,8 +333,8 @@ void stdCLCD::ensureScaledStrip()
         const int sy = row * kRowHeight;
         const int dy = row * mnCellHeight;
         for (int k = 0; k < kWideCount; ++k)
-            stretchInto(mSource, k * kWideWidth, sy, kWideWidth, kRowHeight, mScaled, k * mnCellWidth, dy,
-                        mnCellWidth, mnCellHeight);
+            stretchInto(mSource, k * kWideWidth, sy, kWideWidth, kRowHeight, mScaled, k * mnCellWidth,
+                        dy, mnCellWidth, mnCellHeight);
         for (int k = 0; k < kNarrowCount && nw > 0; ++k)
             stretchInto(mSource, kNarrowStart + k * kNarrowWidth, sy, kNarrowWidth, kRowHeight, mScaled,
                         kWideCount * mnCellWidth + k * nw, dy, nw, mnCellHeight);
@@ -362,7 +370,8 @@ void stdCLCD::setContainerObject(QObject *roContainer)
 {
     auto *box = qobject_cast<PictureBox *>(roContainer);
     if (!box) {
-        fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"), platform::MsgBoxStyle::Critical, kAppTitle);
+        fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"),
+                    platform::MsgBoxStyle::Critical, kAppTitle);
         return;
     }
     moContainer = box;

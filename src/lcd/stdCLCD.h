@@ -126,8 +126,8 @@ private:
     std::int32_t mlBackColor = 0;
     std::int32_t mlForeColor = 255;
     QString msCaption;
-    QImage mSource;                       // this object's coloured strip
-    QPointer<PictureBox> moContainer;     // held by reference only
+    QImage mSource;                   // this object's coloured strip
+    QPointer<PictureBox> moContainer; // held by reference only
     std::unique_ptr<stdCSelColor> moColorChooser;
 
     // The coloured strip scaled to the current cell sizes, built when sizes or

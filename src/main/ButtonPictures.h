@@ -8,13 +8,13 @@
 namespace pictures {
 
 enum class Button {
-    SetupAlarms,   // a bell
-    SetupAppts,    // a calendar page
-    SetupCountdown,// an hourglass
-    ClearMessage,  // an eraser
-    Start,         // a play triangle
-    Pause,         // two bars
-    Clear,         // a square with a cross
+    SetupAlarms,    // a bell
+    SetupAppts,     // a calendar page
+    SetupCountdown, // an hourglass
+    ClearMessage,   // an eraser
+    Start,          // a play triangle
+    Pause,          // two bars
+    Clear,          // a square with a cross
 };
 
 QIcon buttonIcon(Button b, int sizePx);

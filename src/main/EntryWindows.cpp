@@ -8,7 +8,7 @@ namespace {
 // The main window's countdown, as the Set Countdown window sets its time.
 class MainCountdownTime final : public QObject, public ICountdownTime {
 public:
-    explicit MainCountdownTime(stdFAlarm &main) : QObject(&main), mMain(main) {}
+    explicit MainCountdownTime(stdFAlarm &main) : QObject(&main), mMain(main) { }
     std::int32_t timeToCount() const override
     {
         return mMain.mCountdown ? mMain.mCountdown->timeToCount() : 0;

@@ -71,8 +71,8 @@ void CalendarHandOver::tryOpen()
         // looked at it.
         const QString problem = startup::fCalendarFileProblem(path);
         if (!problem.isEmpty())
-            fMsgBoxSafe(QStringLiteral("The calendar ") + path + QStringLiteral(" was not opened: ") + problem
-                            + QStringLiteral("."),
+            fMsgBoxSafe(QStringLiteral("The calendar ") + path + QStringLiteral(" was not opened: ")
+                            + problem + QStringLiteral("."),
                         platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
         else
             mWindow.OpenCalendarFile(path);

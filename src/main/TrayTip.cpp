@@ -17,8 +17,9 @@ void TrayTip::refresh(stdFAlarm &window)
         const QDateTime now = platform::services().clock->nowLocal();
         // While the countdown runs, display 2 shows the time left.
         const bool counting = window.CtDnARH && window.CtDnARH->enabled();
-        const QString tip = fTrayTipText(fNextEvent(calendarDocument().gtEvents(), now), now,
-                                         counting ? fMsToHMSC(window.countdownShownMs()).left(8) : QString());
+        const QString tip
+            = fTrayTipText(fNextEvent(calendarDocument().gtEvents(), now), now,
+                           counting ? fMsToHMSC(window.countdownShownMs()).left(8) : QString());
         if (tip == mText)
             return;
         mText = tip;

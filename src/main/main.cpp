@@ -64,9 +64,10 @@ int main(int argc, char *argv[])
     // window, or has it open the calendar given, and ends here. A hidden start
     // (at login) leaves a running clock as it is.
     platform::LocalInstance instance(platform::instanceServerName());
-    const QByteArray ask = !request.calendarPath.isEmpty() ? platform::LocalInstance::openRequest(request.calendarPath)
-        : request.hidden                                  ? platform::LocalInstance::pingRequest()
-                                                          : platform::LocalInstance::showRequest();
+    const QByteArray ask = !request.calendarPath.isEmpty()
+        ? platform::LocalInstance::openRequest(request.calendarPath)
+        : request.hidden ? platform::LocalInstance::pingRequest()
+                         : platform::LocalInstance::showRequest();
     if (instance.claim(3000, ask) == platform::LocalInstance::Role::Secondary)
         return 0;
 
@@ -104,9 +105,10 @@ int main(int argc, char *argv[])
     mainWindow->setStartOptions(request.hidden, request.calendarPath);
     // A changed locale or date format reaches the appointment editor (loaded
     // hidden on first need).
-    SettingChangeRelay settingChange(&systemInfo, [main = QPointer<stdFAlarm>(mainWindow)]() -> IAppointmentDates * {
-        return main ? main->appointmentEditor() : nullptr;
-    });
+    SettingChangeRelay settingChange(&systemInfo,
+                                     [main = QPointer<stdFAlarm>(mainWindow)]() -> IAppointmentDates * {
+                                         return main ? main->appointmentEditor() : nullptr;
+                                     });
     mainWindow->Form_Load();
     QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
                      [] { BringMainWindowBack(); });

@@ -71,7 +71,8 @@ protected:
         p.drawRect(line.translated(1, 1));
         const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
         p.fillRect(caption, palette().color(QPalette::Window));
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
     }
 };
@@ -188,10 +189,14 @@ void stdFAlarm::buildControls()
     place(frmToolbar, "frmToolbar", 105, -60, 9135, 765);
     // As placed, the first button lies over the toolbar's left border and all
     // four lie over its lower border by a pixel.
-    cmdSetupAlarms = pictureButton(frmToolbar, "cmdSetupAlarms", 15, 120, 630, 630, int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
-    cmdSetupAppts = pictureButton(frmToolbar, "cmdSetupAppts", 645, 120, 630, 630, int(Button::SetupAppts), QStringLiteral("Setup appointments"));
-    cmdSetupCTDN = pictureButton(frmToolbar, "cmdSetupCTDN", 1275, 120, 630, 630, int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
-    cmdClearMsg = pictureButton(frmToolbar, "cmdClearMsg", 1905, 120, 630, 630, int(Button::ClearMessage), QStringLiteral("Erase Alarm Message"));
+    cmdSetupAlarms = pictureButton(frmToolbar, "cmdSetupAlarms", 15, 120, 630, 630,
+                                   int(Button::SetupAlarms), QStringLiteral("Setup alarms"));
+    cmdSetupAppts = pictureButton(frmToolbar, "cmdSetupAppts", 645, 120, 630, 630,
+                                  int(Button::SetupAppts), QStringLiteral("Setup appointments"));
+    cmdSetupCTDN = pictureButton(frmToolbar, "cmdSetupCTDN", 1275, 120, 630, 630,
+                                 int(Button::SetupCountdown), QStringLiteral("Set countdown time"));
+    cmdClearMsg = pictureButton(frmToolbar, "cmdClearMsg", 1905, 120, 630, 630,
+                                int(Button::ClearMessage), QStringLiteral("Erase Alarm Message"));
     lblMessage = new QLabel(frmToolbar);
     place(lblMessage, "lblMessage", 2625, 345, 6105, 390);
     lblMessage->setFrameShape(QFrame::Box);
@@ -214,9 +219,12 @@ void stdFAlarm::buildControls()
     frmStopWatch = new CaptionFrame(QStringLiteral("Stopwatch"), client);
     place(frmStopWatch, "frmStopWatch", 6540, 945, 2235, 1620);
 
-    cmdStartCtDn = pictureButton(frmCountDown, "cmdStartCtDn", 735, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
-    cmdPauseCtDn = pictureButton(frmCountDown, "cmdPauseCtDn", 1275, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
-    cmdQuitCtDn = pictureButton(frmCountDown, "cmdQuitCtDn", 1815, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    cmdStartCtDn = pictureButton(frmCountDown, "cmdStartCtDn", 735, 255, 540, 450, int(Button::Start),
+                                 QStringLiteral("Start/Resume"));
+    cmdPauseCtDn = pictureButton(frmCountDown, "cmdPauseCtDn", 1275, 255, 540, 450, int(Button::Pause),
+                                 QStringLiteral("Stop"));
+    cmdQuitCtDn = pictureButton(frmCountDown, "cmdQuitCtDn", 1815, 255, 540, 450, int(Button::Clear),
+                                QStringLiteral("Clear"));
     auto *ctdnBox = new PictureBox(frmCountDown);
     ctdnBox->setBorderStyle(0);
     ctdnBox->setScaleMode(PictureBox::vbPixels);
@@ -231,9 +239,12 @@ void stdFAlarm::buildControls()
     place(lblCTDNremainTitle, "lblCTDNremainTitle", 1455, -30, 1230, 195);
     lblCTDNremainTitle->adjustSize();
 
-    cmdStartSWatch = pictureButton(frmStopWatch, "cmdStartSWatch", 330, 255, 540, 450, int(Button::Start), QStringLiteral("Start/Resume"));
-    cmdStopSWatch = pictureButton(frmStopWatch, "cmdStopSWatch", 870, 255, 540, 450, int(Button::Pause), QStringLiteral("Stop"));
-    cmdClearSWatch = pictureButton(frmStopWatch, "cmdClearSWatch", 1395, 255, 540, 450, int(Button::Clear), QStringLiteral("Clear"));
+    cmdStartSWatch = pictureButton(frmStopWatch, "cmdStartSWatch", 330, 255, 540, 450,
+                                   int(Button::Start), QStringLiteral("Start/Resume"));
+    cmdStopSWatch = pictureButton(frmStopWatch, "cmdStopSWatch", 870, 255, 540, 450, int(Button::Pause),
+                                  QStringLiteral("Stop"));
+    cmdClearSWatch = pictureButton(frmStopWatch, "cmdClearSWatch", 1395, 255, 540, 450,
+                                   int(Button::Clear), QStringLiteral("Clear"));
     cmdStopSWatch->setEnabled(false);
     cmdClearSWatch->setEnabled(false);
     QFont swFont(QStringLiteral("Arial"));
@@ -242,7 +253,11 @@ void stdFAlarm::buildControls()
     for (auto *b : {cmdStartSWatch, cmdStopSWatch, cmdClearSWatch})
         b->setFont(swFont);
 
-    struct Box { QWidget *container; int mx, my, mw, mh, dx, dy, dw, dh; const char *tip; };
+    struct Box {
+        QWidget *container;
+        int mx, my, mw, mh, dx, dy, dw, dh;
+        const char *tip;
+    };
     const Box boxes[4] = {
         {frmTime, 252, 480, 2592, 792, -90, 165, 2496, 420, "Current time"},
         {pbxCtDnLCDcontainer, 60, 240, 1320, 465, 12, 48, 1236, 300, "Countdown time"},
@@ -252,14 +267,16 @@ void stdFAlarm::buildControls()
     for (int i = 0; i < 4; ++i) {
         const Box &b = boxes[i];
         auto *maskBox = new PictureBox(b.container);
-        place(maskBox, QStringLiteral("pbxLCDmask(%1)").arg(i).toLatin1().constData(), b.mx, b.my, b.mw, b.mh);
+        place(maskBox, QStringLiteral("pbxLCDmask(%1)").arg(i).toLatin1().constData(), b.mx, b.my, b.mw,
+              b.mh);
         maskBox->setBackColor(0);
         auto *disp = new PictureBox(maskBox);
         disp->setBorderStyle(0);
         disp->setAutoRedraw(true);
         if (i == 0 || i == 3)
             disp->setScaleMode(PictureBox::vbPixels);
-        place(disp, QStringLiteral("pbxLCDDisp(%1)").arg(i).toLatin1().constData(), b.dx, b.dy, b.dw, b.dh);
+        place(disp, QStringLiteral("pbxLCDDisp(%1)").arg(i).toLatin1().constData(), b.dx, b.dy, b.dw,
+              b.dh);
         disp->setBackColor(0);
         disp->setToolTip(QString::fromLatin1(b.tip));
         connect(disp, &PictureBox::resized, this, [this, i] { pbxLCDDisp_Resize(i); });
@@ -310,7 +327,8 @@ void stdFAlarm::buildMenus()
     for (int i = 1; i <= 4; ++i) {
         mnuRecentFile[size_t(i)] = mnuFile->addAction(QString());
         mnuRecentFile[size_t(i)]->setVisible(i == 1);
-        connect(mnuRecentFile[size_t(i)], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+        connect(mnuRecentFile[size_t(i)], &QAction::triggered, this,
+                [this, i] { mnuRecentFile_Click(i); });
     }
     mnusepFileList = mnuFile->addSeparator();
     mnusepFileList->setVisible(false);
@@ -415,12 +433,15 @@ void stdFAlarm::Form_Load()
     const QString stored = setting(QStringLiteral("CtDnTime"), QStringLiteral("00:00:01"));
     QString T = QStringLiteral("00:00:01");
     Step(where, [&] {
-        const QString today = fMonthPosition() == 1
-            ? FormatDate(fNowDate(), QStringLiteral("m")) + fDateSep() + FormatDate(fNowDate(), QStringLiteral("d"))
-            : FormatDate(fNowDate(), QStringLiteral("d")) + fDateSep() + FormatDate(fNowDate(), QStringLiteral("m"));
-        const QString text = today + fDateSep() + FormatDate(fNowDate(), QStringLiteral("yyyy")) + QLatin1Char(' ') + stored;
+        const QString today = fMonthPosition() == 1 ? FormatDate(fNowDate(), QStringLiteral("m"))
+                + fDateSep() + FormatDate(fNowDate(), QStringLiteral("d"))
+                                                    : FormatDate(fNowDate(), QStringLiteral("d"))
+                + fDateSep() + FormatDate(fNowDate(), QStringLiteral("m"));
+        const QString text = today + fDateSep() + FormatDate(fNowDate(), QStringLiteral("yyyy"))
+            + QLatin1Char(' ') + stored;
         if (stored.trimmed().isEmpty() || !fIsDateText(text)) {
-            resetSettings << QStringLiteral("the countdown time \"%1\" (not a time of day): 00:00:01").arg(stored);
+            resetSettings
+                << QStringLiteral("the countdown time \"%1\" (not a time of day): 00:00:01").arg(stored);
             saveSettingUsed(QStringLiteral("CtDnTime"), T);
             return;
         }
@@ -467,14 +488,17 @@ void stdFAlarm::Form_Load()
         // A damaged count of recent files is named here with the rest.
         const RecentFileCount recent = fRecentFileCount();
         if (!recent.usable) {
-            resetSettings << QStringLiteral("the number of recent files \"%1\": %2").arg(recent.stored).arg(recent.count)
-                               + (recent.count > 0 ? QStringLiteral(" (the files listed)") : QString());
+            resetSettings << QStringLiteral("the number of recent files \"%1\": %2")
+                                 .arg(recent.stored)
+                                 .arg(recent.count)
+                    + (recent.count > 0 ? QStringLiteral(" (the files listed)") : QString());
             SaveRecentFileCount(recent.count);
         }
     });
     if (!resetSettings.isEmpty()) {
-        fMsgBoxSafe(QStringLiteral("Some settings could not be used as stored and were reset:") + QStringLiteral("\r\n")
-                        + QStringLiteral("   ") + resetSettings.join(QStringLiteral("\r\n   ")),
+        fMsgBoxSafe(QStringLiteral("Some settings could not be used as stored and were reset:")
+                        + QStringLiteral("\r\n") + QStringLiteral("   ")
+                        + resetSettings.join(QStringLiteral("\r\n   ")),
                     platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
     }
     gbLoading = false;
@@ -527,7 +551,8 @@ void stdFAlarm::Form_Activate()
 {
     const char *where = "stdFAlarm.Form_Activate";
     goActiveForm = this;
-    Step(where, [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512); });
+    Step(where,
+         [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512); });
     // The recent-file menu is refreshed; with no file listed a new calendar is
     // started, otherwise the listed one is read the first time only.
     ActivateCalendarFiles();
@@ -765,9 +790,8 @@ void stdFAlarm::mnuAbout_Click()
 
 void stdFAlarm::mnuMainHelp_Click()
 {
-    Step("stdFAlarm.mnuMainHelp_Click", [this] {
-        platform::services().desktop->helpShowContents(fHelpFilePath(), this);
-    });
+    Step("stdFAlarm.mnuMainHelp_Click",
+         [this] { platform::services().desktop->helpShowContents(fHelpFilePath(), this); });
 }
 
 void stdFAlarm::mnuExitAlarm_Click()
@@ -912,9 +936,8 @@ void stdFAlarm::showCountdownState(CountdownState s)
         int on[4];
     };
     const Row rows[] = {
-        {cmdStartCtDn, {1, 0, 1, 1}},    {cmdPauseCtDn, {0, 1, 0, 0}},
-        {cmdQuitCtDn, {0, 1, 1, -1}},    {mnuStartCtDn, {1, 0, -1, 1}},
-        {mnuPauseCtDn, {0, 1, 0, 0}},    {mnuContinueCtDn, {0, 0, 1, 0}},
+        {cmdStartCtDn, {1, 0, 1, 1}},  {cmdPauseCtDn, {0, 1, 0, 0}}, {cmdQuitCtDn, {0, 1, 1, -1}},
+        {mnuStartCtDn, {1, 0, -1, 1}}, {mnuPauseCtDn, {0, 1, 0, 0}}, {mnuContinueCtDn, {0, 0, 1, 0}},
         {mnuQuitCtDn, {0, 1, 1, -1}},
     };
     for (const Row &r : rows) {

@@ -31,7 +31,7 @@ namespace platform {
 class PeriodicTimer;
 class CountdownTimer;
 class WallSecondTimer;
-}
+} // namespace platform
 
 // ---- Program-wide values of the main window ----
 extern bool gbLoading;
@@ -187,12 +187,12 @@ public:
     stdFAlarmOpts *fOptionsWindow();
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
-    void InitTimekeeping();         // at load: countdown, stopwatch, the chime check
-    void SetPopUpOption(bool on);   // at load: the saved pop-up option
-    void ActivateCalendarFiles();   // at load and activation: the current calendar and recent files
-    void ScanEvents();              // each tick: the alarm and appointment scan
-    void AskToSaveCalendar();       // at unload: save a changed calendar?
-    void InitEditors();             // the toolbar's alarm and appointment editors
+    void InitTimekeeping();       // at load: countdown, stopwatch, the chime check
+    void SetPopUpOption(bool on); // at load: the saved pop-up option
+    void ActivateCalendarFiles(); // at load and activation: the current calendar and recent files
+    void ScanEvents();            // each tick: the alarm and appointment scan
+    void AskToSaveCalendar();     // at unload: save a changed calendar?
+    void InitEditors();           // the toolbar's alarm and appointment editors
     // The appointment editor, loaded hidden when it is not loaded yet.
     IAppointmentDates *appointmentEditor();
     QPointer<EventEditors> mEditors;
@@ -226,8 +226,8 @@ private:
     // -1 while the caption shows anything else.
     int mnCaptionMinute = -1;
     bool mbTaskbarButton = false;
-    QPoint mStartPlace;            // where start-up put the client area
-    bool mbCentredFramed = false;  // centred with the frame known
+    QPoint mStartPlace;           // where start-up put the client area
+    bool mbCentredFramed = false; // centred with the frame known
     bool mbUnloading = false;
     int mnTwipsX = 15, mnTwipsY = 15;
 };

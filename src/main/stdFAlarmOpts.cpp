@@ -30,14 +30,16 @@ QRect twipsRect(int left, int top, int width, int height)
 
 void saveOption(const QString &section, const QString &value)
 {
-    platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section, QStringLiteral("1"), value);
+    platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section,
+                                               QStringLiteral("1"), value);
 }
 
 } // namespace
 
 stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       mHost(host)
 {
     const char *loc = "stdFAlarmOpts.Form_Load";

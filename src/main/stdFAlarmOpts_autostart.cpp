@@ -40,7 +40,8 @@ void stdFAlarmOpts::RefreshAutostartOption()
 void stdFAlarmOpts::ckbxAutostart_Click()
 {
     QString error;
-    if (!platform::setAutostart(ckbxAutostart->isChecked(), QCoreApplication::applicationFilePath(), &error))
+    if (!platform::setAutostart(ckbxAutostart->isChecked(), QCoreApplication::applicationFilePath(),
+                                &error))
         fMsgBoxSafe(error, platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
     // The box shows what is on disk, also after a failure.
     RefreshAutostartOption();

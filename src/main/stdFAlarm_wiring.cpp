@@ -42,11 +42,26 @@ void stdFAlarm::OpenCalendarFile(const QString &path)
     }
 }
 
-void stdFAlarm::mnuNew_Click() { NewCal(*this); }
-void stdFAlarm::mnuOpen_Click() { OpenCal(*this); }
-void stdFAlarm::mnuSave_Click() { SaveCal(*this); }
-void stdFAlarm::mnuSaveAs_Click() { SaveCalAs(*this); }
-void stdFAlarm::mnuRecentFile_Click(int index) { OpenRecentCal(*this, index); }
+void stdFAlarm::mnuNew_Click()
+{
+    NewCal(*this);
+}
+void stdFAlarm::mnuOpen_Click()
+{
+    OpenCal(*this);
+}
+void stdFAlarm::mnuSave_Click()
+{
+    SaveCal(*this);
+}
+void stdFAlarm::mnuSaveAs_Click()
+{
+    SaveCalAs(*this);
+}
+void stdFAlarm::mnuRecentFile_Click(int index)
+{
+    OpenRecentCal(*this, index);
+}
 
 // ---- Alarm and appointment editors ----
 
@@ -64,8 +79,10 @@ void stdFAlarm::InitEditors()
     };
     mEditors = new EventEditors(std::move(host), this);
     QPointer<EventEditors> editors = mEditors;
-    laterWindows().alarmEditor = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
-    laterWindows().appointmentEditor = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
+    laterWindows().alarmEditor
+        = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
+    laterWindows().appointmentEditor
+        = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
 }
 
 IAppointmentDates *stdFAlarm::appointmentEditor()
@@ -101,17 +118,48 @@ void stdFAlarm::SoundAlarm(const QString &strSoundQualPath)
 {
     ::SoundAlarm(*this, strSoundQualPath, timekeeping().gsAlarmMessage);
 }
-void stdFAlarm::cmdClearMsg_Click() { ClearMessage(*this); }
+void stdFAlarm::cmdClearMsg_Click()
+{
+    ClearMessage(*this);
+}
 
 // ---- Countdown and stopwatch ----
 
-void stdFAlarm::cmdStartCtDn_Click() { if (mCountdown) mCountdown->cmdStartCtDn_Click(); }
-void stdFAlarm::cmdPauseCtDn_Click() { if (mCountdown) mCountdown->cmdPauseCtDn_Click(); }
-void stdFAlarm::cmdQuitCtDn_Click() { if (mCountdown) mCountdown->cmdQuitCtDn_Click(); }
-void stdFAlarm::CtDnARH_Tick(std::int32_t timeRemaining) { if (mCountdown) mCountdown->CtDnARH_Tick(timeRemaining); }
-void stdFAlarm::cmdStartSWatch_Click() { if (mStopwatch) mStopwatch->cmdStartSWatch_Click(); }
-void stdFAlarm::cmdStopSWatch_Click() { if (mStopwatch) mStopwatch->cmdStopSWatch_Click(); }
-void stdFAlarm::cmdClearSWatch_Click() { if (mStopwatch) mStopwatch->cmdClearSWatch_Click(); }
+void stdFAlarm::cmdStartCtDn_Click()
+{
+    if (mCountdown)
+        mCountdown->cmdStartCtDn_Click();
+}
+void stdFAlarm::cmdPauseCtDn_Click()
+{
+    if (mCountdown)
+        mCountdown->cmdPauseCtDn_Click();
+}
+void stdFAlarm::cmdQuitCtDn_Click()
+{
+    if (mCountdown)
+        mCountdown->cmdQuitCtDn_Click();
+}
+void stdFAlarm::CtDnARH_Tick(std::int32_t timeRemaining)
+{
+    if (mCountdown)
+        mCountdown->CtDnARH_Tick(timeRemaining);
+}
+void stdFAlarm::cmdStartSWatch_Click()
+{
+    if (mStopwatch)
+        mStopwatch->cmdStartSWatch_Click();
+}
+void stdFAlarm::cmdStopSWatch_Click()
+{
+    if (mStopwatch)
+        mStopwatch->cmdStopSWatch_Click();
+}
+void stdFAlarm::cmdClearSWatch_Click()
+{
+    if (mStopwatch)
+        mStopwatch->cmdClearSWatch_Click();
+}
 
 // ---- Options ----
 

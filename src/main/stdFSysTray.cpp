@@ -142,7 +142,8 @@ bool stdFSysTray::fHideModals()
                 w->hide();
         }
         if (QWidget *opts = fLoadedForm(QStringLiteral("stdFAlarmOpts")); opts && opts->isVisible()) {
-            fMsgBoxSafe(QStringLiteral("Close out options first."), platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
+            fMsgBoxSafe(QStringLiteral("Close out options first."), platform::MsgBoxStyle::Exclamation,
+                        QStringLiteral("NoTitle"));
             return;
         }
         result = true;

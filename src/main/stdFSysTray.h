@@ -8,13 +8,15 @@
 class QMenu;
 class QAction;
 
-namespace platform { class INotifyIcon; }
+namespace platform {
+class INotifyIcon;
+}
 
 // Icon calls; the result is not looked at by the callers.
-bool AddSystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon,
-                    const QString &tip, int callbackMessage);
-bool ModifySystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon,
-                       const QString &tip, int callbackMessage);
+bool AddSystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon, const QString &tip,
+                    int callbackMessage);
+bool ModifySystrayIcon(QWidget *trayWindow, int iconId, int flags, const QIcon &icon, const QString &tip,
+                       int callbackMessage);
 bool DeleteSystrayIcon(QWidget *trayWindow, int iconId);
 // The tip as the icon shows it: at most 63 characters a line.
 QString fSystrayTip(const QString &tip);

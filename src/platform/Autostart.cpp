@@ -38,7 +38,8 @@ QString desktopExecArg(const QString &arg)
     if (quote) {
         out += QLatin1Char('"');
         for (QChar c : arg) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
+                || c == QLatin1Char('\\'))
                 out += QLatin1Char('\\');
             out += c;
         }
@@ -86,7 +87,8 @@ bool setAutostart(bool on, const QString &program, QString *error)
         return fail(QStringLiteral("Cannot create the folder %1.").arg(autostartFolder()));
     QSaveFile out(path);
     const QByteArray bytes = autostartEntryText(program).toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
+        || !out.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
     return true;
 }

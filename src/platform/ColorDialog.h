@@ -21,7 +21,8 @@ public:
     // chosen, or nothing when the user cancelled. `custom` holds the custom
     // colours offered and receives the ones the dialog leaves.
     virtual std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
-                                                    CustomColors &custom) = 0;
+                                                    CustomColors &custom)
+        = 0;
 };
 
 // QColorDialog. Its custom colours are shared by the whole process, so they are

@@ -28,7 +28,8 @@ FileDialogAnswer QtFileDialogs::run(const FileDialogRequest &request)
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = request.selectedFilter >= 0 && request.selectedFilter < filters.size()
-            ? request.selectedFilter : 0;
+            ? request.selectedFilter
+            : 0;
         dialog.selectNameFilter(filters.at(index));
     }
     if (!request.initialFolder.isEmpty())

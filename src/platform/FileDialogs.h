@@ -14,23 +14,23 @@ class QWidget;
 namespace platform {
 
 struct FileDialogRequest {
-    bool save = false;              // Save As dialog, otherwise Open
+    bool save = false; // Save As dialog, otherwise Open
     QWidget *owner = nullptr;
-    QString title;                  // empty: the dialog's own title
+    QString title; // empty: the dialog's own title
     // Filters as (description, patterns) pairs; patterns separated by ";".
     std::vector<std::pair<QString, QString>> filters;
-    int selectedFilter = 0;         // index into filters
+    int selectedFilter = 0; // index into filters
     QString initialFolder;
     QString initialFileName;
-    QString defaultExtension;       // without the dot; empty for none
-    bool fileMustExist = false;     // Open only: the name must be an existing file
-    bool showReadOnlyBox = false;   // Open only: offer "Open as read-only"
-    bool readOnlyTicked = false;    // the box's initial state
+    QString defaultExtension;     // without the dot; empty for none
+    bool fileMustExist = false;   // Open only: the name must be an existing file
+    bool showReadOnlyBox = false; // Open only: offer "Open as read-only"
+    bool readOnlyTicked = false;  // the box's initial state
 };
 
 struct FileDialogAnswer {
     bool chosen = false;
-    QString path;                   // full path of the chosen file
+    QString path; // full path of the chosen file
     bool readOnlyTicked = false;
 };
 

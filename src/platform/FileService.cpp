@@ -10,7 +10,8 @@ FileError QtFileService::read(const QString &path, qint64 maxBytes, QByteArray &
     return readFileBounded(path, maxBytes, out);
 }
 
-FileError QtFileService::writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature)
+FileError QtFileService::writeStart(const QString &path, const QByteArray &bytes,
+                                    QByteArrayView leftoverSignature)
 {
     return writeFileStart(path, bytes, leftoverSignature);
 }

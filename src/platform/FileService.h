@@ -22,7 +22,9 @@ public:
 
     // As readFileBounded, writeFileStart and removeSaveLeftovers.
     virtual FileError read(const QString &path, qint64 maxBytes, QByteArray &out) = 0;
-    virtual FileError writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature) = 0;
+    virtual FileError writeStart(const QString &path, const QByteArray &bytes,
+                                 QByteArrayView leftoverSignature)
+        = 0;
     virtual int removeLeftovers(const QString &path, QByteArrayView signature) = 0;
 
     // Watches this one file from now on (an empty path: none), also when a
@@ -43,7 +45,8 @@ class QtFileService final : public IFileService {
 public:
     using IFileService::IFileService;
     FileError read(const QString &path, qint64 maxBytes, QByteArray &out) override;
-    FileError writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature) override;
+    FileError writeStart(const QString &path, const QByteArray &bytes,
+                         QByteArrayView leftoverSignature) override;
     int removeLeftovers(const QString &path, QByteArrayView signature) override;
     void watch(const QString &path) override;
 

@@ -157,7 +157,7 @@ bool resolveTarget(const QString &path, QString &target, int &err)
 {
     QString p = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
+        struct stat st { };
         if (::lstat(encoded(p).constData(), &st) != 0) {
             if (errno == ENOENT) {
                 target = p;
@@ -178,7 +178,8 @@ bool resolveTarget(const QString &path, QString &target, int &err)
         }
         link.truncate(qsizetype(n));
         const QString next = QFile::decodeName(link);
-        p = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(p).absolutePath() + QLatin1Char('/') + next);
+        p = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : QFileInfo(p).absolutePath() + QLatin1Char('/') + next);
     }
     err = ELOOP;
     return false;
@@ -242,7 +243,7 @@ int removeSaveLeftovers(const QString &path, QByteArrayView signature)
         if (!name.startsWith(prefix) || !suffix.match(QStringView(name).mid(prefix.size())).hasMatch())
             continue;
         const QByteArray full = encoded(folder + QLatin1Char('/') + name);
-        struct stat st {};
+        struct stat st { };
         if (::lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
             || (st.st_mode & 077) != 0)
             continue;
@@ -251,7 +252,8 @@ int removeSaveLeftovers(const QString &path, QByteArrayView signature)
             if (f.fd < 0)
                 continue;
             QByteArray head(signature.size(), '\0');
-            if (::read(f.fd, head.data(), size_t(head.size())) != head.size() || QByteArrayView(head) != signature)
+            if (::read(f.fd, head.data(), size_t(head.size())) != head.size()
+                || QByteArrayView(head) != signature)
                 continue;
         }
         if (::unlink(full.constData()) == 0)
@@ -269,7 +271,7 @@ FileError writeFileStart(const QString &path, const QByteArray &bytes, QByteArra
         return fromErrno(err);
     removeSaveLeftovers(target, leftoverSignature);
 
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(encoded(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return fromErrno(EISDIR);
@@ -308,7 +310,7 @@ FileError writeFileStart(const QString &path, const QByteArray &bytes, QByteArra
             }
             if (::fsync(tmp.fd) != 0)
                 return fail(errno);
-            struct stat written {};
+            struct stat written { };
             if (::fstat(tmp.fd, &written) != 0)
                 return fail(errno);
             if (written.st_size < bytes.size())
@@ -341,7 +343,7 @@ FileError readFileBounded(const QString &path, qint64 maxBytes, QByteArray &out)
     Fd f{::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0)
         return fromErrno(errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(f.fd, &st) != 0)
         return fromErrno(errno);
     if (!S_ISREG(st.st_mode))
@@ -380,7 +382,8 @@ int removeSaveLeftovers(const QString &path, QByteArrayView signature)
     QDir dir = fi.absoluteDir();
     int removed = 0;
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-    for (const QFileInfo &e : dir.entryInfoList({fi.fileName() + QStringLiteral(".??????")}, QDir::Files)) {
+    for (const QFileInfo &e :
+         dir.entryInfoList({fi.fileName() + QStringLiteral(".??????")}, QDir::Files)) {
         if (!suffix.match(QStringView(e.fileName()).mid(fi.fileName().size())).hasMatch())
             continue;
         QFile f(e.absoluteFilePath());
@@ -395,7 +398,8 @@ int removeSaveLeftovers(const QString &path, QByteArrayView signature)
 
 FileError writeFileStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature)
 {
-    const QString target = QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath();
+    const QString target
+        = QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath();
     removeSaveLeftovers(target, leftoverSignature);
     QByteArray tail;
     QFile old(target);

@@ -23,8 +23,8 @@ struct FileError {
         Other,
     };
     Kind kind = None;
-    int systemCode = 0;  // the system's error number, 0 when there is none
-    QString systemText;  // the system's own description
+    int systemCode = 0; // the system's error number, 0 when there is none
+    QString systemText; // the system's own description
     explicit operator bool() const { return kind != None; }
 };
 

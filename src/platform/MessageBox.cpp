@@ -18,12 +18,20 @@ struct Btn {
 std::vector<Btn> buttonsOf(int style)
 {
     switch (style & 0x7) {
-    case 1: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-    case 2: return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case 3: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case 4: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case 5: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
+    case 1:
+        return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case 2:
+        return {{QMessageBox::Abort, vbAbort},
+                {QMessageBox::Retry, vbRetry},
+                {QMessageBox::Ignore, vbIgnore}};
+    case 3:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case 4:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case 5:
+        return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default:
+        return {{QMessageBox::Ok, vbOK}};
     }
 }
 } // namespace
@@ -51,11 +59,21 @@ std::unique_ptr<QMessageBox> fNewMessageBox(const QString &prompt, int style, co
     box->setText(prompt);
     box->setWindowTitle(title);
     switch (style & 0x70) {
-    case 16: box->setIcon(QMessageBox::Critical); break;
-    case 32: box->setIcon(QMessageBox::Question); break;
-    case 48: box->setIcon(QMessageBox::Warning); break;
-    case 64: box->setIcon(QMessageBox::Information); break;
-    default: box->setIcon(QMessageBox::NoIcon); break;
+    case 16:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
     }
     const std::vector<Btn> buttons = buttonsOf(style);
     QMessageBox::StandardButtons set;
@@ -70,8 +88,9 @@ std::unique_ptr<QMessageBox> fNewMessageBox(const QString &prompt, int style, co
     // at the width the title needs (added last: the setters above rebuild the
     // grid).
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
-        grid->addItem(new QSpacerItem(fTitleBarWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(fTitleBarWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 
@@ -83,7 +102,8 @@ int QtMessageBoxPresenter::show(const QString &prompt, int style, const QString 
 int QtMessageBoxPresenter::showChoice(const QString &prompt, int style, const QString &title,
                                       const QStringList &captions)
 {
-    const std::unique_ptr<QMessageBox> box = fNewMessageBox(prompt, style, title, QApplication::activeWindow());
+    const std::unique_ptr<QMessageBox> box
+        = fNewMessageBox(prompt, style, title, QApplication::activeWindow());
     const std::vector<Btn> standard = buttonsOf(style);
     for (size_t i = 0; i < standard.size() && i < size_t(captions.size()); ++i)
         if (QAbstractButton *b = box->button(standard[i].b)) {

@@ -19,18 +19,35 @@ namespace platform {
 // A box's buttons, icon and default button; combine one of each with |.
 enum class MsgBoxStyle : int {
     // buttons
-    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
     // icons
-    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
     // default button
-    DefaultButton2 = 256, DefaultButton3 = 512,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
 };
 constexpr MsgBoxStyle operator|(MsgBoxStyle a, MsgBoxStyle b)
 {
     return MsgBoxStyle(int(a) | int(b));
 }
 
-enum MsgResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgResult {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 class IMessageBoxPresenter {
 public:
@@ -41,7 +58,8 @@ public:
     // style's order (Yes, No, Cancel for YesNoCancel); the result codes stay the
     // style's. For a choice the standard words cannot name ("Keep mine").
     // Presenters that cannot relabel buttons show the standard ones.
-    virtual int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions)
+    virtual int showChoice(const QString &prompt, int style, const QString &title,
+                           const QStringList &captions)
     {
         Q_UNUSED(captions);
         return show(prompt, style, title);
@@ -62,7 +80,8 @@ int fTitleBarWidth(const QString &title);
 class QtMessageBoxPresenter final : public IMessageBoxPresenter {
 public:
     int show(const QString &prompt, int style, const QString &title) override;
-    int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions) override;
+    int showChoice(const QString &prompt, int style, const QString &title,
+                   const QStringList &captions) override;
 };
 
 } // namespace platform

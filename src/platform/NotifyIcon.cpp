@@ -24,7 +24,7 @@ QString fPlainTipText(const QString &tip)
     return Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
 }
 
-QtNotifyIcon::QtNotifyIcon(QObject *parent) : INotifyIcon(parent) {}
+QtNotifyIcon::QtNotifyIcon(QObject *parent) : INotifyIcon(parent) { }
 
 QtNotifyIcon::~QtNotifyIcon() = default;
 
@@ -40,10 +40,17 @@ bool QtNotifyIcon::add(const QIcon &icon, const QString &tip)
         connect(mIcon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason r) {
                     switch (r) {
-                    case QSystemTrayIcon::Trigger: emit mouseMessage(514, QCursor::pos()); break;
-                    case QSystemTrayIcon::DoubleClick: emit mouseMessage(515, QCursor::pos()); break;
-                    case QSystemTrayIcon::Context: emit mouseMessage(517, QCursor::pos()); break;
-                    default: break;
+                    case QSystemTrayIcon::Trigger:
+                        emit mouseMessage(514, QCursor::pos());
+                        break;
+                    case QSystemTrayIcon::DoubleClick:
+                        emit mouseMessage(515, QCursor::pos());
+                        break;
+                    case QSystemTrayIcon::Context:
+                        emit mouseMessage(517, QCursor::pos());
+                        break;
+                    default:
+                        break;
                     }
                 });
     }

@@ -185,8 +185,8 @@ RegionalFormat fromLocale(const QLocale &l)
 QStringList englishMonthNames()
 {
     return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-            QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-            QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+            QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+            QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
             QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 }
 
@@ -232,7 +232,10 @@ static QString firstLetters(const QString &text, int count)
 {
     qsizetype end = 0;
     for (int k = 0; k < count && end < text.size(); ++k)
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size()
+                && text.at(end + 1).isLowSurrogate()
+            ? 2
+            : 1;
     return text.left(end);
 }
 
@@ -279,7 +282,8 @@ void setMonthWords(RegionalFormat &f, const QList<QStringList> &otherForms)
     // Longest first, so that "juillet" is tried before "juil" and "tháng 12"
     // before "tháng 1".
     std::sort(f.monthWords.begin(), f.monthWords.end(), [](const MonthWord &a, const MonthWord &b) {
-        return a.folded.size() != b.folded.size() ? a.folded.size() > b.folded.size() : a.folded < b.folded;
+        return a.folded.size() != b.folded.size() ? a.folded.size() > b.folded.size()
+                                                  : a.folded < b.folded;
     });
 }
 

@@ -15,7 +15,11 @@
 
 namespace platform {
 
-enum class DateOrder { MDY, DMY, YMD };
+enum class DateOrder {
+    MDY,
+    DMY,
+    YMD
+};
 
 // One way of writing a month that the date reader recognises: the text in
 // folded case (foldCase) and the month, 1 to 12.
@@ -41,16 +45,16 @@ struct RegionalFormat {
     // Long time pattern in Qt's notation (h, hh 12-hour with AP, H, HH, m, mm,
     // s, ss, AP/ap = the designators), for example "h:mm:ss AP".
     QString longTimePattern = QStringLiteral("h:mm:ss AP");
-    bool hour12 = true;                            // the long time uses a 12-hour clock
+    bool hour12 = true; // the long time uses a 12-hour clock
     QString amDesignator = QStringLiteral("AM");
     QString pmDesignator = QStringLiteral("PM");
-    QStringList monthNames;                        // 12 full names as a month stands alone, January first
-    QStringList monthAbbrevs;                      // 12 short forms
+    QStringList monthNames;   // 12 full names as a month stands alone, January first
+    QStringList monthAbbrevs; // 12 short forms
     // Every form of the month names the reader accepts, longest first (see
     // setMonthWords).
     QList<MonthWord> monthWords;
-    bool turkicCase = false;                       // dotted and dotless i (tr, az)
-    bool accentlessCapitals = false;               // capitals drop the accents (el)
+    bool turkicCase = false;         // dotted and dotless i (tr, az)
+    bool accentlessCapitals = false; // capitals drop the accents (el)
     QChar decimalSign = QLatin1Char('.');
     // Two-digit years yy are read as the year in [twoDigitYearMax - 99, twoDigitYearMax].
     int twoDigitYearMax = 2029;

@@ -69,8 +69,8 @@ void fill(T *&member, T *real)
 Services completed(Services s)
 {
     const bool empty = !s.clock || !s.timers || !s.waiter || !s.settings || !s.msgbox || !s.desktop
-        || !s.notifyIcon || !s.regional || !s.fileDialogs || !s.colorDialog || !s.sound
-        || !s.systemInfo || !s.files;
+        || !s.notifyIcon || !s.regional || !s.fileDialogs || !s.colorDialog || !s.sound || !s.systemInfo
+        || !s.files;
     if (!empty)
         return s;
     const Services &r = realServices();

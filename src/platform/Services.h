@@ -15,12 +15,12 @@ class ISettingsStore;
 class IMessageBoxPresenter;
 class IDesktop;
 class INotifyIcon;
-class IRegionalSettings;   // Regional.h
-class IFileDialogs;        // FileDialogs.h
-class IColorDialog;        // ColorDialog.h
-class ISoundDevice;        // Sound.h
-class ISystemInfo;         // SystemInfo.h
-class IFileService;        // FileService.h
+class IRegionalSettings; // Regional.h
+class IFileDialogs;      // FileDialogs.h
+class IColorDialog;      // ColorDialog.h
+class ISoundDevice;      // Sound.h
+class ISystemInfo;       // SystemInfo.h
+class IFileService;      // FileService.h
 
 struct Services {
     IClock *clock = nullptr;

@@ -14,7 +14,8 @@ public:
     virtual QString getSetting(const QString &appName, const QString &section, const QString &key,
                                const QString &defaultValue) const = 0;
     virtual void saveSetting(const QString &appName, const QString &section, const QString &key,
-                             const QString &value) = 0;
+                             const QString &value)
+        = 0;
     // The folder of the file that holds the settings of `appName`; empty where
     // they are not kept in a file (or the store cannot tell).
     virtual QString folder(const QString &appName) const

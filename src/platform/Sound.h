@@ -20,17 +20,23 @@ namespace platform {
 
 enum SoundResult {
     SoundOk = 0,
-    SoundBadCommand = 1,   // unknown verb or no device name
-    SoundNoSuchFile = 2,   // the file does not exist
-    SoundNotOpen = 3,      // Stop/Close for a device that was never played
-    SoundNoOutput = 4,     // no sound output; the chime is silent
-    SoundNoLibrary = 5,    // the synthesiser or sound-file library cannot be loaded
-    SoundBadFile = 6,      // the file is there but cannot be decoded (damaged, or not MIDI or WAV)
-    SoundNoSoundfont = 7,  // a MIDI file, and no General MIDI soundfont to play it with
+    SoundBadCommand = 1,  // unknown verb or no device name
+    SoundNoSuchFile = 2,  // the file does not exist
+    SoundNotOpen = 3,     // Stop/Close for a device that was never played
+    SoundNoOutput = 4,    // no sound output; the chime is silent
+    SoundNoLibrary = 5,   // the synthesiser or sound-file library cannot be loaded
+    SoundBadFile = 6,     // the file is there but cannot be decoded (damaged, or not MIDI or WAV)
+    SoundNoSoundfont = 7, // a MIDI file, and no General MIDI soundfont to play it with
 };
 
 struct SoundCommand {
-    enum Verb { Invalid, Open, Play, Stop, Close };
+    enum Verb {
+        Invalid,
+        Open,
+        Play,
+        Stop,
+        Close
+    };
     Verb verb = Invalid;
     QString device; // everything after the verb and its blank, kept as given
 };
@@ -51,8 +57,8 @@ public:
     // release() gives it back; while a chime sounds it does nothing, so a
     // caller may simply try again later. Devices with nothing to load ignore
     // both.
-    virtual void prepare() {}
-    virtual void release() {}
+    virtual void prepare() { }
+    virtual void release() { }
     // Loaded, by prepare() or by a Play since the last release().
     virtual bool isPrepared() const { return false; }
     // A chime sounds now (started and not yet at its end or stopped).

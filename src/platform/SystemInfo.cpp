@@ -165,7 +165,7 @@ bool QtSystemInfo::osVersion(OsVersion &out) const
         return false;
 #elif defined(Q_OS_UNIX)
     v.platform = osUnix;
-    struct utsname u {};
+    struct utsname u { };
     if (uname(&u) != 0)
         return false;
     if (!fParseKernelRelease(QString::fromLocal8Bit(u.release), v.major, v.minor, v.build))
@@ -220,7 +220,7 @@ bool QtSystemInfo::userName(QString &out) const
     // The account the program runs as, from the user database.
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384u);
-    struct passwd pw {};
+    struct passwd pw { };
     struct passwd *found = nullptr;
     if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         name = QString::fromLocal8Bit(found->pw_name);

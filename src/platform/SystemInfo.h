@@ -15,7 +15,12 @@
 
 namespace platform {
 
-enum OsPlatform : int { osWin32s = 0, osWindows9x = 1, osWindowsNT = 2, osUnix = 3 };
+enum OsPlatform : int {
+    osWin32s = 0,
+    osWindows9x = 1,
+    osWindowsNT = 2,
+    osUnix = 3
+};
 
 struct OsVersion {
     int platform = -1;

@@ -86,7 +86,8 @@ void setDialogFunctions(QWidget *window, bool movable)
     // functions (at most moving: no resize, minimise, maximise or close),
     // decorations (border and title), input mode, status.
     const std::uint32_t value[5] = {1u | 2u, movable ? 4u : 0u, 2u | 8u, 0u, 0u};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32, 5, value);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32, 5,
+                        value);
     xcb_flush(c);
 #else
     Q_UNUSED(window);

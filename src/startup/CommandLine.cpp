@@ -43,7 +43,8 @@ QString fCalendarFileProblem(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString().toLower();
     if (file.size() > calcodec::kMaxCalendarBytes)
-        return QStringLiteral("it is larger than any calendar (%1 MB)").arg(calcodec::kMaxCalendarBytes / (1024 * 1024));
+        return QStringLiteral("it is larger than any calendar (%1 MB)")
+            .arg(calcodec::kMaxCalendarBytes / (1024 * 1024));
     const QByteArrayView signature = calcodec::fHeaderSignature();
     const QByteArray start = file.read(signature.size());
     if (start != signature)
@@ -63,15 +64,17 @@ StartRequest fParseCommandLine(const QStringList &arguments, const QString &work
                                   QStringLiteral("Show this help and end."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and end."));
-    const QCommandLineOption hidden(QStringLiteral("hidden"),
-                                    QStringLiteral("Start minimised to the notification area (minimised in the "
-                                                   "ordinary way where there is none). Alarms sound as usual."));
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"),
+        QStringLiteral("Start minimised to the notification area (minimised in the "
+                       "ordinary way where there is none). Alarms sound as usual."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(hidden);
-    parser.addPositionalArgument(QStringLiteral("calendar"),
-                                 QStringLiteral("A calendar file (.cal) to open instead of the most recent one."),
-                                 QStringLiteral("[calendar]"));
+    parser.addPositionalArgument(
+        QStringLiteral("calendar"),
+        QStringLiteral("A calendar file (.cal) to open instead of the most recent one."),
+        QStringLiteral("[calendar]"));
 
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
@@ -83,7 +86,8 @@ StartRequest fParseCommandLine(const QStringList &arguments, const QString &work
         // The usage line names the program as it is installed, whatever path
         // started it.
         const qsizetype end = text.indexOf(QLatin1Char('\n'));
-        text.replace(0, end, QStringLiteral("Usage: ") + kProgram + QStringLiteral(" [options] [calendar]"));
+        text.replace(0, end,
+                     QStringLiteral("Usage: ") + kProgram + QStringLiteral(" [options] [calendar]"));
         r.text = text;
         return r;
     }

@@ -20,7 +20,8 @@ int fTwipsToPixelsY(int twips)
 
 QRect fTwipsToPixels(int left, int top, int width, int height)
 {
-    return QRect(fTwipsToPixelsX(left), fTwipsToPixelsY(top), fTwipsToPixelsX(width), fTwipsToPixelsY(height));
+    return QRect(fTwipsToPixelsX(left), fTwipsToPixelsY(top), fTwipsToPixelsX(width),
+                 fTwipsToPixelsY(height));
 }
 
 void PlaceOwnedWindow(QWidget *window)

@@ -15,8 +15,8 @@ void sysInfo_SettingChanged(const AppointmentEditorSource &appointmentEditor)
     });
 }
 
-SettingChangeRelay::SettingChangeRelay(platform::ISystemInfo *source, AppointmentEditorSource appointmentEditor,
-                                       QObject *parent)
+SettingChangeRelay::SettingChangeRelay(platform::ISystemInfo *source,
+                                       AppointmentEditorSource appointmentEditor, QObject *parent)
     : QObject(parent)
 {
     if (source)

@@ -41,12 +41,15 @@ QString stdCSystem::fOsLine(const platform::OsVersion &v)
     const QString build = QString::number(v.build);
     switch (v.platform) {
     case platform::osWindows9x:
-        return (isWindows98(v) ? QStringLiteral("Windows 98, ver. ") : QStringLiteral("Windows 95, ver. "))
+        return (isWindows98(v) ? QStringLiteral("Windows 98, ver. ")
+                               : QStringLiteral("Windows 95, ver. "))
             + windowsVersionText(v) + QStringLiteral(", bld. ") + build;
     case platform::osWindowsNT:
-        return QStringLiteral("Windows NT, ver. ") + windowsVersionText(v) + QStringLiteral(", bld. ") + build;
+        return QStringLiteral("Windows NT, ver. ") + windowsVersionText(v) + QStringLiteral(", bld. ")
+            + build;
     case platform::osWin32s:
-        return QStringLiteral("Win32s, ver. ") + windowsVersionText(v) + QStringLiteral(", bld. ") + build;
+        return QStringLiteral("Win32s, ver. ") + windowsVersionText(v) + QStringLiteral(", bld. ")
+            + build;
     case platform::osUnix:
         // Kernel versions count minor numbers whole (6.10 follows 6.9), so
         // both numbers are written as they are.
@@ -60,19 +63,32 @@ QString stdCSystem::fOsLine(const platform::OsVersion &v)
 QString stdCSystem::fProcessorName(std::uint32_t type)
 {
     switch (type) {
-    case 386: return QStringLiteral("386");
-    case 486: return QStringLiteral("486");
-    case 586: return QStringLiteral("586");
-    case 2000: return QStringLiteral("R2000");
-    case 3000: return QStringLiteral("R3000");
-    case 4000: return QStringLiteral("R4000");
-    case 21064: return QStringLiteral("A21064");
-    case platform::cpuAmd64: return QStringLiteral("x86-64");
-    case platform::cpuArm: return QStringLiteral("ARM");
-    case platform::cpuArm64: return QStringLiteral("ARM64");
-    case platform::cpuRiscV64: return QStringLiteral("RISC-V 64");
-    case platform::cpuPower64: return QStringLiteral("POWER 64");
-    default: return QStringLiteral("Unknown");
+    case 386:
+        return QStringLiteral("386");
+    case 486:
+        return QStringLiteral("486");
+    case 586:
+        return QStringLiteral("586");
+    case 2000:
+        return QStringLiteral("R2000");
+    case 3000:
+        return QStringLiteral("R3000");
+    case 4000:
+        return QStringLiteral("R4000");
+    case 21064:
+        return QStringLiteral("A21064");
+    case platform::cpuAmd64:
+        return QStringLiteral("x86-64");
+    case platform::cpuArm:
+        return QStringLiteral("ARM");
+    case platform::cpuArm64:
+        return QStringLiteral("ARM64");
+    case platform::cpuRiscV64:
+        return QStringLiteral("RISC-V 64");
+    case platform::cpuPower64:
+        return QStringLiteral("POWER 64");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -145,7 +161,8 @@ QString stdCSystem::SystemDir() const
         auto *store = platform::services().settings;
         if (!store)
             raiseError(ErrorCode::ObjectNotSet);
-        dir = folderWithSeparator(fStripTerminator(store->folder(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)));
+        dir = folderWithSeparator(
+            fStripTerminator(store->folder(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)));
     });
     return dir;
 }

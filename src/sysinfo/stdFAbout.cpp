@@ -78,8 +78,9 @@ QString fVersionCaption(int major, int minor, int revision)
 }
 
 stdFAbout::stdFAbout(QWidget *owner, ShowModal showModal)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint),
       mShowModal(std::move(showModal))
 {
     Step("stdFAbout.Form_Load", [this] { buildControls(); });
@@ -116,7 +117,8 @@ void stdFAbout::buildControls()
 
     lblTitle = label(pbxTitVerInner, "lblTitle", fTwipsToPixels(45, 75, 4650, 270), arial(12, true));
     lblTitle->setText(QStringLiteral("Title"));
-    lblVersion = label(pbxTitVerInner, "lblVersion", fTwipsToPixels(30, 390, 4680, 210), arial(8.25, true));
+    lblVersion
+        = label(pbxTitVerInner, "lblVersion", fTwipsToPixels(30, 390, 4680, 210), arial(8.25, true));
     lblVersion->setText(QStringLiteral("Version"));
     lblCompatibility = label(pbxTitVerInner, "lblCompatibility", fTwipsToPixels(165, 750, 4410, 210),
                              arial(8.25, true));
@@ -124,10 +126,13 @@ void stdFAbout::buildControls()
     fitCentred(lblCompatibility, fTwipsToPixels(165, 750, 4410, 210));
 
     const QSize iconSize = fTwipsToPixels(0, 0, 480, 480).size();
-    imgLeftIcon = label(this, "imgLeftIcon", QRect(fTwipsToPixels(315, 600, 0, 0).topLeft(), iconSize), font());
-    imgRightIcon = label(this, "imgRightIcon", QRect(fTwipsToPixels(6165, 600, 0, 0).topLeft(), iconSize), font());
+    imgLeftIcon
+        = label(this, "imgLeftIcon", QRect(fTwipsToPixels(315, 600, 0, 0).topLeft(), iconSize), font());
+    imgRightIcon = label(this, "imgRightIcon",
+                         QRect(fTwipsToPixels(6165, 600, 0, 0).topLeft(), iconSize), font());
 
-    lblDescription = label(this, "lblDescription", fTwipsToPixels(1005, 1680, 4905, 510), arial(8.25, true));
+    lblDescription
+        = label(this, "lblDescription", fTwipsToPixels(1005, 1680, 4905, 510), arial(8.25, true));
     lblDescription->setText(QStringLiteral(" "));
     lblDescription->setWordWrap(true);
     lblCopyRight = label(this, "lblCopyRight", fTwipsToPixels(3090, 2520, 765, 210), arial(8.25, true));
@@ -171,8 +176,8 @@ void stdFAbout::Form_Load()
     Step(loc, [&] { lblVersion->setText(fVersionCaption(v.major, v.minor, v.revision)); });
     Step(loc, [&] { lblCopyRight->setText(v.legalCopyright); });
     Step(loc, [this] {
-        SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial Narrow"),
-                     false);
+        SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"),
+                     QStringLiteral("Arial Narrow"), false);
     });
     // The legal line takes the size of its text, centred under the title box.
     Step(loc, [this] { fitCentred(lblCopyRight, fTwipsToPixels(3090, 2520, 765, 210)); });
@@ -193,9 +198,7 @@ void stdFAbout::cmdOK_Click()
     Step("stdFAbout.cmdOK_Click", [this] { UnloadForm(this); });
 }
 
-void stdFAbout::reject()
-{
-}
+void stdFAbout::reject() { }
 
 void stdFAbout::paintEvent(QPaintEvent *event)
 {

@@ -55,8 +55,9 @@ QString stdFSysInfo::fTitles(bool unixFamily)
 }
 
 stdFSysInfo::stdFSysInfo(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     Step("stdFSysInfo.Form_Load", [this] {
         setObjectName(QStringLiteral("stdFSysInfo"));
@@ -101,8 +102,8 @@ void stdFSysInfo::Form_Load()
     Step(loc, [this] { lblData->setText(ShowSys()); });
     Step(loc, [this] { lblTitles->setText(fTitles(sSystem && sSystem->UnixFamily())); });
     Step(loc, [this] {
-        SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial Narrow"),
-                     false);
+        SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"),
+                     QStringLiteral("Arial Narrow"), false);
     });
     Step(loc, [this] { FitToColumns(); });
 }
@@ -122,7 +123,8 @@ QString stdFSysInfo::ShowSys()
     Step(loc, [&] { s += QString::number(sys->FreeMemory()) + QStringLiteral(" KB") + kCrLf; });
     Step(loc, [&] { s += sys->OS() + kCrLf; });
     Step(loc, [&] {
-        s += QString::number(sys->DosMajor()) + QLatin1Char('.') + QString::number(sys->DosMinor()) + kCrLf;
+        s += QString::number(sys->DosMajor()) + QLatin1Char('.') + QString::number(sys->DosMinor())
+            + kCrLf;
     });
     Step(loc, [&] { s += yesNo(sys->HasCoprocessor()) + kCrLf; });
     Step(loc, [&] { s += yesNo(sys->IsUnder32()) + kCrLf; });
@@ -154,7 +156,8 @@ void stdFSysInfo::FitToColumns()
     // The line break after the last line adds an empty line to each label,
     // which the button may cover.
     auto textBottom = [](const QLabel *l) {
-        return l->geometry().bottom() - (l->text().endsWith(QLatin1Char('\n')) ? l->fontMetrics().lineSpacing() : 0);
+        return l->geometry().bottom()
+            - (l->text().endsWith(QLatin1Char('\n')) ? l->fontMetrics().lineSpacing() : 0);
     };
     const int columnsRight = std::max(lblTitles->geometry().right(), lblData->geometry().right());
     const int columnsBottom = std::max(textBottom(lblTitles), textBottom(lblData));

@@ -12,7 +12,8 @@ namespace {
 
 // The scan sounds an event at the first tick in its minute at or after its time
 // while its position has not sounded; such an event is due now.
-bool dueNowUnsounded(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now)
+bool dueNowUnsounded(const std::vector<EventRecord> &table, const TimekeepingState &tk,
+                     const QDateTime &now)
 {
     const QTime t = now.time();
     bool due = false;
@@ -34,8 +35,8 @@ bool dueNowUnsounded(const std::vector<EventRecord> &table, const TimekeepingSta
 
 } // namespace
 
-bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
-                     int leadSeconds)
+bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk,
+                     const QDateTime &now, int leadSeconds)
 {
     if (dueNowUnsounded(table, tk, now))
         return true;
@@ -43,12 +44,14 @@ bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingSta
     return next && now.msecsTo(next->when) <= qint64(leadSeconds) * 1000;
 }
 
-bool fChimePossibleSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
-                        std::int64_t monotonicNowMs, const ChimeOutlook &outlook, int leadSeconds)
+bool fChimePossibleSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk,
+                        const QDateTime &now, std::int64_t monotonicNowMs, const ChimeOutlook &outlook,
+                        int leadSeconds)
 {
     if (outlook.testPlayChosen)
         return true;
-    if (outlook.countdownEndMs && *outlook.countdownEndMs - monotonicNowMs <= std::int64_t(leadSeconds) * 1000)
+    if (outlook.countdownEndMs
+        && *outlook.countdownEndMs - monotonicNowMs <= std::int64_t(leadSeconds) * 1000)
         return true;
     return fEventChimeSoon(table, tk, now, leadSeconds);
 }
@@ -66,8 +69,8 @@ void ChimeReadiness::Review()
     Step("stdBAlarm.ReviewChimeReadiness", [this] {
         platform::ISoundDevice &sound = *platform::services().sound;
         const platform::IClock &clock = *platform::services().clock;
-        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(), clock.nowLocal(),
-                                             clock.monotonicMs(), mOutlook);
+        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(),
+                                             clock.nowLocal(), clock.monotonicMs(), mOutlook);
         if (soon && !sound.isPrepared())
             sound.prepare();
         else if (!soon && sound.isPrepared() && !sound.isSounding())

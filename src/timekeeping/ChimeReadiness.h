@@ -21,8 +21,8 @@ inline constexpr int kChimeLeadSeconds = 120;
 // An enabled alarm or appointment among the rows the scan looks at (the first
 // ten of each kind) falls due within `leadSeconds` after `now`, or is due now
 // and has not sounded yet (the scan sounds an event late within its minute).
-bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
-                     int leadSeconds = kChimeLeadSeconds);
+bool fEventChimeSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk,
+                     const QDateTime &now, int leadSeconds = kChimeLeadSeconds);
 
 // What could make a chime sound soon besides the event table.
 struct ChimeOutlook {
@@ -34,8 +34,8 @@ struct ChimeOutlook {
 
 // A chime may start within `leadSeconds`: fEventChimeSoon, a running
 // countdown with at most that much left, or an editor's test play.
-bool fChimePossibleSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk, const QDateTime &now,
-                        std::int64_t monotonicNowMs, const ChimeOutlook &outlook,
+bool fChimePossibleSoon(const std::vector<EventRecord> &table, const TimekeepingState &tk,
+                        const QDateTime &now, std::int64_t monotonicNowMs, const ChimeOutlook &outlook,
                         int leadSeconds = kChimeLeadSeconds);
 
 // The owner of the outlook; loads and releases the sound device of

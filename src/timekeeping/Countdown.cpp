@@ -42,7 +42,8 @@ void Countdown::setState(CountdownState s)
     // A count that ends within the next minutes needs the sound device ready
     // now: a short count may end before the next clock tick.
     ChimeReadiness &readiness = chimeReadiness();
-    readiness.setCountdownLeft(s == CountdownState::Running ? std::optional(mTimer.timeRemaining()) : std::nullopt);
+    readiness.setCountdownLeft(s == CountdownState::Running ? std::optional(mTimer.timeRemaining())
+                                                            : std::nullopt);
     readiness.Review();
 }
 
@@ -66,10 +67,11 @@ void Countdown::keepTimeToCount()
     Step("stdFSetCtDn.cmdOK_Click", [&] {
         const std::int32_t seconds = mlCtDnTime / 1000;
         const QString c(QLatin1Char(':'));
-        platform::services().settings->saveSetting(
-            gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, QStringLiteral("CtDnTime"), QStringLiteral("1"),
-            QString::number(seconds / 3600) + c + QString::number(seconds / 60 % 60) + c
-                + QString::number(seconds % 60));
+        platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle,
+                                                   QStringLiteral("CtDnTime"), QStringLiteral("1"),
+                                                   QString::number(seconds / 3600) + c
+                                                       + QString::number(seconds / 60 % 60) + c
+                                                       + QString::number(seconds % 60));
     });
 }
 
@@ -156,7 +158,8 @@ void Countdown::finish()
             }
     });
     if (c.isEmpty())
-        fMsgBoxSafe(kNoFirstAlarmChimeMessage, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(kNoFirstAlarmChimeMessage, platform::MsgBoxStyle::Information,
+                    QStringLiteral("NoTitle"));
     SoundAlarm(mWindow, c, tk.gsAlarmMessage);
     Step(where, [&] { showRemaining(mTimer.timeRemaining()); });
     mlCtDnPaused = 0;

@@ -19,9 +19,9 @@ public:
     // The countdown object CtDnARH belongs to the main window.
     Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnARH);
 
-    void cmdStartCtDn_Click();  // cmdStartCtDn, mnuStartCtDn, mnuContinueCtDn
-    void cmdPauseCtDn_Click();  // cmdPauseCtDn, mnuPauseCtDn
-    void cmdQuitCtDn_Click();   // cmdQuitCtDn, mnuQuitCtDn, before Set Countdown
+    void cmdStartCtDn_Click(); // cmdStartCtDn, mnuStartCtDn, mnuContinueCtDn
+    void cmdPauseCtDn_Click(); // cmdPauseCtDn, mnuPauseCtDn
+    void cmdQuitCtDn_Click();  // cmdQuitCtDn, mnuQuitCtDn, before Set Countdown
     void CtDnARH_Tick(std::int32_t timeRemaining);
 
     // The time to count, in milliseconds: shown on display 1, and on display 2
@@ -50,7 +50,7 @@ private:
     CountdownState mState = CountdownState::Cleared;
 };
 
-inline const QString kNoFirstAlarmChimeMessage = QStringLiteral(
-    "Countdown timer uses the chime defined by the first alarm.\r\n"
-    "In order to hear a chime when the countdown timer reaches zero,\r\n"
-    "please select a chime for the first alarm.");
+inline const QString kNoFirstAlarmChimeMessage
+    = QStringLiteral("Countdown timer uses the chime defined by the first alarm.\r\n"
+                     "In order to hear a chime when the countdown timer reaches zero,\r\n"
+                     "please select a chime for the first alarm.");

@@ -71,7 +71,8 @@ ClockGap fClockGap(const ScanReading &from, const ScanReading &to)
     return g;
 }
 
-std::vector<MissedEvent> fMissedEvents(const std::vector<EventRecord> &rows, std::optional<std::int64_t> alarmsAfterMs,
+std::vector<MissedEvent> fMissedEvents(const std::vector<EventRecord> &rows,
+                                       std::optional<std::int64_t> alarmsAfterMs,
                                        std::optional<std::int64_t> apptsAfterMs, std::int64_t toMs,
                                        const TimekeepingState &tk)
 {
@@ -101,7 +102,8 @@ std::vector<MissedEvent> fMissedEvents(const std::vector<EventRecord> &rows, std
                 if (!dueIn(dueMs, alarmsAfterMs, toMs))
                     continue;
                 const AlarmSounding &last = tk.alarmSoundedAt[size_t(a)];
-                const bool soundedThatDay = tk.gbAlarmSounded[size_t(a)] && last.day == day.toJulianDay();
+                const bool soundedThatDay
+                    = tk.gbAlarmSounded[size_t(a)] && last.day == day.toJulianDay();
                 if (last.dueMs != dueMs && !soundedThatDay)
                     out.push_back({true, a, dueMs, *due, row.Message, row.Chime});
                 break;
@@ -142,8 +144,8 @@ QString fMissedPopUpText(const std::vector<MissedEvent> &missed, const QDate &to
 
 std::optional<std::int64_t> fStoredScannedUpTo()
 {
-    const QString stored =
-        platform::services().settings->getSetting(kAppTitle, kSection, kKey, QString()).trimmed();
+    const QString stored
+        = platform::services().settings->getSetting(kAppTitle, kSection, kKey, QString()).trimmed();
     if (stored.isEmpty())
         return std::nullopt;
     const QDateTime t = QDateTime::fromString(stored, Qt::ISODate);

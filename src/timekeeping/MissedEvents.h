@@ -46,9 +46,9 @@ ClockGap fClockGap(const ScanReading &from, const ScanReading &to);
 
 struct MissedEvent {
     bool alarm = true;
-    int position = 0;         // among the rows of its kind, from 1
-    std::int64_t dueMs = 0;   // start of the due minute, ms since 1970 UTC
-    QDateTime due;            // the same in local time
+    int position = 0;       // among the rows of its kind, from 1
+    std::int64_t dueMs = 0; // start of the due minute, ms since 1970 UTC
+    QDateTime due;          // the same in local time
     QString message;
     QString chime;
 };
@@ -59,7 +59,8 @@ struct MissedEvent {
 // kind is not looked at), not yet sounded according to `tk`. A due minute lies
 // in (a, b] when it began after a and ended by b. Positions follow the scan's
 // counting, and rows past the tenth of a kind are not looked at.
-std::vector<MissedEvent> fMissedEvents(const std::vector<EventRecord> &rows, std::optional<std::int64_t> alarmsAfterMs,
+std::vector<MissedEvent> fMissedEvents(const std::vector<EventRecord> &rows,
+                                       std::optional<std::int64_t> alarmsAfterMs,
                                        std::optional<std::int64_t> apptsAfterMs, std::int64_t toMs,
                                        const TimekeepingState &tk);
 

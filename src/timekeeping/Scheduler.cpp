@@ -69,7 +69,6 @@ TimekeepingState &timekeeping()
 
 namespace {
 
-
 constexpr const char *kWhere = "stdFAlarm.tmrTollbrook_Timer";
 
 // The current time as the scan compares it, read once per scan and again after
@@ -136,7 +135,7 @@ void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
     Step(kWhere, [&] {
         if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
             timekeeping().gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
-                                   : fApptPopUpText(row.Message, row.DateTime);
+                                                 : fApptPopUpText(row.Message, row.DateTime);
     });
     SoundAlarm(window, row.Chime, row.Message);
 }
@@ -194,7 +193,8 @@ void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &ro
     const auto fits = [&](const std::optional<std::int64_t> &after) {
         return after && now.wallMs - *after > 60 * 1000;
     };
-    const bool counted = !rows.empty() && !rows[0].Message.isEmpty() && rows[0].Message != QLatin1String("0");
+    const bool counted
+        = !rows.empty() && !rows[0].Message.isEmpty() && rows[0].Message != QLatin1String("0");
     std::vector<MissedEvent> missed;
     if (counted && (fits(alarmsAfter) || fits(apptsAfter)))
         missed = fMissedEvents(rows, alarmsAfter, apptsAfter, now.wallMs, tk);
@@ -206,7 +206,8 @@ void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &ro
     for (const MissedEvent &e : missed) {
         if (e.alarm) {
             tk.gbAlarmSounded[size_t(e.position)] = true;
-            tk.alarmSoundedAt[size_t(e.position)] = {e.due.date().toJulianDay(), e.due.offsetFromUtc(), e.dueMs};
+            tk.alarmSoundedAt[size_t(e.position)]
+                = {e.due.date().toJulianDay(), e.due.offsetFromUtc(), e.dueMs};
         } else {
             tk.gbApptSounded[size_t(e.position)] = true;
         }
@@ -239,15 +240,17 @@ void SaveScannedUpTo()
 
 QString fAlarmPopUpText(const QString &message, double dateTime)
 {
-    return QStringLiteral("Alarm\r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(SerialDate(dateTime));
+    return QStringLiteral("Alarm\r\n   ") + message + QStringLiteral("\r\n   ")
+        + CStrDate(SerialDate(dateTime));
 }
 
 QString fApptPopUpText(const QString &message, double dateTime)
 {
     const DateParts p = fDatePartsOf(SerialDate(dateTime));
-    return QStringLiteral("Appointment: \r\n   ") + message + QStringLiteral("\r\n   ") + CStrDate(SerialDate(dateTime))
-        + QStringLiteral("\r\n   Month ") + QString::number(p.month) + QStringLiteral("   Day ")
-        + QString::number(p.day) + QStringLiteral("   Year ") + QString::number(p.year);
+    return QStringLiteral("Appointment: \r\n   ") + message + QStringLiteral("\r\n   ")
+        + CStrDate(SerialDate(dateTime)) + QStringLiteral("\r\n   Month ") + QString::number(p.month)
+        + QStringLiteral("   Day ") + QString::number(p.day) + QStringLiteral("   Year ")
+        + QString::number(p.year);
 }
 
 void ScanEventTable(ITimekeepingWindow &window)

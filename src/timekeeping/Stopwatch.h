@@ -19,9 +19,9 @@ public:
     explicit Stopwatch(ITimekeepingWindow &window);
     ~Stopwatch();
 
-    void cmdStartSWatch_Click();  // cmdStartSWatch, mnuStartSWatch
-    void cmdStopSWatch_Click();   // cmdStopSWatch, mnuStopSWatch
-    void cmdClearSWatch_Click();  // cmdClearSWatch, mnuClearSWatch
+    void cmdStartSWatch_Click(); // cmdStartSWatch, mnuStartSWatch
+    void cmdStopSWatch_Click();  // cmdStopSWatch, mnuStopSWatch
+    void cmdClearSWatch_Click(); // cmdClearSWatch, mnuClearSWatch
     void tmrStopWatch_Timer();
 
     bool timerEnabled() const;

@@ -32,11 +32,11 @@ struct ScanReading {
 
 // What the scan keeps to find events whose minute went by unseen.
 struct MissedWatch {
-    std::optional<ScanReading> lastScan;          // the latest scan; the time scanned up to
-    std::optional<std::int64_t> previousRunUpTo;  // the time the previous run had scanned up to
-    bool previousRunRead = false;                 // the setting was read (at the first scan)
-    bool closedChecked = false;                   // appointments due while closed were looked for
-    std::int64_t savedAtMonotonicMs = 0;          // when the time scanned up to was last written
+    std::optional<ScanReading> lastScan;         // the latest scan; the time scanned up to
+    std::optional<std::int64_t> previousRunUpTo; // the time the previous run had scanned up to
+    bool previousRunRead = false;                // the setting was read (at the first scan)
+    bool closedChecked = false;                  // appointments due while closed were looked for
+    std::int64_t savedAtMonotonicMs = 0;         // when the time scanned up to was last written
 };
 
 // The table version a limit message ("Too many alarms") was shown for; it is
@@ -54,7 +54,7 @@ struct TimekeepingState {
     std::array<AlarmSounding, 11> alarmSoundedAt{};
     bool gbPopUpMessages = false; // the "Pop Up Messages" option
     QString gsAlarmMessage;       // text of the last due event, as the pop-up shows it
-    QString gsCurrentChime;       // device name (short path) of the chime last started; kept after it ends
+    QString gsCurrentChime; // device name (short path) of the chime last started; kept after it ends
     LimitShown alarmLimit;
     LimitShown apptLimit;
     MissedWatch missed;

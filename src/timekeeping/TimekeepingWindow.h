@@ -10,7 +10,7 @@ class QWidget;
 // Where the countdown stands. The main window maps each state to its countdown
 // buttons and menu items.
 enum class CountdownState {
-    Cleared,  // at start-up and after Clear: display 2 shows the time to count
+    Cleared, // at start-up and after Clear: display 2 shows the time to count
     Running,
     Paused,
     Finished, // ran down to zero
@@ -46,7 +46,10 @@ public:
     virtual void showCountdownState(CountdownState s) = 0;
     virtual void showStopwatchState(StopwatchState s) = 0;
 
-    enum Control { CmdPauseCtDn, CmdStopSWatch };
+    enum Control {
+        CmdPauseCtDn,
+        CmdStopSWatch
+    };
     // Gives the control the focus when it is visible.
     virtual void focusControl(Control c) = 0;
 };

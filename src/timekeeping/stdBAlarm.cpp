@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 
-
 namespace {
 
 int sendSound(const QString &command)
@@ -37,7 +36,8 @@ QString fFallbackChimePath()
 
 void StopCurrentChime()
 {
-    Step("stdBAlarm.StopCurrentChime", [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
+    Step("stdBAlarm.StopCurrentChime",
+         [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
 }
 
 int StartChime(const QString &shortPath)
@@ -95,7 +95,8 @@ void sayWhyNotPlayed(ITimekeepingWindow &window, const QString &messageLine, con
                              .arg(name, why,
                                   fallbackPlayed ? QStringLiteral("the standard chime sounded instead.")
                                                  : QStringLiteral("the clock beeped instead."));
-    window.setMessageCaption(messageLine.isEmpty() ? note : messageLine + QStringLiteral("  -  ") + note);
+    window.setMessageCaption(messageLine.isEmpty() ? note
+                                                   : messageLine + QStringLiteral("  -  ") + note);
 }
 
 } // namespace
@@ -109,8 +110,8 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, con
         // No chime, or its file is gone: the beeps stand for it.
         beepFiveTimes();
         if (!strSoundQualPath.isEmpty())
-            sayWhyNotPlayed(window, messageLine, strSoundQualPath, fChimeFailureReason(platform::SoundNoSuchFile),
-                            false);
+            sayWhyNotPlayed(window, messageLine, strSoundQualPath,
+                            fChimeFailureReason(platform::SoundNoSuchFile), false);
     } else if (const int played = StartChime(s); played != platform::SoundOk) {
         QString why = fChimeFailureReason(played);
         bool fallbackPlayed = false;
@@ -131,7 +132,8 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, con
         sayWhyNotPlayed(window, messageLine, strSoundQualPath, why, fallbackPlayed);
     }
     if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
-        fMsgBoxSafe(timekeeping().gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(timekeeping().gsAlarmMessage, platform::MsgBoxStyle::OkOnly,
+                    QStringLiteral("NoTitle"));
 }
 
 void InitChimes()
@@ -142,7 +144,8 @@ void InitChimes()
             allThere = fFileExists(fStandardChimePath(i)) && allThere;
     });
     if (!allThere)
-        fMsgBoxSafe(kChimesMissingMessage, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(kChimesMissingMessage, platform::MsgBoxStyle::Information,
+                    QStringLiteral("NoTitle"));
 }
 
 void EstablishChime(IChimeEditorWindow &window, int index)

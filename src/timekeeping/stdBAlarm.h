@@ -11,8 +11,10 @@
 
 // The standard chime files, in option-button order.
 inline const std::array<QString, 4> kStandardChimes = {
-    QStringLiteral("AlmPicol.mid"), QStringLiteral("AlmSawXX.Mid"),
-    QStringLiteral("AlmBassX.Mid"), QStringLiteral("AlmPiano.Mid"),
+    QStringLiteral("AlmPicol.mid"),
+    QStringLiteral("AlmSawXX.Mid"),
+    QStringLiteral("AlmBassX.Mid"),
+    QStringLiteral("AlmPiano.Mid"),
 };
 
 // Full path of standard chime 0..3 in the program's folder.

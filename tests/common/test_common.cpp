@@ -28,7 +28,8 @@ private slots:
             QCOMPARE(b.prompt,
                      QStringLiteral("Error:\r\n\r\n   Location:   \tstdFSetDate.Form_Load\r\n"
                                     "   Description:\tType mismatch\r\n   Number:     \t13\r\n"
-                                    "   Count:      \t%1").arg(i + 1));
+                                    "   Count:      \t%1")
+                         .arg(i + 1));
         }
         QVERIFY(!gbMsgBoxShowing);
     }
@@ -47,7 +48,10 @@ private slots:
         bool flagDuring = false;
         env.msgbox.onShow = [&](const auto &) { flagDuring = gbMsgBoxShowing; };
         env.msgbox.answers = {6};
-        QCOMPARE(fMsgBoxSafe(QStringLiteral("Save?"), platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question, QStringLiteral("NoTitle")), 6);
+        QCOMPARE(fMsgBoxSafe(QStringLiteral("Save?"),
+                             platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question,
+                             QStringLiteral("NoTitle")),
+                 6);
         QVERIFY(flagDuring);
         QVERIFY(!gbMsgBoxShowing);
         fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("Mine"));
@@ -63,11 +67,13 @@ private slots:
         int depth = 0;
         env.msgbox.onShow = [&](const auto &) {
             if (++depth == 1) {
-                fMsgBoxSafe(QStringLiteral("inner"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+                fMsgBoxSafe(QStringLiteral("inner"), platform::MsgBoxStyle::Information,
+                            QStringLiteral("NoTitle"));
                 flagAfterInner = gbMsgBoxShowing;
             }
         };
-        fMsgBoxSafe(QStringLiteral("outer"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(QStringLiteral("outer"), platform::MsgBoxStyle::Information,
+                    QStringLiteral("NoTitle"));
         QVERIFY(flagAfterInner);
         QVERIFY(!gbMsgBoxShowing);
     }
@@ -86,7 +92,9 @@ private slots:
         TestServices env;
         env.services.msgbox = &failing;
         env.install();
-        QCOMPARE(fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle")), 0);
+        QCOMPARE(
+            fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle")),
+            0);
         QVERIFY(!gbMsgBoxShowing);
         QCOMPARE(fErrorReportCount(), 1);
         QCOMPARE(failing.calls, 2); // the failed box, then the report of it
@@ -105,7 +113,8 @@ private slots:
         QVERIFY(s.timers && s.waiter && s.settings && s.msgbox && s.desktop && s.notifyIcon && s.regional
                 && s.fileDialogs && s.colorDialog && s.sound);
         QVERIFY(dynamic_cast<platform::QtDesktop *>(s.desktop));
-        QCOMPARE(s.sound->sendCommand(QStringLiteral("Play /no/such.mid")), int(platform::SoundNoOutput));
+        QCOMPARE(s.sound->sendCommand(QStringLiteral("Play /no/such.mid")),
+                 int(platform::SoundNoOutput));
     }
 
     void stepReportsAndGoesOn()
@@ -174,7 +183,8 @@ private slots:
         QCOMPARE(gsPathSep, QStringLiteral("/"));
 
         QCOMPARE(fStripTerminator(QString(QChar(0)) + QStringLiteral("abc")), QString());
-        QCOMPARE(fStripTerminator(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
+        QCOMPARE(fStripTerminator(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")),
+                 QStringLiteral("ab"));
         QCOMPARE(fStripTerminator(QStringLiteral("abc")), QStringLiteral("abc"));
     }
 

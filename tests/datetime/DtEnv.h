@@ -27,15 +27,24 @@ inline SerialDate operator+(SerialDate d, double days)
     return SerialDate(d.days() + days);
 }
 
-enum class Loc { US, UK, DE, YMD };
+enum class Loc {
+    US,
+    UK,
+    DE,
+    YMD
+};
 
 inline platform::RegionalFormat formatOf(Loc l)
 {
     switch (l) {
-    case Loc::US: return platform::FakeRegional::us();
-    case Loc::UK: return platform::FakeRegional::uk();
-    case Loc::DE: return platform::FakeRegional::german();
-    case Loc::YMD: return platform::FakeRegional::yearFirst();
+    case Loc::US:
+        return platform::FakeRegional::us();
+    case Loc::UK:
+        return platform::FakeRegional::uk();
+    case Loc::DE:
+        return platform::FakeRegional::german();
+    case Loc::YMD:
+        return platform::FakeRegional::yearFirst();
     }
     return platform::FakeRegional::us();
 }
@@ -43,10 +52,14 @@ inline platform::RegionalFormat formatOf(Loc l)
 inline const char *nameOf(Loc l)
 {
     switch (l) {
-    case Loc::US: return "US";
-    case Loc::UK: return "UK";
-    case Loc::DE: return "DE";
-    case Loc::YMD: return "YMD";
+    case Loc::US:
+        return "US";
+    case Loc::UK:
+        return "UK";
+    case Loc::DE:
+        return "DE";
+    case Loc::YMD:
+        return "YMD";
     }
     return "?";
 }

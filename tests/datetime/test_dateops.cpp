@@ -81,16 +81,22 @@ private slots:
         QTest::addColumn<QString>("sep");
         QTest::addColumn<int>("pos");
         QTest::addColumn<QString>("disp"); // fDispDMY of 5 March 2003
-        QTest::newRow("US") << Loc::US << "" << "/" << 1 << "3/5/2003";
-        QTest::newRow("UK") << Loc::UK << "" << "/" << 2 << "5/3/2003";
-        QTest::newRow("DE") << Loc::DE << "" << "." << 2 << "5.3.2003";
+        QTest::newRow("US") << Loc::US << ""
+                            << "/" << 1 << "3/5/2003";
+        QTest::newRow("UK") << Loc::UK << ""
+                            << "/" << 2 << "5/3/2003";
+        QTest::newRow("DE") << Loc::DE << ""
+                            << "." << 2 << "5.3.2003";
         // Year first: the month comes before the day, the year leads the text.
-        QTest::newRow("YMD") << Loc::YMD << "" << "-" << 1 << "2003-3-5";
+        QTest::newRow("YMD") << Loc::YMD << ""
+                             << "-" << 1 << "2003-3-5";
         // A separator of two characters (Slovak "d. M. yyyy", Korean
         // "yy. M. d."): the position is found whatever its length, and the
         // date is shown with the whole separator.
-        QTest::newRow("DE two-character") << Loc::DE << ". " << "." << 2 << "5. 3. 2003";
-        QTest::newRow("YMD two-character") << Loc::YMD << ". " << "." << 1 << "2003. 3. 5";
+        QTest::newRow("DE two-character") << Loc::DE << ". "
+                                          << "." << 2 << "5. 3. 2003";
+        QTest::newRow("YMD two-character") << Loc::YMD << ". "
+                                           << "." << 1 << "2003. 3. 5";
     }
     void separatorAndMonthPosition()
     {
@@ -191,7 +197,7 @@ private slots:
         QTest::newRow("US mar") << Loc::US << "mar" << 3;
         QTest::newRow("US DECEMBER") << Loc::US << "DECEMBER" << 12;
         QTest::newRow("US sep") << Loc::US << "sep" << 9;
-        QTest::newRow("US number 3") << Loc::US << "3" << 1;  // "1 3 1998" month first
+        QTest::newRow("US number 3") << Loc::US << "3" << 1; // "1 3 1998" month first
         QTest::newRow("UK number 3") << Loc::UK << "3" << 3;
         QTest::newRow("DE März") << Loc::DE << "März" << 3;
         QTest::newRow("DE mär") << Loc::DE << "mär" << 3;
@@ -199,8 +205,8 @@ private slots:
         QTest::newRow("US misspelt") << Loc::US << "Marhc" << 13;
         QTest::newRow("US empty") << Loc::US << "" << 13;
         QTest::newRow("DE English") << Loc::DE << "March" << 13;
-        QTest::newRow("US number 13") << Loc::US << "13" << 1;  // "1 13 1998" is 13 January
-        QTest::newRow("UK number 13") << Loc::UK << "13" << 1;  // read with day and month exchanged
+        QTest::newRow("US number 13") << Loc::US << "13" << 1; // "1 13 1998" is 13 January
+        QTest::newRow("UK number 13") << Loc::UK << "13" << 1; // read with day and month exchanged
         QTest::newRow("US number 0") << Loc::US << "0" << 13;
         QTest::newRow("YMD March") << Loc::YMD << "March" << 3;
         QTest::newRow("YMD dec") << Loc::YMD << "dec" << 12;
@@ -247,14 +253,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("2003.9") << "2003.9" << "2003";
-        QTest::newRow("12.7") << "12.7" << "12";
-        QTest::newRow("12") << "12" << "12";
-        QTest::newRow(".5") << ".5" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("comma") << "12,7" << "12,7";
-        QTest::newRow("two dots") << "1.2.3" << "1";
-        QTest::newRow("-5") << "-5" << "-5";
+        QTest::newRow("2003.9") << "2003.9"
+                                << "2003";
+        QTest::newRow("12.7") << "12.7"
+                              << "12";
+        QTest::newRow("12") << "12"
+                            << "12";
+        QTest::newRow(".5") << ".5"
+                            << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma") << "12,7"
+                               << "12,7";
+        QTest::newRow("two dots") << "1.2.3"
+                                  << "1";
+        QTest::newRow("-5") << "-5"
+                            << "-5";
     }
     void intPortion()
     {
@@ -273,7 +287,8 @@ private slots:
         QTest::addColumn<QString>("lead");
         for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *name, SerialDate t, const char *f, const char *h) {
-                QTest::addRow("%s %s", nameOf(l), name) << l << t << QString::fromUtf8(f) << QString::fromUtf8(h);
+                QTest::addRow("%s %s", nameOf(l), name)
+                    << l << t << QString::fromUtf8(f) << QString::fromUtf8(h);
             };
             row("00:05", T(0, 5), "12:05 AM", "12");
             row("09:05", T(9, 5), "  9:05 AM", "  9");
@@ -306,7 +321,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             auto row = [l](const char *t, const char *e) {
-                QTest::addRow("%s [%s]", nameOf(l), t) << l << QString::fromUtf8(t) << QString::fromUtf8(e);
+                QTest::addRow("%s [%s]", nameOf(l), t)
+                    << l << QString::fromUtf8(t) << QString::fromUtf8(e);
             };
             row("0:30", "12:30 AM");
             row("13:45", "  1:45 PM");
@@ -428,13 +444,13 @@ private slots:
         QTest::addColumn<Loc>("loc");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("interval");
-        QTest::addColumn<QStringList>("in");      // hour, minute, AM/PM
+        QTest::addColumn<QStringList>("in"); // hour, minute, AM/PM
         QTest::addColumn<QString>("list");
-        QTest::addColumn<QStringList>("out");     // new hour, minute, AM/PM ("-" untouched)
+        QTest::addColumn<QStringList>("out"); // new hour, minute, AM/PM ("-" untouched)
         QTest::addColumn<int>("reports");
         for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
-            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
-                           int reports = 0) {
+            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list,
+                           QStringList out, int reports = 0) {
                 QTest::addRow("%s %s", nameOf(l), name)
                     << l << n << QString::fromLatin1(iv) << in << list << out << reports;
             };
@@ -448,12 +464,17 @@ private slots:
             row("hr+ 11 PM", 1, "h", {"11", "15", "PM"}, "", {"12", "15", "AM"});
             row("0 AM accepted", 1, "n", {"0", "00", "AM"}, "", {"12", "01", "AM"});
             row("min 75, XM", 1, "n", {"9", "75", "XM"},
-                lines({"Invalid Min.  Valid Mins are 0 to 59.", "Invalid AMPM.  AMPM must be AM or PM."}),
+                lines(
+                    {"Invalid Min.  Valid Mins are 0 to 59.", "Invalid AMPM.  AMPM must be AM or PM."}),
                 {"-", "-", "-"});
-            row("min text", 1, "n", {"9", "ab", "AM"}, lines({"Invalid Min.  Mins must be numeric."}), {"-", "-", "-"});
-            row("min -1", 1, "n", {"9", "-1", "AM"}, lines({"Invalid Min.  Valid Mins are 0 to 59."}), {"-", "-", "-"});
-            row("lower am", 1, "n", {"9", "30", "am"}, lines({"Invalid AMPM.  AMPM must be AM or PM."}), {"-", "-", "-"});
-            row("hour 25", 1, "n", {"25", "00", "AM"}, lines({"Invalid Hr.  Valid Hrs are 1 to 24."}), {"-", "-", "-"});
+            row("min text", 1, "n", {"9", "ab", "AM"}, lines({"Invalid Min.  Mins must be numeric."}),
+                {"-", "-", "-"});
+            row("min -1", 1, "n", {"9", "-1", "AM"}, lines({"Invalid Min.  Valid Mins are 0 to 59."}),
+                {"-", "-", "-"});
+            row("lower am", 1, "n", {"9", "30", "am"}, lines({"Invalid AMPM.  AMPM must be AM or PM."}),
+                {"-", "-", "-"});
+            row("hour 25", 1, "n", {"25", "00", "AM"}, lines({"Invalid Hr.  Valid Hrs are 1 to 24."}),
+                {"-", "-", "-"});
             row("all three", 1, "n", {"-3", "", ""},
                 lines({"Invalid Min.  Mins must be numeric.", "Invalid AMPM.  AMPM must be AM or PM.",
                        "Invalid Hr.  Valid Hrs are 1 to 24."}),
@@ -496,8 +517,8 @@ private slots:
         const QString badHr = lines({"Invalid Hr.  Valid Hrs are 0 to 24"});
         const QStringList same{"-", "-", "-"};
         for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
-            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
-                           int reports = 0) {
+            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list,
+                           QStringList out, int reports = 0) {
                 QTest::addRow("%s %s", nameOf(l), name)
                     << l << n << QString::fromLatin1(iv) << in << list << out << reports;
             };
@@ -515,18 +536,23 @@ private slots:
             row("hour text", 1, "s", {"abc", "0", "0"}, badHr, same);
             row("hour blank", 1, "s", {" 5", "0", "0"}, badHr, same);
             row("hour fraction", 1, "s", {"5.0", "0", "0"}, badHr, same);
-            row("sec 75", 1, "s", {"0", "0", "75"}, lines({"Invalid Sec.  Highest Sec allowed is 59"}), same);
+            row("sec 75", 1, "s", {"0", "0", "75"}, lines({"Invalid Sec.  Highest Sec allowed is 59"}),
+                same);
             row("sec -5", 1, "s", {"0", "0", "-5"}, lines({"Invalid Sec."}), same);
-            row("sec text", 1, "s", {"0", "0", "x"}, lines({"Invalid Sec.  Secs must be numeric."}), same);
-            row("min 75", 1, "s", {"0", "75", "0"}, lines({"Invalid Min.  Valid Mins are 0 to 59."}), same);
-            row("min text", 1, "s", {"0", "", "0"}, lines({"Invalid Min.  Mins must be numeric."}), same);
+            row("sec text", 1, "s", {"0", "0", "x"}, lines({"Invalid Sec.  Secs must be numeric."}),
+                same);
+            row("min 75", 1, "s", {"0", "75", "0"}, lines({"Invalid Min.  Valid Mins are 0 to 59."}),
+                same);
+            row("min text", 1, "s", {"0", "", "0"}, lines({"Invalid Min.  Mins must be numeric."}),
+                same);
             row("min, sec, hour", 1, "s", {"-1", "-1", "60"},
-                lines({"Invalid Min.  Valid Mins are 0 to 59.", "Invalid Sec.  Highest Sec allowed is 59",
-                       "Invalid Hr.  Valid Hrs are 0 to 24"}),
+                lines({"Invalid Min.  Valid Mins are 0 to 59.",
+                       "Invalid Sec.  Highest Sec allowed is 59", "Invalid Hr.  Valid Hrs are 0 to 24"}),
                 same);
             // ".5" is cut to the empty text, whose whole number fails (reported).
             row("sec .5", 1, "s", {"0", "0", ".5"}, lines({"Invalid Sec."}), same, 1);
-            row("hour text and sec -5", 1, "s", {"x", "0", "-5"}, lines({"Invalid Hr.  Valid Hrs are 0 to 24", "Invalid Sec."}), same);
+            row("hour text and sec -5", 1, "s", {"x", "0", "-5"},
+                lines({"Invalid Hr.  Valid Hrs are 0 to 24", "Invalid Sec."}), same);
             // A minute with a fraction passes the checks but is no time: reported, zero date.
             row("min fraction", 1, "s", {"0", "5.5", "0"}, "", {"0", "0", "1"}, 1);
         }
@@ -556,13 +582,13 @@ private slots:
         QTest::addColumn<Loc>("loc");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("interval");
-        QTest::addColumn<QStringList>("in");    // month ("#n" = name of month n), day, year
+        QTest::addColumn<QStringList>("in"); // month ("#n" = name of month n), day, year
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("out");   // new month, day, year
         QTest::addColumn<QStringList>("boxes"); // other message boxes shown during the step
         for (Loc l : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
-            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list, QStringList out,
-                           QStringList boxes = {}) {
+            auto row = [l](const char *name, int n, const char *iv, QStringList in, QString list,
+                           QStringList out, QStringList boxes = {}) {
                 QTest::addRow("%s %s", nameOf(l), name)
                     << l << n << QString::fromLatin1(iv) << in << list << out << boxes;
             };
@@ -594,18 +620,19 @@ private slots:
                 {"#3", "13", "2003"});
             row("year abc", 1, "d", {"#3", "5", "abc"}, lines({"Invalid year.  Years must be numeric."}),
                 {"#3", "5", "2026"});
-            row("year 10000", 1, "d", {"#3", "5", "10000"}, lines({"Invalid year.  Highest legal year is 9997."}),
-                {"#3", "5", "9997"});
-            row("month 13", 1, "d", {"13", "5", "2003"}, lines({"Invalid month.  Valid months are 1 to 12."}),
-                {"#12", "5", "2003"});
-            row("month 0", 1, "d", {"0", "5", "2003"}, lines({"Invalid month.  Valid months are 1 to 12."}),
-                {"#12", "5", "2003"});
+            row("year 10000", 1, "d", {"#3", "5", "10000"},
+                lines({"Invalid year.  Highest legal year is 9997."}), {"#3", "5", "9997"});
+            row("month 13", 1, "d", {"13", "5", "2003"},
+                lines({"Invalid month.  Valid months are 1 to 12."}), {"#12", "5", "2003"});
+            row("month 0", 1, "d", {"0", "5", "2003"},
+                lines({"Invalid month.  Valid months are 1 to 12."}), {"#12", "5", "2003"});
             row("three errors", 1, "d", {"13", "x", "y"},
                 lines({"Invalid day.  Days must be numeric.", "Invalid year.  Years must be numeric.",
                        "Invalid month.  Valid months are 1 to 12."}),
                 {"#12", "1", "2026"});
             row("month number", 1, "d", {"3", "5", "2003"}, "", {"#3", "6", "2003"});
-            row("month abbreviation", 1, "d", {l == Loc::DE ? "mär" : "mar", "5", "2003"}, "", {"#3", "6", "2003"});
+            row("month abbreviation", 1, "d", {l == Loc::DE ? "mär" : "mar", "5", "2003"}, "",
+                {"#3", "6", "2003"});
             row("year fraction", 1, "d", {"#3", "5", "2003.9"}, "", {"#3", "6", "2003"});
             row("day fraction", 1, "d", {"#3", "5.5", "2003"}, "", {"#3", "7", "2003"});
             row("negative year", 1, "d", {"#3", "5", "-5"}, lines({"Invalid year."}), {"#3", "5", "-5"});
@@ -615,14 +642,15 @@ private slots:
                 {"Bad month.  Please try again."});
         }
         // Rule a needs the exact name (or its three letters) of December.
-        QTest::newRow("US Dec month+ 9997") << Loc::US << 1 << "m" << QStringList{"Dec", "5", "9997"} << kHigh
-                                            << QStringList{"#12", "5", "9997"} << QStringList{};
-        QTest::newRow("US DEC month+ 9997") << Loc::US << 1 << "m" << QStringList{"DEC", "5", "9997"} << ""
-                                            << QStringList{"#1", "5", "9998"} << QStringList{};
-        QTest::newRow("US DEC day 31 9997") << Loc::US << 1 << "d" << QStringList{"DEC", "31", "9997"} << kHigh
-                                            << QStringList{"#12", "31", "9997"} << QStringList{};
-        QTest::newRow("DE Dez month+ 9997") << Loc::DE << 1 << "m" << QStringList{"Dez", "5", "9997"} << kHigh
-                                            << QStringList{"#12", "5", "9997"} << QStringList{};
+        QTest::newRow("US Dec month+ 9997") << Loc::US << 1 << "m" << QStringList{"Dec", "5", "9997"}
+                                            << kHigh << QStringList{"#12", "5", "9997"} << QStringList{};
+        QTest::newRow("US DEC month+ 9997") << Loc::US << 1 << "m" << QStringList{"DEC", "5", "9997"}
+                                            << "" << QStringList{"#1", "5", "9998"} << QStringList{};
+        QTest::newRow("US DEC day 31 9997")
+            << Loc::US << 1 << "d" << QStringList{"DEC", "31", "9997"} << kHigh
+            << QStringList{"#12", "31", "9997"} << QStringList{};
+        QTest::newRow("DE Dez month+ 9997") << Loc::DE << 1 << "m" << QStringList{"Dez", "5", "9997"}
+                                            << kHigh << QStringList{"#12", "5", "9997"} << QStringList{};
         // Typed numbers take the user's decimal sign as well as the full stop;
         // the year is still cut at the full stop only.
         QTest::newRow("DE year 2003,9") << Loc::DE << 1 << "d" << QStringList{"#3", "5", "2003,9"} << ""

@@ -14,18 +14,30 @@ namespace {
 
 class Gen {
 public:
-    explicit Gen(unsigned seed) : mRng(seed) {}
+    explicit Gen(unsigned seed) : mRng(seed) { }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
     double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(mRng); }
 
     // A text of tokens that often form dates and times, or of raw characters.
     QString text()
     {
-        static const char *const pieces[] = {
-            "1", "2", "3", "5", "9", "12", "13", "24", "29", "30", "31", "0", "00", "59", "60", "99", "100",
-            "1998", "2003", "2004", "9997", "9999", "10000", "-5", ".5", "2.5", "March", "mar", "DEC",
-            "Dez", "März", "Januar", "AM", "PM", "am", "XM", "abc", "e5", "&H10", " ", "  ", "/", "-",
-            ".", ":", ":", ",", "\t", "+", "é", "\xF0\x9F\x98\x80"};
+        static const char *const pieces[] = {"1",    "2",      "3",
+                                             "5",    "9",      "12",
+                                             "13",   "24",     "29",
+                                             "30",   "31",     "0",
+                                             "00",   "59",     "60",
+                                             "99",   "100",    "1998",
+                                             "2003", "2004",   "9997",
+                                             "9999", "10000",  "-5",
+                                             ".5",   "2.5",    "March",
+                                             "mar",  "DEC",    "Dez",
+                                             "März", "Januar", "AM",
+                                             "PM",   "am",     "XM",
+                                             "abc",  "e5",     "&H10",
+                                             " ",    "  ",     "/",
+                                             "-",    ".",      ":",
+                                             ":",    ",",      "\t",
+                                             "+",    "é",      "\xF0\x9F\x98\x80"};
         const int n = int(sizeof(pieces) / sizeof(pieces[0]));
         QString out;
         if (below(3) == 0) {
@@ -65,20 +77,28 @@ public:
     SerialDate date()
     {
         switch (below(6)) {
-        case 0: return SerialDate(std::nan(""));
-        case 1: return SerialDate(below(2) ? HUGE_VAL : -HUGE_VAL);
-        case 2: return SerialDate(real(-1e9, 1e9));
-        case 3: return SerialDate(real(-1, 2));
-        default: return SerialDate(real(-657434.9, 2958465.9));
+        case 0:
+            return SerialDate(std::nan(""));
+        case 1:
+            return SerialDate(below(2) ? HUGE_VAL : -HUGE_VAL);
+        case 2:
+            return SerialDate(real(-1e9, 1e9));
+        case 3:
+            return SerialDate(real(-1, 2));
+        default:
+            return SerialDate(real(-657434.9, 2958465.9));
         }
     }
 
     std::int32_t number()
     {
         switch (below(4)) {
-        case 0: return std::int32_t(std::uniform_int_distribution<std::int64_t>(INT32_MIN, INT32_MAX)(mRng));
-        case 1: return below(200) - 100;
-        default: return below(13000);
+        case 0:
+            return std::int32_t(std::uniform_int_distribution<std::int64_t>(INT32_MIN, INT32_MAX)(mRng));
+        case 1:
+            return below(200) - 100;
+        default:
+            return below(13000);
         }
     }
 
@@ -172,12 +192,15 @@ private slots:
     {
         DtEnv env;
         Gen g(7);
-        static const QString patterns[] = {
-            QStringLiteral("h:nn AM/PM"), QStringLiteral(":nn AM/PM"), QStringLiteral("nn"), QStringLiteral("ss"),
-            QStringLiteral("h"), QStringLiteral("hh:mm:ss"), QStringLiteral("mm/dd/yyyy"),
-            QStringLiteral("dd mmmm yyyy"), QStringLiteral("AM/PM"), QStringLiteral("Medium Time"),
-            QStringLiteral(""), QStringLiteral("Short Date"), QStringLiteral("Long Time"), QStringLiteral("\""),
-            QStringLiteral("\\"), QStringLiteral("ddddddd yyyyy mmmmm ww w q c a/p AMPM")};
+        static const QString patterns[]
+            = {QStringLiteral("h:nn AM/PM"), QStringLiteral(":nn AM/PM"),
+               QStringLiteral("nn"),         QStringLiteral("ss"),
+               QStringLiteral("h"),          QStringLiteral("hh:mm:ss"),
+               QStringLiteral("mm/dd/yyyy"), QStringLiteral("dd mmmm yyyy"),
+               QStringLiteral("AM/PM"),      QStringLiteral("Medium Time"),
+               QStringLiteral(""),           QStringLiteral("Short Date"),
+               QStringLiteral("Long Time"),  QStringLiteral("\""),
+               QStringLiteral("\\"),         QStringLiteral("ddddddd yyyyy mmmmm ww w q c a/p AMPM")};
         int escapesOfOtherKinds = 0;
         for (int i = 0; i < 20000; ++i) {
             const SerialDate d = g.date();
@@ -207,7 +230,8 @@ private slots:
             int escapes = 0, bad = 0;
             static const QRegularExpression hms(QStringLiteral("^\\d{2,}:[0-5]\\d:[0-5]\\d:\\d{2}$"));
             static const QRegularExpression hmsSigned(QStringLiteral("^-?\\d+(:-?\\d+){3}$"));
-            static const QRegularExpression twelve(QStringLiteral("^(  [1-9]|1[0-2]):[0-5]\\d (AM|PM)$"));
+            static const QRegularExpression twelve(
+                QStringLiteral("^(  [1-9]|1[0-2]):[0-5]\\d (AM|PM)$"));
             for (int i = 0; i < 4000; ++i) {
                 const QString t = g.text();
                 const SerialDate d = g.date();
@@ -227,7 +251,8 @@ private slots:
                     }
                     if (fIntPortion(t).contains(QLatin1Char('.')))
                         ++bad;
-                    const SerialDate v = fValidDate(g.number(), g.number(), g.number(), g.number(), g.number(), g.number());
+                    const SerialDate v = fValidDate(g.number(), g.number(), g.number(), g.number(),
+                                                    g.number(), g.number());
                     DateParts p;
                     if (!fDateToParts(v, p))
                         ++bad;
@@ -259,24 +284,30 @@ private slots:
 
     void spinStepsWithRandomTexts()
     {
-        const QStringList timeMsgs = {
-            QStringLiteral("Invalid Min.  Mins must be numeric."), QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."),
-            QStringLiteral("Invalid AMPM.  AMPM must be AM or PM."), QStringLiteral("Invalid Hr.  Valid Hrs are 1 to 24."),
-            QStringLiteral("invalid Min.")};
-        const QStringList ctdnMsgs = {
-            QStringLiteral("Invalid Min.  Mins must be numeric."), QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."),
-            QStringLiteral("Invalid Sec.  Secs must be numeric."), QStringLiteral("Invalid Sec.  Highest Sec allowed is 59"),
-            QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24"), QStringLiteral("invalid Min."),
-            QStringLiteral("Invalid Sec.")};
+        const QStringList timeMsgs
+            = {QStringLiteral("Invalid Min.  Mins must be numeric."),
+               QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."),
+               QStringLiteral("Invalid AMPM.  AMPM must be AM or PM."),
+               QStringLiteral("Invalid Hr.  Valid Hrs are 1 to 24."), QStringLiteral("invalid Min.")};
+        const QStringList ctdnMsgs = {QStringLiteral("Invalid Min.  Mins must be numeric."),
+                                      QStringLiteral("Invalid Min.  Valid Mins are 0 to 59."),
+                                      QStringLiteral("Invalid Sec.  Secs must be numeric."),
+                                      QStringLiteral("Invalid Sec.  Highest Sec allowed is 59"),
+                                      QStringLiteral("Invalid Hr.  Valid Hrs are 0 to 24"),
+                                      QStringLiteral("invalid Min."),
+                                      QStringLiteral("Invalid Sec.")};
         static const QRegularExpression hour12(QStringLiteral("^(  [1-9]|1[0-2])$"));
         static const QRegularExpression two(QStringLiteral("^[0-5]\\d$"));
-        const QString intervals[] = {QStringLiteral("h"), QStringLiteral("n"), QStringLiteral("s"), QStringLiteral("d"),
-                                     QStringLiteral("m"), QStringLiteral("yyyy"), QStringLiteral("x"), QString()};
+        const QString intervals[]
+            = {QStringLiteral("h"), QStringLiteral("n"),    QStringLiteral("s"), QStringLiteral("d"),
+               QStringLiteral("m"), QStringLiteral("yyyy"), QStringLiteral("x"), QString()};
         for (Loc loc : {Loc::US, Loc::UK, Loc::DE, Loc::YMD}) {
             DtEnv env(loc);
             Gen g(4242u + unsigned(loc));
             int escapes = 0, bad = 0;
-            auto pick = [&](const QStringList &good) { return g.below(2) ? good[g.below(int(good.size()))] : g.text(); };
+            auto pick = [&](const QStringList &good) {
+                return g.below(2) ? good[g.below(int(good.size()))] : g.text();
+            };
             const QStringList hours = {"12", " 9", "  9", "0", "11", "1", "23", "24"};
             const QStringList mins = {"00", "0", "59", "30", "5"};
             const QStringList ampms = {"AM", "PM"};
@@ -289,9 +320,11 @@ private slots:
                 const QString iv = intervals[g.below(8)];
                 escapes += !noThrow([&] {
                     QString a = QStringLiteral("-"), b = QStringLiteral("-"), c = QStringLiteral("-");
-                    const QString list = fIncrOrDecrTime(step, iv, pick(hours), pick(mins), pick(ampms), a, b, c);
+                    const QString list
+                        = fIncrOrDecrTime(step, iv, pick(hours), pick(mins), pick(ampms), a, b, c);
                     if (list.isEmpty()) {
-                        if (!hour12.match(a).hasMatch() || !two.match(b).hasMatch() || (c != "AM" && c != "PM"))
+                        if (!hour12.match(a).hasMatch() || !two.match(b).hasMatch()
+                            || (c != "AM" && c != "PM"))
                             ++bad;
                     } else if (!wellFormedList(list, timeMsgs) || a != "-" || b != "-" || c != "-") {
                         ++bad;
@@ -299,11 +332,12 @@ private slots:
                 });
                 escapes += !noThrow([&] {
                     QString a = QStringLiteral("-"), b = QStringLiteral("-"), c = QStringLiteral("-");
-                    const QString list = fIncrOrDecrCTDN(step, iv, pick({"0", "5", "23", "24", "05"}), pick(mins),
-                                                         pick({"0", "59", "5", "-5", "60"}), a, b, c);
+                    const QString list
+                        = fIncrOrDecrCTDN(step, iv, pick({"0", "5", "23", "24", "05"}), pick(mins),
+                                          pick({"0", "59", "5", "-5", "60"}), a, b, c);
                     if (list.isEmpty()) {
-                        if (a.toInt() < 0 || a.toInt() > 23 || b.toInt() < 0 || b.toInt() > 59 || c.toInt() < 0
-                            || c.toInt() > 59 || a == "-")
+                        if (a.toInt() < 0 || a.toInt() > 23 || b.toInt() < 0 || b.toInt() > 59
+                            || c.toInt() < 0 || c.toInt() > 59 || a == "-")
                             ++bad;
                     } else if (!wellFormedList(list, ctdnMsgs) || a != "-") {
                         ++bad;
@@ -311,12 +345,14 @@ private slots:
                 });
                 escapes += !noThrow([&] {
                     QString a, b, c;
-                    const QString list = fIncrOrDecrDate(step, iv, pick(months), pick(days), pick(years), a, b, c);
+                    const QString list
+                        = fIncrOrDecrDate(step, iv, pick(months), pick(days), pick(years), a, b, c);
                     const QStringList lines = list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
                     for (const QString &l : lines)
                         if (!isKnownDateLine(l))
                             ++bad;
-                    if (list.isEmpty() || list.startsWith(QLatin1String("Lowest")) || list == QLatin1String("Invalid year.  Highest legal year is 9997.")) {
+                    if (list.isEmpty() || list.startsWith(QLatin1String("Lowest"))
+                        || list == QLatin1String("Invalid year.  Highest legal year is 9997.")) {
                         // A made step: a month name, a day and a year of a real date.
                         bool okD = false, okY = false;
                         const int dd = b.toInt(&okD), yy = c.toInt(&okY);

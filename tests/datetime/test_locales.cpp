@@ -14,19 +14,19 @@
 namespace {
 
 // Languages picked by name: each broke a part of the reader once.
-const char *const kNamed[] = {
-    "en_US", "en_GB", "de_DE", "ca_ES", "hi_IN", "th_TH", "vi_VN", "ja_JP", "ko_KR", "bn_BD", "ta_IN",
-    "fa_IR", "tr_TR", "az_AZ", "fr_FR", "sv_SE", "zh_CN", "zh_TW", "en_CA", "fr_CA", "hu_HU", "lt_LT",
-    "eu_ES", "ar_EG", "ar_SA", "he_IL", "el_GR", "ru_RU", "pl_PL", "sk_SK", "cs_CZ", "fi_FI", "da_DK",
-    "bg_BG", "uk_UA", "ka_GE", "hy_AM", "km_KH", "my_MM", "si_LK", "am_ET", "pt_BR", "es_ES", "nl_NL",
-    "ga_IE", "cy_GB", "ms_MY", "id_ID", "sw_KE", "ur_PK", "ps_AF"};
+const char *const kNamed[]
+    = {"en_US", "en_GB", "de_DE", "ca_ES", "hi_IN", "th_TH", "vi_VN", "ja_JP", "ko_KR", "bn_BD", "ta_IN",
+       "fa_IR", "tr_TR", "az_AZ", "fr_FR", "sv_SE", "zh_CN", "zh_TW", "en_CA", "fr_CA", "hu_HU", "lt_LT",
+       "eu_ES", "ar_EG", "ar_SA", "he_IL", "el_GR", "ru_RU", "pl_PL", "sk_SK", "cs_CZ", "fi_FI", "da_DK",
+       "bg_BG", "uk_UA", "ka_GE", "hy_AM", "km_KH", "my_MM", "si_LK", "am_ET", "pt_BR", "es_ES", "nl_NL",
+       "ga_IE", "cy_GB", "ms_MY", "id_ID", "sw_KE", "ur_PK", "ps_AF"};
 
 QString orderKey(const QLocale &l)
 {
     const auto f = platform::QtRegionalSettings::fromLocaleName(l.name());
     QString key = f.order == platform::DateOrder::MDY ? QStringLiteral("MDY")
-        : f.order == platform::DateOrder::DMY        ? QStringLiteral("DMY")
-                                                     : QStringLiteral("YMD");
+        : f.order == platform::DateOrder::DMY         ? QStringLiteral("DMY")
+                                                      : QStringLiteral("YMD");
     for (QChar c : l.dateFormat(QLocale::ShortFormat))
         if (c.category() == QChar::Other_Format)
             return key + QStringLiteral(" marks");
@@ -49,7 +49,8 @@ QStringList tableLocales()
         add(QLocale(QString::fromLatin1(n)));
     QSet<QLocale::Script> scripts;
     QSet<QString> orders;
-    for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+    for (const QLocale &l :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         if (l.language() == QLocale::C)
             continue;
         if (!scripts.contains(l.script())) {
@@ -77,7 +78,8 @@ QStringList formsOf(const QLocale &l, int m)
 }
 
 struct LocaleEnv : DtEnv {
-    explicit LocaleEnv(const QString &name, QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(21, 5, 7)))
+    explicit LocaleEnv(const QString &name,
+                       QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(21, 5, 7)))
         : DtEnv(Loc::US, std::move(now))
     {
         fakeRegional.format = platform::QtRegionalSettings::fromLocaleName(name);
@@ -130,7 +132,8 @@ private slots:
             SerialDate back;
             QVERIFY2(fTryParseDate(shown, back), qPrintable(shown));
             QCOMPARE(back, fDatePart(fNowDate()));
-            QCOMPARE(fValidDate(day.day(), day.month(), day.year(), 9, 5, 0), D(day.year(), day.month(), day.day(), 9, 5));
+            QCOMPARE(fValidDate(day.day(), day.month(), day.year(), 9, 5, 0),
+                     D(day.year(), day.month(), day.day(), 9, 5));
             QVERIFY2(env.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('|'))));
         }
 
@@ -138,17 +141,17 @@ private slots:
         {
             LocaleEnv env(name);
             QString mo, dy, yr;
-            QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("d"), MonthName(1), QStringLiteral("31"), QStringLiteral("2026"),
-                                     mo, dy, yr),
+            QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("d"), MonthName(1), QStringLiteral("31"),
+                                     QStringLiteral("2026"), mo, dy, yr),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(2), "1", "2026"}));
-            QCOMPARE(fIncrOrDecrDate(-1, QStringLiteral("d"), MonthName(1), QStringLiteral("1"), QStringLiteral("2026"),
-                                     mo, dy, yr),
+            QCOMPARE(fIncrOrDecrDate(-1, QStringLiteral("d"), MonthName(1), QStringLiteral("1"),
+                                     QStringLiteral("2026"), mo, dy, yr),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(12), "31", "2025"}));
             // A month number becomes the month's name; a year step keeps the day.
-            QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("yyyy"), QStringLiteral("2"), QStringLiteral("29"),
-                                     QStringLiteral("2024"), mo, dy, yr),
+            QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("yyyy"), QStringLiteral("2"),
+                                     QStringLiteral("29"), QStringLiteral("2024"), mo, dy, yr),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(2), "28", "2025"}));
             QVERIFY2(env.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('|'))));
@@ -157,7 +160,8 @@ private slots:
         // 12-hour and duration texts round-trip.
         {
             LocaleEnv env(name);
-            for (const auto &[h, n, s] : {std::tuple{0, 5, 0}, {9, 5, 7}, {12, 0, 0}, {13, 7, 9}, {23, 59, 59}}) {
+            for (const auto &[h, n, s] :
+                 {std::tuple{0, 5, 0}, {9, 5, 7}, {12, 0, 0}, {13, 7, 9}, {23, 59, 59}}) {
                 const SerialDate t((h * 3600 + n * 60 + s) / 86400.0);
                 const QString twelve = f12HrFormattedTime(t);
                 QCOMPARE(fStdAmPmString(twelve), fDateToStdTimeStr(t, false));
@@ -240,13 +244,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown"); // fDispDMY of 5 March 2003
-        QTest::newRow("sv_SE") << "sv_SE" << "2003-3-5";
-        QTest::newRow("ja_JP") << "ja_JP" << "2003/3/5";
-        QTest::newRow("zh_CN") << "zh_CN" << "2003/3/5";
-        QTest::newRow("en_CA") << "en_CA" << "2003-3-5";
-        QTest::newRow("ko_KR") << "ko_KR" << "2003. 3. 5";
-        QTest::newRow("hu_HU") << "hu_HU" << "2003. 3. 5";
-        QTest::newRow("lt_LT") << "lt_LT" << "2003-3-5";
+        QTest::newRow("sv_SE") << "sv_SE"
+                               << "2003-3-5";
+        QTest::newRow("ja_JP") << "ja_JP"
+                               << "2003/3/5";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "2003/3/5";
+        QTest::newRow("en_CA") << "en_CA"
+                               << "2003-3-5";
+        QTest::newRow("ko_KR") << "ko_KR"
+                               << "2003. 3. 5";
+        QTest::newRow("hu_HU") << "hu_HU"
+                               << "2003. 3. 5";
+        QTest::newRow("lt_LT") << "lt_LT"
+                               << "2003-3-5";
     }
     void yearFirstSystems()
     {

@@ -87,7 +87,8 @@ private slots:
                 if (!fDateToParts(v, p) || p.year != y || p.month != m || p.day != d || p.hour != t[0]
                     || p.minute != t[1] || p.second != t[2]) {
                     if (++failures < 5)
-                        qWarning() << "round trip failed" << y << m << d << t[0] << t[1] << t[2] << v.days();
+                        qWarning() << "round trip failed" << y << m << d << t[0] << t[1] << t[2]
+                                   << v.days();
                 }
                 // The day part is the whole serial; the fraction the time of day.
                 if (std::trunc(v.days()) != double(expectedSerial) && !(expectedSerial == 0))
@@ -146,7 +147,7 @@ private slots:
         QVERIFY(!fDateToParts(SerialDate(2958466.0), p));
         QCOMPARE(raisedNumber([] { DateYear(SerialDate(1e300)); }), 5);
         QCOMPARE(DateWeekday(D(2003, 3, 5)), 4); // a Wednesday
-        QCOMPARE(DateWeekday(SerialDate(0)), 7);             // 30 December 1899, a Saturday
+        QCOMPARE(DateWeekday(SerialDate(0)), 7); // 30 December 1899, a Saturday
         QCOMPARE(DateWeekday(SerialDate(-1)), 6);
     }
 
@@ -261,7 +262,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // "no" when not a date
         auto row = [](Loc l, const char *text, const char *expected) {
-            QTest::addRow("%s [%s]", nameOf(l), text) << l << QString::fromUtf8(text) << QString::fromUtf8(expected);
+            QTest::addRow("%s [%s]", nameOf(l), text)
+                << l << QString::fromUtf8(text) << QString::fromUtf8(expected);
         };
         // United States (M/d/yyyy, "/").
         row(Loc::US, "3/5/2003", "2003-03-05 00:00:00");
@@ -273,7 +275,7 @@ private slots:
         row(Loc::US, "3/5/29", "2029-03-05 00:00:00");
         row(Loc::US, "3/5/30", "1930-03-05 00:00:00");
         row(Loc::US, "1/1/0", "2000-01-01 00:00:00");
-        row(Loc::US, "13/5/2003", "2003-05-13 00:00:00");   // exchanged
+        row(Loc::US, "13/5/2003", "2003-05-13 00:00:00"); // exchanged
         row(Loc::US, "01/02/2003", "2003-01-02 00:00:00");
         row(Loc::US, "12-13-2026 0:30", "2026-12-13 00:30:00");
         row(Loc::US, "2/29/2004", "2004-02-29 00:00:00");
@@ -414,7 +416,8 @@ private slots:
         DtEnv env(Loc::US, QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
         QCOMPARE(partsText(CDateText(QStringLiteral("3/5"))), QStringLiteral("2026-03-05 00:00:00"));
         QCOMPARE(partsText(CDateText(QStringLiteral("March 5"))), QStringLiteral("2026-03-05 00:00:00"));
-        QCOMPARE(partsText(CDateText(QStringLiteral("March 2003"))), QStringLiteral("2003-03-01 00:00:00"));
+        QCOMPARE(partsText(CDateText(QStringLiteral("March 2003"))),
+                 QStringLiteral("2003-03-01 00:00:00"));
         QVERIFY(!fIsDateText(QStringLiteral("3/2003")));
         QVERIFY(!fIsDateText(QStringLiteral("1  1998")));
         QCOMPARE(partsText(CDateText(QStringLiteral("5/13"))), QStringLiteral("2026-05-13 00:00:00"));
@@ -425,9 +428,11 @@ private slots:
     void settingsAreAskedOnEveryCall()
     {
         DtEnv env(Loc::US);
-        QCOMPARE(partsText(CDateText(QStringLiteral("3/5/2003"))), QStringLiteral("2003-03-05 00:00:00"));
+        QCOMPARE(partsText(CDateText(QStringLiteral("3/5/2003"))),
+                 QStringLiteral("2003-03-05 00:00:00"));
         env.setLocale(Loc::UK);
-        QCOMPARE(partsText(CDateText(QStringLiteral("3/5/2003"))), QStringLiteral("2003-05-03 00:00:00"));
+        QCOMPARE(partsText(CDateText(QStringLiteral("3/5/2003"))),
+                 QStringLiteral("2003-05-03 00:00:00"));
         env.fakeRegional.format.twoDigitYearMax = 2049;
         QCOMPARE(DateYear(CDateText(QStringLiteral("1/1/45"))), 2045);
     }
@@ -454,7 +459,8 @@ private slots:
         const double t = fDateFromParts(2003, 3, 5, 13, 7, 9).days();
         const double am = fDateFromParts(2003, 3, 5, 9, 5, 7).days();
         auto row = [](Loc l, double v, const char *p, const char *e) {
-            QTest::addRow("%s %f [%s]", nameOf(l), v, p) << l << v << QString::fromUtf8(p) << QString::fromUtf8(e);
+            QTest::addRow("%s %f [%s]", nameOf(l), v, p)
+                << l << v << QString::fromUtf8(p) << QString::fromUtf8(e);
         };
         row(Loc::US, t, "h:nn AM/PM", "1:07 PM");
         row(Loc::US, am, "h:nn AM/PM", "9:05 AM");
@@ -487,7 +493,8 @@ private slots:
         row(Loc::US, 0.5, "h:nn AM/PM", "12:00 PM");
         row(Loc::US, -1.25, "mm/dd/yyyy hh:nn", "12/29/1899 06:00");
         row(Loc::US, fDateFromParts(100, 1, 1).days(), "mm/dd/yyyy", "01/01/100");
-        row(Loc::US, fDateFromParts(2003, 3, 5).days() + 86399.6 / 86400.0, "mm/dd/yyyy hh:nn:ss", "03/06/2003 00:00:00");
+        row(Loc::US, fDateFromParts(2003, 3, 5).days() + 86399.6 / 86400.0, "mm/dd/yyyy hh:nn:ss",
+            "03/06/2003 00:00:00");
         row(Loc::UK, t, "mm/dd/yyyy", "03/05/2003");
         row(Loc::UK, t, "Short Date", "05/03/2003");
         row(Loc::UK, t, "Long Time", "13:07:09");
@@ -515,7 +522,8 @@ private slots:
     {
         DtEnv env;
         env.fakeRegional.format.timeSeparator = QStringLiteral(".");
-        QCOMPARE(FormatDate(D(2003, 3, 5, 9, 5), QStringLiteral("h:nn AM/PM")), QStringLiteral("9.05 AM"));
+        QCOMPARE(FormatDate(D(2003, 3, 5, 9, 5), QStringLiteral("h:nn AM/PM")),
+                 QStringLiteral("9.05 AM"));
     }
 
     void cstrGivesTheGeneralDate_data()
@@ -570,19 +578,26 @@ private slots:
         // general date that reads back as the same Date, including systems
         // whose time separator is also their date separator (fi, da), whose
         // designator comes first (ko) and whose formats carry words (ja, bg, th).
-        const char *const names[] = {"en_US", "en_GB", "de_DE", "fr_FR", "fi_FI", "da_DK", "ko_KR", "hu_HU",
-                                     "ja_JP", "zh_CN", "ru_RU", "sv_SE", "es_ES", "nl_NL", "bg_BG", "th_TH",
-                                     "el_GR", "ar_EG", "sk_SK", "en_CA", "fr_CA", "C"};
-        const SerialDate dates[] = {fDateFromParts(2003, 3, 5, 13, 7, 9), fDateFromParts(2026, 12, 13, 0, 0, 1),
-                                    fDateFromParts(1899, 12, 29, 6), fDateFromParts(100, 1, 1, 23, 59, 59),
-                                    fDateFromParts(9999, 12, 31), SerialDate(0.75), SerialDate()};
+        const char *const names[]
+            = {"en_US", "en_GB", "de_DE", "fr_FR", "fi_FI", "da_DK", "ko_KR", "hu_HU",
+               "ja_JP", "zh_CN", "ru_RU", "sv_SE", "es_ES", "nl_NL", "bg_BG", "th_TH",
+               "el_GR", "ar_EG", "sk_SK", "en_CA", "fr_CA", "C"};
+        const SerialDate dates[] = {fDateFromParts(2003, 3, 5, 13, 7, 9),
+                                    fDateFromParts(2026, 12, 13, 0, 0, 1),
+                                    fDateFromParts(1899, 12, 29, 6),
+                                    fDateFromParts(100, 1, 1, 23, 59, 59),
+                                    fDateFromParts(9999, 12, 31),
+                                    SerialDate(0.75),
+                                    SerialDate()};
         for (const char *n : names) {
             DtEnv env;
-            env.fakeRegional.format = platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(n));
+            env.fakeRegional.format
+                = platform::QtRegionalSettings::fromLocaleName(QString::fromLatin1(n));
             for (SerialDate d : dates) {
                 const QString g = CStrDate(d);
                 SerialDate back(-1);
-                QVERIFY2(fTryParseDate(g, back) && back == d, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(n), g)));
+                QVERIFY2(fTryParseDate(g, back) && back == d,
+                         qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(n), g)));
             }
         }
     }

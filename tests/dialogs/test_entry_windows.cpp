@@ -21,7 +21,12 @@
 
 namespace {
 // The ways of closing Set Date.
-enum CloseWay { MouseClick, AltC, ScreenReaderPress, TabThenSpace };
+enum CloseWay {
+    MouseClick,
+    AltC,
+    ScreenReaderPress,
+    TabThenSpace
+};
 
 const QString kLowYearText = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYearText = QStringLiteral("Invalid year.  Highest legal year is 9997.");
@@ -132,7 +137,8 @@ private slots:
         QTest::newRow("evening") << "  7:30 PM" << QStringList{" 7", "30", "PM"} << QStringList{};
         QTest::newRow("midnight") << "12:00 AM" << QStringList{"12", "00", "AM"} << QStringList{};
         QTest::newRow("noon") << "12:05 PM" << QStringList{"12", "05", "PM"} << QStringList{};
-        QTest::newRow("empty box") << "" << QStringList{"12", "00", "AM"} << QStringList{" isn't a date"};
+        QTest::newRow("empty box") << "" << QStringList{"12", "00", "AM"}
+                                   << QStringList{" isn't a date"};
         QTest::newRow("not a time") << "half past" << QStringList{"12", "00", "AM"}
                                     << QStringList{"half past isn't a date"};
     }
@@ -176,12 +182,15 @@ private slots:
         QTest::addColumn<bool>("hourSpin");
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("hour up in the evening") << "7:30 PM" << true << true << QStringList{"  8", "30", "PM"};
+        QTest::newRow("hour up in the evening")
+            << "7:30 PM" << true << true << QStringList{"  8", "30", "PM"};
         QTest::newRow("hour up to noon") << "11:30 AM" << true << true << QStringList{"12", "30", "PM"};
-        QTest::newRow("minute down past midnight") << "12:00 AM" << false << false
-                                                   << QStringList{"11", "59", "PM"};
-        QTest::newRow("minute up into the hour") << "12:59 PM" << false << true << QStringList{"  1", "00", "PM"};
-        QTest::newRow("hour down past midnight") << "12:30 AM" << true << false << QStringList{"11", "30", "PM"};
+        QTest::newRow("minute down past midnight")
+            << "12:00 AM" << false << false << QStringList{"11", "59", "PM"};
+        QTest::newRow("minute up into the hour")
+            << "12:59 PM" << false << true << QStringList{"  1", "00", "PM"};
+        QTest::newRow("hour down past midnight")
+            << "12:30 AM" << true << false << QStringList{"11", "30", "PM"};
     }
     void setTimeStepsAcrossNoonAndMidnight()
     {
@@ -197,7 +206,8 @@ private slots:
         QVERIFY(env->prompts().isEmpty());
         // The stepped time is what Close hands back.
         w->cmdOK->click();
-        const QString t = labels[0].trimmed() + QLatin1Char(':') + labels[1] + QLatin1Char(' ') + labels[2];
+        const QString t
+            = labels[0].trimmed() + QLatin1Char(':') + labels[1] + QLatin1Char(' ') + labels[2];
         QVERIFY(w->chosen());
         QCOMPARE(FormatDate(*w->chosen(), QStringLiteral("h:nn AM/PM")), t);
     }
@@ -247,10 +257,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("month");
-        QTest::newRow("three letters") << "sep" << "September";
-        QTest::newRow("capitals") << "OCTOBER" << "October";
-        QTest::newRow("misspelt: back to the last accepted") << "Septembr" << "March";
-        QTest::newRow("a number in a month-first order") << "7" << "January";
+        QTest::newRow("three letters") << "sep"
+                                       << "September";
+        QTest::newRow("capitals") << "OCTOBER"
+                                  << "October";
+        QTest::newRow("misspelt: back to the last accepted") << "Septembr"
+                                                             << "March";
+        QTest::newRow("a number in a month-first order") << "7"
+                                                         << "January";
     }
     void setDateMonthBoxEnter()
     {
@@ -394,18 +408,24 @@ private slots:
             const QString start = yearBox ? QStringLiteral("200") : QStringLiteral("12");
             const int end = int(start.size());
             auto row = [&](const char *name) {
-                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(yearBox ? "year" : "day", QLatin1String(name))));
+                return &QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(yearBox ? "year" : "day", QLatin1String(name))));
             };
-            *row("digit") << yearBox << int(Qt::Key_4) << none << "4" << end << start + "4" << false << false;
+            *row("digit") << yearBox << int(Qt::Key_4) << none << "4" << end << start + "4" << false
+                          << false;
             *row("letter") << yearBox << int(Qt::Key_X) << none << "x" << end << start << false << false;
-            *row("paste") << yearBox << int(Qt::Key_V) << ctrl << "\x16" << end << start << false << false;
+            *row("paste") << yearBox << int(Qt::Key_V) << ctrl << "\x16" << end << start << false
+                          << false;
             *row("Backspace") << yearBox << int(Qt::Key_Backspace) << none << "\b" << end
                               << (yearBox ? start.chopped(1) : start) << false << false;
-            *row("Delete") << yearBox << int(Qt::Key_Delete) << none << "\x7f" << 0 << start.mid(1) << false << false;
-            *row("Esc") << yearBox << int(Qt::Key_Escape) << none << "\x1b" << end << start << false << false;
+            *row("Delete") << yearBox << int(Qt::Key_Delete) << none << "\x7f" << 0 << start.mid(1)
+                           << false << false;
+            *row("Esc") << yearBox << int(Qt::Key_Escape) << none << "\x1b" << end << start << false
+                        << false;
             *row("Tab") << yearBox << int(Qt::Key_Tab) << none << "\t" << end << start << true << false;
             *row("Left") << yearBox << int(Qt::Key_Left) << none << "" << end << start << false << false;
-            *row("Ctrl+A") << yearBox << int(Qt::Key_A) << ctrl << "\x01" << end << start << false << true;
+            *row("Ctrl+A") << yearBox << int(Qt::Key_A) << ctrl << "\x01" << end << start << false
+                           << true;
         }
     }
     void setDateKeyFiltersPassKeysThatTypeNothing()
@@ -490,11 +510,13 @@ private slots:
     {
         QTest::addColumn<int>("way");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("message");   // empty: none
         QTest::addColumn<QString>("yearAfter"); // the year box afterwards
         QTest::addColumn<bool>("closes");
-        const std::pair<CloseWay, const char *> ways[] = {
-            {MouseClick, "mouse"}, {AltC, "Alt+C"}, {ScreenReaderPress, "press action"}, {TabThenSpace, "Tab, Space"}};
+        const std::pair<CloseWay, const char *> ways[] = {{MouseClick, "mouse"},
+                                                          {AltC, "Alt+C"},
+                                                          {ScreenReaderPress, "press action"},
+                                                          {TabThenSpace, "Tab, Space"}};
         for (const auto &[way, name] : ways) {
             // The focus leaves the year box before the button is pressed with
             // the mouse or Tab, so the window closes on the corrected year; an
@@ -567,12 +589,14 @@ private slots:
                                    << QStringList{};
         QTest::newRow("new year") << "12/31/2003" << 0 << true << QStringList{"1", "January", "2004"}
                                   << QStringList{};
-        QTest::newRow("leap day, year up") << "2/29/2004" << 2 << true << QStringList{"28", "February", "2005"}
-                                           << QStringList{};
-        QTest::newRow("year up from 9997 refused") << "3/5/9997" << 2 << true
-                                                   << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
-        QTest::newRow("year down from 9997 refused") << "3/5/9997" << 2 << false
-                                                     << QStringList{"5", "March", "9997"} << QStringList{kHighYearText};
+        QTest::newRow("leap day, year up")
+            << "2/29/2004" << 2 << true << QStringList{"28", "February", "2005"} << QStringList{};
+        QTest::newRow("year up from 9997 refused")
+            << "3/5/9997" << 2 << true << QStringList{"5", "March", "9997"}
+            << QStringList{kHighYearText};
+        QTest::newRow("year down from 9997 refused")
+            << "3/5/9997" << 2 << false << QStringList{"5", "March", "9997"}
+            << QStringList{kHighYearText};
     }
     void setDateSpinSteps()
     {
@@ -654,7 +678,8 @@ private slots:
         QTest::mousePress(t->pbxSpinMin, Qt::LeftButton, {}, QPoint(3, 2));
         env->clock.advance(10); // the first step: 7:31
         QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
-        fMsgBoxSafe(QStringLiteral("Tea"), platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
+        fMsgBoxSafe(QStringLiteral("Tea"), platform::MsgBoxStyle::Information,
+                    QStringLiteral("NoTitle"));
         env->clock.advance(1000);
         QCOMPARE(t->lblMin->text(), QStringLiteral("31"));
         QVERIFY(!t->spnMin->spinning());
@@ -690,11 +715,14 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("never zero") << "00:00:01" << 2 << false << QStringList{"0", "0", "1"} << "00:00:01";
-        QTest::newRow("hour below zero") << "00:05:00" << 0 << false << QStringList{"23", "5", "0"} << "23:05:00";
-        QTest::newRow("minute carries") << "00:59:30" << 1 << true << QStringList{"1", "0", "30"} << "01:00:30";
-        QTest::newRow("second wraps the day") << "23:59:59" << 2 << true << QStringList{"0", "0", "1"}
-                                              << "00:00:01";
+        QTest::newRow("never zero") << "00:00:01" << 2 << false << QStringList{"0", "0", "1"}
+                                    << "00:00:01";
+        QTest::newRow("hour below zero")
+            << "00:05:00" << 0 << false << QStringList{"23", "5", "0"} << "23:05:00";
+        QTest::newRow("minute carries")
+            << "00:59:30" << 1 << true << QStringList{"1", "0", "30"} << "01:00:30";
+        QTest::newRow("second wraps the day")
+            << "23:59:59" << 2 << true << QStringList{"0", "0", "1"} << "00:00:01";
     }
     void setCountdownStepsGoToTheCountdown()
     {
@@ -777,7 +805,8 @@ private slots:
         QCOMPARE(d->tbxMonth->font().pointSizeF(), 18.0);
         QCOMPARE(d->tbxMonth->maxLength(), 9);
         QCOMPARE(d->tbxYr->maxLength(), 4);
-        for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(d), static_cast<QWidget *>(c)}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(t), static_cast<QWidget *>(d), static_cast<QWidget *>(c)}) {
             QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
             QVERIFY(!(w->windowFlags() & Qt::WindowSystemMenuHint));
         }

@@ -41,22 +41,36 @@ private slots:
         QTest::addColumn<QString>("toCount");   // display 1 at the end
         QTest::addColumn<QString>("remaining"); // display 2 at the end
         QTest::addColumn<QString>("message");   // the message line at the end
-        QTest::newRow("start counts the new time")
-            << "set s+ s+ s+ s+ | start | wait 1000" << "00:00:05" << "00:00:04" << "";
-        QTest::newRow("not ended before the time chosen")
-            << "set s+ s+ s+ s+ | start | wait 4900" << "00:00:05" << "00:00:00" << "";
-        QTest::newRow("ended at the time chosen")
-            << "set s+ s+ s+ s+ | start | wait 5000" << "00:00:05" << "00:00:00"
-            << "Countdown finished at 10:05 AM";
-        QTest::newRow("clear shows the new time")
-            << "set m+ | start | wait 3000 | clear" << "00:01:01" << "00:01:01" << "";
+        QTest::newRow("start counts the new time") << "set s+ s+ s+ s+ | start | wait 1000"
+                                                   << "00:00:05"
+                                                   << "00:00:04"
+                                                   << "";
+        QTest::newRow("not ended before the time chosen") << "set s+ s+ s+ s+ | start | wait 4900"
+                                                          << "00:00:05"
+                                                          << "00:00:00"
+                                                          << "";
+        QTest::newRow("ended at the time chosen") << "set s+ s+ s+ s+ | start | wait 5000"
+                                                  << "00:00:05"
+                                                  << "00:00:00"
+                                                  << "Countdown finished at 10:05 AM";
+        QTest::newRow("clear shows the new time") << "set m+ | start | wait 3000 | clear"
+                                                  << "00:01:01"
+                                                  << "00:01:01"
+                                                  << "";
         QTest::newRow("pause and start resume from the paused time")
-            << "set m+ | start | wait 2500 | pause | wait 10000 | start | wait 1000" << "00:01:01" << "00:00:57"
+            << "set m+ | start | wait 2500 | pause | wait 10000 | start | wait 1000"
+            << "00:01:01"
+            << "00:00:57"
             << "";
         QTest::newRow("a new time while paused counts the new time")
-            << "start | pause | set h+ | start | wait 1000" << "01:00:01" << "01:00:00" << "";
+            << "start | pause | set h+ | start | wait 1000"
+            << "01:00:01"
+            << "01:00:00"
+            << "";
         QTest::newRow("a new time after the end counts the new time")
-            << "start | wait 1000 | set s+ s+ | start | wait 1000" << "00:00:03" << "00:00:02"
+            << "start | wait 1000 | set s+ s+ | start | wait 1000"
+            << "00:00:03"
+            << "00:00:02"
             << "Countdown finished at 10:05 AM";
     }
     void theTimeChosenIsTheTimeCounted()
@@ -90,9 +104,9 @@ private slots:
                 auto *dlg = qobject_cast<stdFSetCtDn *>(shown.data());
                 QVERIFY(dlg);
                 for (const QString &spin : words.mid(1)) {
-                    QWidget *button = spin[0] == QLatin1Char('h')   ? dlg->pbxSpinHr
-                                      : spin[0] == QLatin1Char('m') ? dlg->pbxSpinMin
-                                                                    : dlg->pbxSpinSec;
+                    QWidget *button = spin[0] == QLatin1Char('h') ? dlg->pbxSpinHr
+                        : spin[0] == QLatin1Char('m')             ? dlg->pbxSpinMin
+                                                                  : dlg->pbxSpinSec;
                     spinClick(env.clock, button, spin[1] == QLatin1Char('+'));
                 }
                 dlg->cmdOK->click();
@@ -117,10 +131,13 @@ private slots:
         QCOMPARE(w->messageCaption(), message);
         // The time chosen is also the one the next run starts with.
         const QStringList parts = toCount.split(QLatin1Char(':'));
-        QCOMPARE(env.setting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:00:01")),
-                 script.contains(QLatin1String("set"))
-                     ? QStringLiteral("%1:%2:%3").arg(parts[0].toInt()).arg(parts[1].toInt()).arg(parts[2].toInt())
-                     : QStringLiteral("00:00:01"));
+        QCOMPARE(
+            env.setting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:00:01")),
+            script.contains(QLatin1String("set")) ? QStringLiteral("%1:%2:%3")
+                                                        .arg(parts[0].toInt())
+                                                        .arg(parts[1].toInt())
+                                                        .arg(parts[2].toInt())
+                                                  : QStringLiteral("00:00:01"));
 
         ForgetLoadedForm(w);
         delete w;

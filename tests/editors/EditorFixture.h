@@ -89,14 +89,16 @@ struct EditorFixture {
         table.insert(table.end(), rows.begin(), rows.end());
         calendarDocument().setEvents(std::move(table));
     }
-    static EventRecord alarm(int h, int m, const QString &msg, bool on = true, const QString &chime = QString())
+    static EventRecord alarm(int h, int m, const QString &msg, bool on = true,
+                             const QString &chime = QString())
     {
-        return makeEvent(QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(), msg, on ? -1 : 0, chime);
+        return makeEvent(QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(), msg,
+                         on ? -1 : 0, chime);
     }
     static EventRecord appt(QDate d, int h, int m, const QString &msg, bool on = true)
     {
-        return makeEvent(QStringLiteral("Appointment"), fDateFromParts(d.year(), d.month(), d.day(), h, m).days(), msg,
-                         on ? -1 : 0);
+        return makeEvent(QStringLiteral("Appointment"),
+                         fDateFromParts(d.year(), d.month(), d.day(), h, m).days(), msg, on ? -1 : 0);
     }
     // The rows of one kind in table order.
     static std::vector<EventRecord> rowsOf(const QString &kind)

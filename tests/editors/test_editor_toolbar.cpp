@@ -101,7 +101,8 @@ private slots:
         env->clock.advance(10);
         QCOMPARE(modalShows.size(), size_t(1));
         QWidget *editor = modalShows[0];
-        QCOMPARE(editor->objectName(), appointments ? QStringLiteral("stdFSetAppts") : QStringLiteral("stdFSetAlarms"));
+        QCOMPARE(editor->objectName(),
+                 appointments ? QStringLiteral("stdFSetAppts") : QStringLiteral("stdFSetAlarms"));
         QCOMPARE(goCallerForm.data(), static_cast<QWidget *>(w.data()));
         const QRect m = w->frameGeometry(), e = editor->frameGeometry();
         // Placed before it has a frame: centred to within the frame's width.
@@ -164,7 +165,8 @@ private slots:
         sound.commands.clear();
         sound.playing.clear();
         user = nullptr;
-        env->clock.advance(env->clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 50))));
+        env->clock.advance(
+            env->clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 50))));
         load();
         QCOMPARE(w->recentFileCaption(1), saved);
         QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("10"));
@@ -184,8 +186,8 @@ private slots:
         start(QDateTime(QDate(2026, 12, 12), QTime(6, 58)));
         std::vector<EventRecord> rows{fFreshHeader(11)};
         for (int i = 0; i < 11; ++i)
-            rows.push_back(EventRecord{QStringLiteral("Alarm"), (7 * 60 + i) / 1440.0, QStringLiteral("A%1").arg(i + 1),
-                                       -1, QString()});
+            rows.push_back(EventRecord{QStringLiteral("Alarm"), (7 * 60 + i) / 1440.0,
+                                       QStringLiteral("A%1").arg(i + 1), -1, QString()});
         calendarDocument().setEvents(rows);
         auto tooMany = [this] {
             int n = 0;
@@ -240,7 +242,8 @@ private slots:
         w->cmdSetupAppts->click();
         env->clock.advance(10);
         QCOMPARE(modalShows.size(), size_t(2));
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[2].DateTime)).date(), QDate(2027, 1, 13));
+        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[2].DateTime)).date(),
+                 QDate(2027, 1, 13));
         QCOMPARE(calendarDocument().gtEvents()[5].Message, QStringLiteral("draft"));
     }
 
@@ -251,7 +254,8 @@ private slots:
     {
         start(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
         platform::FakeSystemInfo sys;
-        SettingChangeRelay relay(&sys, [this]() -> IAppointmentDates * { return w->appointmentEditor(); });
+        SettingChangeRelay relay(&sys,
+                                 [this]() -> IAppointmentDates * { return w->appointmentEditor(); });
         env->regional.format = platform::FakeRegional::uk();
         sys.raiseSettingChanged();
         QCOMPARE(fErrorReportCount(), 0);

@@ -19,7 +19,16 @@
 
 namespace {
 // What a key does to a message box in the key table.
-enum KeyEffect { Typed, Refused, FocusMoves, EditorCloses, FirstGone, LastGone, CursorMoves, AllSelected };
+enum KeyEffect {
+    Typed,
+    Refused,
+    FocusMoves,
+    EditorCloses,
+    FirstGone,
+    LastGone,
+    CursorMoves,
+    AllSelected
+};
 } // namespace
 
 class TestEditors : public QObject {
@@ -81,8 +90,9 @@ private slots:
             QCOMPARE(e->lblNum[n]->text(), QString::number(i));
             QCOMPARE(TwipsGeometry(e->lblNum[n]).top(), y);
             QCOMPARE(TwipsGeometry(e->lblNum[n]).size(), TwipsGeometry(e->lblNum[1]).size());
-            for (QWidget *w : {static_cast<QWidget *>(e->tbxTime[n]), static_cast<QWidget *>(e->tbxChime[n]),
-                               static_cast<QWidget *>(e->tbxMsg[n])}) {
+            for (QWidget *w :
+                 {static_cast<QWidget *>(e->tbxTime[n]), static_cast<QWidget *>(e->tbxChime[n]),
+                  static_cast<QWidget *>(e->tbxMsg[n])}) {
                 QCOMPARE(TwipsGeometry(w).top(), y);
                 QCOMPARE(TwipsGeometry(w).height(), 360);
                 QVERIFY(!w->isHidden());
@@ -133,9 +143,10 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(e->tbxTime[size_t(i)]->text(), QStringLiteral("09:05 AM"));
-        EditorFixture::setTable({EditorFixture::alarm(7, 30, QStringLiteral("Wake")),
-                                 EditorFixture::alarm(12, 0, QStringLiteral("Lunch"), false),
-                                 EditorFixture::alarm(18, 45, QStringLiteral("Tea"), true, QStringLiteral("c.mid"))});
+        EditorFixture::setTable(
+            {EditorFixture::alarm(7, 30, QStringLiteral("Wake")),
+             EditorFixture::alarm(12, 0, QStringLiteral("Lunch"), false),
+             EditorFixture::alarm(18, 45, QStringLiteral("Tea"), true, QStringLiteral("c.mid"))});
         fx->env.clock.advance(20 * 60 * 1000); // opened twenty minutes later
         e->tbxMsg[5]->setText(QStringLiteral("unsaved"));
         e->ckbxOn[6]->setChecked(true);
@@ -157,9 +168,10 @@ private slots:
     void appointmentRowsAfterTheLastStartAtTodayAndNow()
     {
         start();
-        EditorFixture::setTable({EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
-                                 EditorFixture::alarm(7, 0, QStringLiteral("Up")),
-                                 EditorFixture::appt(QDate(2026, 12, 24), 18, 30, QStringLiteral("Eve"), false)});
+        EditorFixture::setTable(
+            {EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
+             EditorFixture::alarm(7, 0, QStringLiteral("Up")),
+             EditorFixture::appt(QDate(2026, 12, 24), 18, 30, QStringLiteral("Eve"), false)});
         stdFSetAppts *e = fx->appointments();
         fx->env.clock.advance(3 * 60 * 60 * 1000); // 12:05:30 PM
         fx->open(e);
@@ -176,10 +188,12 @@ private slots:
         const auto appts = EditorFixture::rowsOf(QStringLiteral("Appointment"));
         QCOMPARE(appts.size(), size_t(10));
         QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("11"));
-        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("Up")); // the alarm stays where it was
+        QCOMPARE(calendarDocument().gtEvents()[2].Message,
+                 QStringLiteral("Up")); // the alarm stays where it was
         for (size_t k = 2; k < 10; ++k) {
             QCOMPARE(appts[k].Enabled, std::int16_t(0));
-            QCOMPARE(QDateTimeFromDate(SerialDate(appts[k].DateTime)), QDateTime(QDate(2026, 12, 12), QTime(12, 5)));
+            QCOMPARE(QDateTimeFromDate(SerialDate(appts[k].DateTime)),
+                     QDateTime(QDate(2026, 12, 12), QTime(12, 5)));
         }
         QCOMPARE(appts[0].DateTime, fDateFromParts(2027, 1, 4, 8, 0).days());
     }
@@ -207,8 +221,8 @@ private slots:
         QCOMPARE(alarms[0].DateTime, fDateFromParts(1899, 12, 30, 7, 30).days());
         for (size_t k = 3; k < 10; ++k) {
             QCOMPARE(alarms[k].Enabled, std::int16_t(0));
-            QCOMPARE(SerialDate(alarms[k].DateTime), k == 5 ? fDateFromParts(1899, 12, 30, 16, 15)
-                                                : fDateFromParts(1899, 12, 30, 9, 5));
+            QCOMPARE(SerialDate(alarms[k].DateTime),
+                     k == 5 ? fDateFromParts(1899, 12, 30, 16, 15) : fDateFromParts(1899, 12, 30, 9, 5));
         }
         QVERIFY(fx->prompts().isEmpty());
         QVERIFY(e->isHidden());
@@ -236,13 +250,16 @@ private slots:
         QTest::addColumn<bool>("badDate");
         QTest::addColumn<double>("expected");
         QTest::addColumn<QString>("message");
-        QTest::newRow("alarm in the table") << false << 2 << false << fDateFromParts(1899, 12, 30, 12, 0).days()
-                                            << QStringLiteral("bad alarm time");
+        QTest::newRow("alarm in the table")
+            << false << 2 << false << fDateFromParts(1899, 12, 30, 12, 0).days()
+            << QStringLiteral("bad alarm time");
         QTest::newRow("new alarm") << false << 4 << false << 0.0 << QStringLiteral("bad alarm time");
-        QTest::newRow("appointment, bad time") << true << 2 << false << fDateFromParts(2027, 2, 1, 10, 0).days()
-                                               << QStringLiteral("Bad Date/time");
-        QTest::newRow("appointment, bad date") << true << 2 << true << fDateFromParts(2027, 2, 1, 10, 0).days()
-                                               << QStringLiteral("Bad Date/time");
+        QTest::newRow("appointment, bad time")
+            << true << 2 << false << fDateFromParts(2027, 2, 1, 10, 0).days()
+            << QStringLiteral("Bad Date/time");
+        QTest::newRow("appointment, bad date")
+            << true << 2 << true << fDateFromParts(2027, 2, 1, 10, 0).days()
+            << QStringLiteral("Bad Date/time");
         QTest::newRow("new appointment") << true << 4 << true << fDateFromParts(2026, 12, 12).days()
                                          << QStringLiteral("Bad Date/time");
     }
@@ -269,10 +286,13 @@ private slots:
         e->cmdOK_Click();
         QCOMPARE(fx->prompts(), QStringList{message});
         QCOMPARE(fx->env.msgbox.shown[0].style, 48);
-        const auto rows = EditorFixture::rowsOf(appointments ? QStringLiteral("Appointment") : QStringLiteral("Alarm"));
+        const auto rows = EditorFixture::rowsOf(appointments ? QStringLiteral("Appointment")
+                                                             : QStringLiteral("Alarm"));
         QCOMPARE(rows[size_t(row - 1)].DateTime, expected);
-        QCOMPARE(rows[size_t(row - 1)].Message, row <= 3 ? QString(appointments ? QLatin1Char('P') : QLatin1Char('A')) + QString::number(row)
-                                                         : QString());
+        QCOMPARE(rows[size_t(row - 1)].Message,
+                 row <= 3
+                     ? QString(appointments ? QLatin1Char('P') : QLatin1Char('A')) + QString::number(row)
+                     : QString());
     }
 
     void appointmentOnTheTwentyNinthOfFebruaryComesBackUnchanged_data()
@@ -288,17 +308,19 @@ private slots:
         QFETCH(QString, caption);
         start();
         platform::FakeRegional regional(locale == QLatin1String("us") ? platform::FakeRegional::us()
-                                                                       : platform::FakeRegional::uk());
+                                                                      : platform::FakeRegional::uk());
         fx->env.services.regional = &regional;
         fx->env.install();
         const SerialDate when = fDateFromParts(2028, 2, 29, 23, 59);
-        EditorFixture::setTable({makeEvent(QStringLiteral("Appointment"), when.days(), QStringLiteral("Leap"))});
+        EditorFixture::setTable(
+            {makeEvent(QStringLiteral("Appointment"), when.days(), QStringLiteral("Leap"))});
         stdFSetAppts *e = fx->appointments();
         fx->open(e);
         QCOMPARE(e->lblDate[1]->text(), caption);
         e->cmdOK_Click();
         QVERIFY(fx->prompts().isEmpty());
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)), QDateTimeFromDate(when));
+        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+                 QDateTimeFromDate(when));
         QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("Leap"));
         // Seconds are lost: the grid shows hours and minutes only.
         {
@@ -308,10 +330,14 @@ private slots:
         }
         fx->open(e);
         e->cmdOK_Click();
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)), QDateTimeFromDate(when));
+        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+                 QDateTimeFromDate(when));
     }
 
-    void okSharesTheChimeOptionWithTheOtherEditor_data() { bothEditors("alarm editor", "appointment editor"); }
+    void okSharesTheChimeOptionWithTheOtherEditor_data()
+    {
+        bothEditors("alarm editor", "appointment editor");
+    }
     void okSharesTheChimeOptionWithTheOtherEditor()
     {
         QFETCH(bool, appointments);
@@ -324,8 +350,9 @@ private slots:
         e->optChime[2]->setChecked(true);
         e->cmdOK_Click();
         QCOMPARE(fx->env.setting(QStringLiteral("optChime"), QStringLiteral("1")), QStringLiteral("2"));
-        stdFEventEditor *other = fromAppointments ? static_cast<stdFEventEditor *>(fx->editors->loadedAlarms())
-                                                  : static_cast<stdFEventEditor *>(fx->editors->loadedAppointments());
+        stdFEventEditor *other = fromAppointments
+            ? static_cast<stdFEventEditor *>(fx->editors->loadedAlarms())
+            : static_cast<stdFEventEditor *>(fx->editors->loadedAppointments());
         QVERIFY(other); // loaded, hidden, to take the option
         QVERIFY(other->isHidden());
         QVERIFY(other->optChime[2]->isChecked());
@@ -403,10 +430,15 @@ private slots:
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
         for (bool full : {false, true}) {
             const char *box = full ? "full" : "short";
-            auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(box)))); };
+            auto row = [&](const char *name) {
+                return &QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(box))));
+            };
             *row("letter") << int(Qt::Key_X) << none << "x" << full << int(full ? Refused : Typed);
-            *row("capital") << int(Qt::Key_X) << int(Qt::ShiftModifier) << "X" << full << int(full ? Refused : Typed);
-            *row("AltGr euro") << int(Qt::Key_E) << int(Qt::GroupSwitchModifier) << QStringLiteral("\u20ac") << full << int(full ? Refused : Typed);
+            *row("capital") << int(Qt::Key_X) << int(Qt::ShiftModifier) << "X" << full
+                            << int(full ? Refused : Typed);
+            *row("AltGr euro") << int(Qt::Key_E) << int(Qt::GroupSwitchModifier)
+                               << QStringLiteral("\u20ac") << full << int(full ? Refused : Typed);
             *row("paste") << int(Qt::Key_V) << ctrl << "\x16" << full << int(full ? Refused : Typed);
             *row("Tab") << int(Qt::Key_Tab) << none << "\t" << full << int(FocusMoves);
             *row("Esc") << int(Qt::Key_Escape) << none << "\x1b" << full << int(EditorCloses);
@@ -463,7 +495,8 @@ private slots:
         }
         QCOMPARE(box->hasFocus(), effect != FocusMoves && effect != EditorCloses);
         QCOMPARE(e->isHidden(), effect == EditorCloses);
-        QCOMPARE(box->cursorPosition() == before.size() - 1 && box->text() == before, effect == CursorMoves);
+        QCOMPARE(box->cursorPosition() == before.size() - 1 && box->text() == before,
+                 effect == CursorMoves);
         QCOMPARE(box->selectedText() == before, effect == AllSelected);
     }
 
@@ -575,12 +608,16 @@ private slots:
         QCOMPARE(fx->modalShows, std::vector<QWidget *>{entry.data()});
         // Set Date opens at the editor's corner, Set Time centred over it at its top.
         const QRect g = e->frameGeometry();
-        QCOMPARE(entry->pos(), date ? g.topLeft()
-                                    : QPoint(int(std::lround(g.left() + g.width() / 2.0 - entry->width() / 2.0)), g.top()));
-        const QString timeAfter = f12HrFormattedTime(SerialDate(CDateText(timeBefore).days() + 1.0 / 24));
+        QCOMPARE(
+            entry->pos(),
+            date ? g.topLeft()
+                 : QPoint(int(std::lround(g.left() + g.width() / 2.0 - entry->width() / 2.0)), g.top()));
+        const QString timeAfter
+            = f12HrFormattedTime(SerialDate(CDateText(timeBefore).days() + 1.0 / 24));
         QCOMPARE(e->tbxTime[4]->text(), !date && closed ? timeAfter : timeBefore);
         if (appts)
-            QCOMPARE(appts->lblDate[4]->text(), date && closed ? QStringLiteral("12/13/2026") : dateBefore);
+            QCOMPARE(appts->lblDate[4]->text(),
+                     date && closed ? QStringLiteral("12/13/2026") : dateBefore);
         // Back from the entry window the grid is not filled again.
         e->Form_Activate();
         QCOMPARE(e->tbxMsg[2]->text(), closed ? QStringLiteral("draft") : QString());
@@ -639,7 +676,8 @@ private slots:
         e->tbxChime[3]->setText(path);
         e->tbxChime_GotFocus(3);
         QCOMPARE(fx->sound.commands,
-                 (std::vector<QString>{QStringLiteral("Stop /old.mid"), QStringLiteral("Play ") + fGetShortPath(path)}));
+                 (std::vector<QString>{QStringLiteral("Stop /old.mid"),
+                                       QStringLiteral("Play ") + fGetShortPath(path)}));
         QCOMPARE(timekeeping().gsCurrentChime, fGetShortPath(path));
         e->cmdStop_Click();
         QCOMPARE(fx->sound.commands.back(), QStringLiteral("Stop ") + fGetShortPath(path));
@@ -664,10 +702,12 @@ private slots:
         stdFSetAppts *e = fx->appointments();
         e->optChime[size_t(option)]->setChecked(true);
         e->tbxChime[5]->setText(QStringLiteral("before.mid"));
-        fx->fileDialogs.defaultAnswer = pick ? platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"))
-                                             : platform::FakeFileDialogs::cancel();
+        fx->fileDialogs.defaultAnswer = pick
+            ? platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"))
+            : platform::FakeFileDialogs::cancel();
         e->tbxChime_GotFocus(5);
-        QCOMPARE(e->tbxChime[5]->text(), expected == QLatin1String("std") ? fStandardChimePath(option) : expected);
+        QCOMPARE(e->tbxChime[5]->text(),
+                 expected == QLatin1String("std") ? fStandardChimePath(option) : expected);
         QCOMPARE(fx->fileDialogs.requests.size(), size_t(option == 4 ? 1 : 0));
     }
 
@@ -694,7 +734,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_Escape); // Esc is Cancel
         QVERIFY(e->isHidden());
         QCOMPARE(fx->sound.playing.isEmpty(), appointments);
-        QCOMPARE(fx->sound.isPrepared(), !appointments); // a chime sounding keeps it
+        QCOMPARE(fx->sound.isPrepared(), !appointments);           // a chime sounding keeps it
         QCOMPARE(calendarDocument().gtEvents().size(), size_t(1)); // nothing stored
         fx->open(e);
         QVERIFY(e->tbxMsg[1]->text().isEmpty());
@@ -754,7 +794,8 @@ private slots:
         platform::FakeRegional regional(platform::FakeRegional::us());
         fx->env.services.regional = &regional;
         fx->env.install();
-        EditorFixture::setTable({EditorFixture::appt(QDate(2027, 3, 5), 8, 0, QStringLiteral("Dentist"))});
+        EditorFixture::setTable(
+            {EditorFixture::appt(QDate(2027, 3, 5), 8, 0, QStringLiteral("Dentist"))});
         QVERIFY(!fx->editors->loadedAppointments());
         stdFSetAppts *e = fx->appointments();
         e->ckbxOn[1]->setChecked(true);
@@ -775,7 +816,8 @@ private slots:
         QCOMPARE(e->lblDate[1]->text(), QStringLiteral("5/3/2027"));
         e->cmdOK_Click();
         QVERIFY(fx->prompts().isEmpty());
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)), QDateTime(QDate(2027, 3, 5), QTime(8, 0)));
+        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+                 QDateTime(QDate(2027, 3, 5), QTime(8, 0)));
     }
 };
 

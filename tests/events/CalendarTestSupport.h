@@ -23,7 +23,10 @@ public:
         }
     }
     QString recentFileCaption(int index) const { return captions.at(size_t(index - 1)); }
-    void setRecentFileCaption(int index, const QString &c) override { captions.at(size_t(index - 1)) = c; }
+    void setRecentFileCaption(int index, const QString &c) override
+    {
+        captions.at(size_t(index - 1)) = c;
+    }
     bool recentFileVisible(int index) const override { return visible.at(size_t(index - 1)); }
     void setRecentFileVisible(int index, bool v) override { visible.at(size_t(index - 1)) = v; }
     bool recentFileSeparatorVisible() const override { return separator; }
@@ -70,8 +73,20 @@ inline std::vector<EventRecord> sampleTable()
 
 inline QByteArray sampleBytes()
 {
-    return QByteArray::fromHex("0900" "4E756D4576656E7473" "0000000030AAE140" "0100" "31" "0000" "0000"
-                               "0500" "416C61726D" "00000000 0000D43F" "0700" "57616B65207570" "FFFF" "0000");
+    return QByteArray::fromHex("0900"
+                               "4E756D4576656E7473"
+                               "0000000030AAE140"
+                               "0100"
+                               "31"
+                               "0000"
+                               "0000"
+                               "0500"
+                               "416C61726D"
+                               "00000000 0000D43F"
+                               "0700"
+                               "57616B65207570"
+                               "FFFF"
+                               "0000");
 }
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -92,6 +107,7 @@ inline std::vector<EventRecord> tableOf(int n)
     std::vector<EventRecord> rows{makeHeader(n)};
     for (int i = 1; i <= n; ++i)
         rows.push_back(makeEvent(i % 2 ? QStringLiteral("Alarm") : QStringLiteral("Appointment"),
-                                 i % 2 ? i / 100.0 : 40000 + i / 100.0, QStringLiteral("Event %1").arg(i)));
+                                 i % 2 ? i / 100.0 : 40000 + i / 100.0,
+                                 QStringLiteral("Event %1").arg(i)));
     return rows;
 }

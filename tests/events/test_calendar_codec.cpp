@@ -14,8 +14,8 @@ using namespace calcodec;
 namespace {
 
 // A raw record from byte strings, for files the program itself would not write.
-QByteArray rawRecord(const QByteArray &kind, quint64 dateBits, const QByteArray &message, quint16 enabled,
-                     const QByteArray &chime)
+QByteArray rawRecord(const QByteArray &kind, quint64 dateBits, const QByteArray &message,
+                     quint16 enabled, const QByteArray &chime)
 {
     QByteArray out;
     char b[8];
@@ -61,12 +61,15 @@ private slots:
         QTest::addColumn<QByteArray>("ansi");
         QTest::newRow("e acute") << QStringLiteral("Caf\u00e9") << QByteArray("Caf\xe9");
         QTest::newRow("euro") << QStringLiteral("\u20ac 5") << QByteArray("\x80 5");
-        QTest::newRow("curly quotes") << QStringLiteral("\u201cHi\u201d \u2018x\u2019")
-                                      << QByteArray("\x93Hi\x94 \x91x\x92");
-        QTest::newRow("dashes, ellipsis, trademark") << QStringLiteral("\u2013\u2014\u2026\u2122")
-                                                     << QByteArray("\x96\x97\x85\x99");
-        QTest::newRow("undefined byte kept") << QStringLiteral("a\u0081b\u009d") << QByteArray("a\x81" "b\x9d");
-        QTest::newRow("not in the code page") << QStringLiteral("\u4e2d\U0001F600x") << QByteArray("??x");
+        QTest::newRow("curly quotes")
+            << QStringLiteral("\u201cHi\u201d \u2018x\u2019") << QByteArray("\x93Hi\x94 \x91x\x92");
+        QTest::newRow("dashes, ellipsis, trademark")
+            << QStringLiteral("\u2013\u2014\u2026\u2122") << QByteArray("\x96\x97\x85\x99");
+        QTest::newRow("undefined byte kept") << QStringLiteral("a\u0081b\u009d")
+                                             << QByteArray("a\x81"
+                                                           "b\x9d");
+        QTest::newRow("not in the code page")
+            << QStringLiteral("\u4e2d\U0001F600x") << QByteArray("??x");
     }
     void codePageLettersSurvive()
     {
@@ -76,7 +79,8 @@ private slots:
         if (!ansi.contains('?'))
             QCOMPARE(fFromAnsi(ansi), text);
 
-        std::vector<EventRecord> rows{makeHeader(1), makeEvent(QStringLiteral("Memo"), 40000, text, 0, text)};
+        std::vector<EventRecord> rows{makeHeader(1),
+                                      makeEvent(QStringLiteral("Memo"), 40000, text, 0, text)};
         const EncodeResult e = fEncodeCalendar(rows);
         QVERIFY(e.ok);
         const ReadResult r = fReadCalendar(e.bytes);
@@ -114,8 +118,9 @@ private slots:
         };
         QByteArray file = headerBytes(QByteArray::number(events));
         for (int i = 0; i < events; ++i)
-            file += rawRecord(kinds[rng.bounded(6)], std::bit_cast<quint64>(dates[rng.bounded(6)]), text(40),
-                              quint16(rng.bounded(3) == 0 ? 0 : (rng.bounded(2) ? 0xFFFF : 1)), text(20));
+            file += rawRecord(kinds[rng.bounded(6)], std::bit_cast<quint64>(dates[rng.bounded(6)]),
+                              text(40), quint16(rng.bounded(3) == 0 ? 0 : (rng.bounded(2) ? 0xFFFF : 1)),
+                              text(20));
 
         const ReadResult r = fReadCalendar(file);
         QCOMPARE(r.status, ReadStatus::Ok);
@@ -137,8 +142,9 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, fits);
-        std::vector<EventRecord> rows{makeHeader(2), makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("ok")),
-                                      makeEvent(QStringLiteral("Alarm"), 0.5, QString(length, QLatin1Char('x')))};
+        std::vector<EventRecord> rows{
+            makeHeader(2), makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("ok")),
+            makeEvent(QStringLiteral("Alarm"), 0.5, QString(length, QLatin1Char('x')))};
         const EncodeResult e = fEncodeCalendar(rows);
         QCOMPARE(e.ok, fits);
         if (fits) {
@@ -161,8 +167,12 @@ private slots:
         QTest::newRow("zero length") << QByteArray() << int(ReadStatus::NoHeader) << 0;
         QTest::newRow("one byte") << QByteArray("\x09") << int(ReadStatus::NoHeader) << 0;
         QTest::newRow("inside the header") << sampleBytes().left(20) << int(ReadStatus::NoHeader) << 0;
-        QTest::newRow("header length past end") << QByteArray("\xff\xff" "abc", 5) << int(ReadStatus::NoHeader) << 0;
-        QTest::newRow("header text") << headerBytes("MZ executable") + one << int(ReadStatus::NotANumber) << 1;
+        QTest::newRow("header length past end") << QByteArray("\xff\xff"
+                                                              "abc",
+                                                              5)
+                                                << int(ReadStatus::NoHeader) << 0;
+        QTest::newRow("header text")
+            << headerBytes("MZ executable") + one << int(ReadStatus::NotANumber) << 1;
         QTest::newRow("header empty") << headerBytes("") << int(ReadStatus::NotANumber) << 1;
         QTest::newRow("negative") << headerBytes("-1") + one << int(ReadStatus::BadCount) << 1;
         QTest::newRow("fractional") << headerBytes("1.5") + one << int(ReadStatus::BadCount) << 1;
@@ -170,7 +180,8 @@ private slots:
         QTest::newRow("4294967295") << headerBytes("4294967295") + one << int(ReadStatus::Short) << 2;
         QTest::newRow("1e9") << headerBytes("1e9") + one << int(ReadStatus::Short) << 2;
         QTest::newRow("truncated in a record") << sampleBytes().left(50) << int(ReadStatus::Short) << 1;
-        QTest::newRow("tail ignored") << sampleBytes() + one + QByteArray("junk") << int(ReadStatus::Ok) << 2;
+        QTest::newRow("tail ignored")
+            << sampleBytes() + one + QByteArray("junk") << int(ReadStatus::Ok) << 2;
         QTest::newRow("blank padded count") << headerBytes(" 1 ") + one << int(ReadStatus::Ok) << 2;
     }
     void damagedBytesReadSafely()

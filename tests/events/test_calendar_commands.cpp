@@ -107,8 +107,12 @@ int saveOnAFullDisk()
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return 77;
         writeText("/proc/self/setgroups", "deny");
-        writeText("/proc/self/uid_map", QByteArray::number(0).append(' ').append(QByteArray::number(uid)).append(" 1").constData());
-        writeText("/proc/self/gid_map", QByteArray::number(0).append(' ').append(QByteArray::number(gid)).append(" 1").constData());
+        writeText(
+            "/proc/self/uid_map",
+            QByteArray::number(0).append(' ').append(QByteArray::number(uid)).append(" 1").constData());
+        writeText(
+            "/proc/self/gid_map",
+            QByteArray::number(0).append(' ').append(QByteArray::number(gid)).append(" 1").constData());
     }
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return 77;
@@ -128,8 +132,7 @@ int saveOnAFullDisk()
         if (!filler.open(QIODevice::WriteOnly))
             return 3;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) { }
     }
     calendarDocument().setEvents(tableOf(200));
     MakeCurrentCalendar(window, path);
@@ -157,7 +160,8 @@ private slots:
         QVERIFY(env.window.recentFileSeparatorVisible());
         QCOMPARE(env.window.recentFileCaption(1), env.tempCalendar());
         QCOMPARE(env.window.caption, env.tempCalendar());
-        QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
+        QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
+                 QStringLiteral("1"));
         QCOMPARE(readBytes(env.tempCalendar()).size(), 26);
         QCOMPARE(calendarDocument().gtEvents().size(), size_t(1));
         QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("0"));
@@ -214,10 +218,13 @@ private slots:
             OpenCal(env.window);
         else
             NewCal(env.window);
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
+        QCOMPARE(env.prompts(),
+                 QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QVERIFY(!calendarDocument().gbCalChanged());
-        QCOMPARE(calcodec::fReadCalendar(readBytes(path)).rows.size(), size_t(answer == platform::vbYes ? 3 : 2));
-        QVERIFY(calendarDocument().gtEvents() == (open ? sampleTable() : std::vector<EventRecord>{calendarDocument().gtWorkEvent()}));
+        QCOMPARE(calcodec::fReadCalendar(readBytes(path)).rows.size(),
+                 size_t(answer == platform::vbYes ? 3 : 2));
+        QVERIFY(calendarDocument().gtEvents()
+                == (open ? sampleTable() : std::vector<EventRecord>{calendarDocument().gtWorkEvent()}));
 
         // Nothing changed: no question.
         env.services.msgbox.shown.clear();
@@ -235,9 +242,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("words");
-        QTest::newRow("refused by the system") << "refused" << "could not be read: permission denied.";
-        QTest::newRow("10001 empty records") << "rows" << "is larger than any calendar";
-        QTest::newRow("1 GB sparse file, system's files") << "sparse" << "is larger than any calendar";
+        QTest::newRow("refused by the system") << "refused"
+                                               << "could not be read: permission denied.";
+        QTest::newRow("10001 empty records") << "rows"
+                                             << "is larger than any calendar";
+        QTest::newRow("1 GB sparse file, system's files") << "sparse"
+                                                          << "is larger than any calendar";
     }
     void openThatFailsKeepsTheChanges()
     {
@@ -264,7 +274,10 @@ private slots:
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             const bool sparse = how == QLatin1String("sparse");
-            QVERIFY(f.write(calcodec::fEncodeCalendar({makeHeader(sparse ? 2147483647 : calcodec::kMaxCalendarEvents + 1)}).bytes) > 0);
+            QVERIFY(f.write(calcodec::fEncodeCalendar(
+                                {makeHeader(sparse ? 2147483647 : calcodec::kMaxCalendarEvents + 1)})
+                                .bytes)
+                    > 0);
             if (sparse)
                 QVERIFY(f.resize(qint64(1) << 30));
             else
@@ -285,7 +298,8 @@ private slots:
         env.services.msgbox.shown.clear();
         env.services.msgbox.answers = {platform::vbYes};
         VerifySave(env.window, calendarDocument().currentPath());
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
+        QCOMPARE(env.prompts(),
+                 QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
         QVERIFY(!calendarDocument().gbCalChanged());
 
@@ -387,7 +401,8 @@ private slots:
         {
             QFile f(big);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            const int count = how == QLatin1String("sparse") ? 2147483647 : calcodec::kMaxCalendarEvents + 1;
+            const int count
+                = how == QLatin1String("sparse") ? 2147483647 : calcodec::kMaxCalendarEvents + 1;
             QVERIFY(f.write(calcodec::fEncodeCalendar({makeHeader(count)}).bytes) > 0);
             if (how == QLatin1String("sparse"))
                 QVERIFY(f.resize(qint64(1) << 30)); // zeros, taking no disk space
@@ -397,8 +412,9 @@ private slots:
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(big));
         OpenCal(env.window);
         QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
-        QVERIFY2(env.prompts()[0].contains(QStringLiteral("is larger than any calendar this program reads")),
-                 qPrintable(env.prompts()[0]));
+        QVERIFY2(
+            env.prompts()[0].contains(QStringLiteral("is larger than any calendar this program reads")),
+            qPrintable(env.prompts()[0]));
         QVERIFY(calendarDocument().gtEvents() == tableOf(2));
         QCOMPARE(calendarDocument().currentPath(), current);
         QCOMPARE(env.window.recentFileCaption(1), current);
@@ -438,7 +454,8 @@ private slots:
             env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(kept));
         env.services.msgbox.answers = {platform::vbYes};
         NewCal(env.window);
-        QCOMPARE(env.prompts().at(0), QStringLiteral("Save changes to ") + env.tempCalendar() + QStringLiteral("?"));
+        QCOMPARE(env.prompts().at(0),
+                 QStringLiteral("Save changes to ") + env.tempCalendar() + QStringLiteral("?"));
         QCOMPARE(env.dialogs.requests.size(), size_t(1));
         QCOMPARE(env.dialogs.requests[0].title, QStringLiteral("Save As"));
         if (nameGiven) {
@@ -464,8 +481,9 @@ private slots:
         const QString missing = env.file(QStringLiteral("gone.cal"));
         env.makeCurrent(missing);
         ReadEventFile(missing, env.window);
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Cannot find the file, ") + missing
-                                            + QStringLiteral(".\r\nCreating a new default file... ")});
+        QCOMPARE(env.prompts(),
+                 QStringList{QStringLiteral("Cannot find the file, ") + missing
+                             + QStringLiteral(".\r\nCreating a new default file... ")});
         QCOMPARE(env.services.msgbox.shown[0].style, 64);
         QCOMPARE(env.window.recentFileCaption(1), env.tempCalendar());
         QCOMPARE(env.window.recentFileCaption(2), missing);
@@ -481,15 +499,20 @@ private slots:
         const QByteArray three = calcodec::fEncodeCalendar(tableOf(3)).bytes;
         QByteArray tooMany = three;
         tooMany[21] = '9'; // header "3" -> "9"
-        QByteArray huge = calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "4294967295", 0)}).bytes + three.mid(26);
+        QByteArray huge = calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "4294967295", 0)}).bytes
+            + three.mid(26);
         QTest::newRow("zero length") << QByteArray() << "Invalid calendar file format" << 0;
         QTest::newRow("truncated inside a record") << three.left(three.size() - 3) << "damaged" << 2;
-        QTest::newRow("header not a number") << calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "GIF89a", 0)}).bytes
-                                             << "Invalid calendar file format" << 0;
+        QTest::newRow("header not a number")
+            << calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "GIF89a", 0)}).bytes
+            << "Invalid calendar file format" << 0;
         QTest::newRow("count too large") << tooMany << "damaged" << 3;
-        QTest::newRow("count 4294967295") << huge << "It announces 4294967295 events; 3 could be read." << 3;
-        QByteArray vast = calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "1e308", 0)}).bytes + three.mid(26);
-        QTest::newRow("count 1e308") << vast << "It announces more events than any calendar can hold; 3 could be read." << 3;
+        QTest::newRow("count 4294967295")
+            << huge << "It announces 4294967295 events; 3 could be read." << 3;
+        QByteArray vast
+            = calcodec::fEncodeCalendar({makeEvent("NumEvents", 1, "1e308", 0)}).bytes + three.mid(26);
+        QTest::newRow("count 1e308")
+            << vast << "It announces more events than any calendar can hold; 3 could be read." << 3;
     }
     void damagedFilesGiveAMessageAndAConsistentTable()
     {
@@ -603,7 +626,9 @@ private slots:
                 QSKIP("only root can save a file that belongs to another user");
             QVERIFY(::chown(QFile::encodeName(path).constData(), ordinaryUid(), ordinaryGid()) == 0);
         } else if (how == QLatin1String("hard link")) {
-            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(secondLink).constData()) == 0);
+            QVERIFY(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(secondLink).constData())
+                == 0);
         } else if (how == QLatin1String("read-only folder")) {
             // A shared folder the user may not create files in, with a calendar
             // the user may write.
@@ -632,8 +657,9 @@ private slots:
             file = path = env.file(QStringLiteral(".mine.cal"));
             QVERIFY(writeBytes(path, calcodec::fEncodeCalendar(tableOf(9)).bytes));
         }
-        struct stat before {};
-        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0 || how == QLatin1String("dangling symlink"));
+        struct stat before { };
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0
+                || how == QLatin1String("dangling symlink"));
 
         env.makeCurrent(path);
         calendarDocument().setEvents(tableOf(3));
@@ -649,7 +675,7 @@ private slots:
         const auto r = calcodec::fReadCalendar(readBytes(file));
         QCOMPARE(r.status, calcodec::ReadStatus::Ok);
         QVERIFY(r.rows == tableOf(3));
-        struct stat after {};
+        struct stat after { };
         QVERIFY(::stat(QFile::encodeName(file).constData(), &after) == 0);
         if (how == QLatin1String("dangling symlink")) {
             QVERIFY(QFileInfo(path).isSymLink());
@@ -672,7 +698,10 @@ private slots:
         // No temporary file stays behind.
         const QStringList names = QFileInfo(file).absoluteDir().entryList(QDir::Files | QDir::Hidden);
         for (const QString &n : names)
-            QVERIFY2(n == QFileInfo(notOurs).fileName() || !QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")).match(n).hasMatch(), qPrintable(n));
+            QVERIFY2(
+                n == QFileInfo(notOurs).fileName()
+                    || !QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")).match(n).hasMatch(),
+                qPrintable(n));
     }
 
     // A failed Save, Save As or save at shutdown is always shown, in plain words,
@@ -682,11 +711,16 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("words");
-        QTest::newRow("folder gone") << "folder" << "the folder does not exist";
-        QTest::newRow("text too long") << "long" << "at most 65535 characters";
-        QTest::newRow("file size limit") << "room" << "larger than the system allows";
-        QTest::newRow("read-only file") << "read-only file" << "permission denied";
-        QTest::newRow("read-only file in a read-only folder") << "read-only folder" << "permission denied";
+        QTest::newRow("folder gone") << "folder"
+                                     << "the folder does not exist";
+        QTest::newRow("text too long") << "long"
+                                       << "at most 65535 characters";
+        QTest::newRow("file size limit") << "room"
+                                         << "larger than the system allows";
+        QTest::newRow("read-only file") << "read-only file"
+                                        << "permission denied";
+        QTest::newRow("read-only file in a read-only folder") << "read-only folder"
+                                                              << "permission denied";
     }
     void failedSavesAreSeenAndChangeNothing()
     {
@@ -714,7 +748,8 @@ private slots:
             setMessage(7, QString(70000, QLatin1Char('m')));
         // The run has used up its error reports already.
         for (int i = 0; i < 4; ++i)
-            ReportError(QStringLiteral("elsewhere"), 5, QStringLiteral("Invalid procedure call or argument"));
+            ReportError(QStringLiteral("elsewhere"), 5,
+                        QStringLiteral("Invalid procedure call or argument"));
         env.services.msgbox.shown.clear();
 
         AsOrdinaryUser as;
@@ -732,7 +767,8 @@ private slots:
             const QString prompt = env.prompts()[0];
             QVERIFY2(prompt.contains(words), qPrintable(prompt));
             if (how != QLatin1String("long")) {
-                QVERIFY2(prompt.startsWith(QStringLiteral("The calendar could not be saved to ") + path + QStringLiteral(": ")),
+                QVERIFY2(prompt.startsWith(QStringLiteral("The calendar could not be saved to ") + path
+                                           + QStringLiteral(": ")),
                          qPrintable(prompt));
                 QVERIFY(prompt.contains(QStringLiteral("   Number:     \t")));
             }
@@ -774,7 +810,8 @@ private slots:
         if (how != QLatin1String("folder"))
             QCOMPARE(readBytes(path), sampleBytes());
         // No temporary file stays behind anywhere.
-        QDirIterator it(env.services.appDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(env.services.appDir.path(), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString n = it.next();
             QVERIFY2(n.endsWith(QLatin1String(".cal")), qPrintable(n));
@@ -815,7 +852,8 @@ private slots:
         calendarDocument().setCalChanged(true);
         env.services.msgbox.answers = {platform::vbNo};
         VerifySave(env.window, path);
-        QCOMPARE(env.prompts(), QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
+        QCOMPARE(env.prompts(),
+                 QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QCOMPARE(env.services.msgbox.shown[0].style, 4);
         QVERIFY(!calendarDocument().gbCalChanged());
         QCOMPARE(readBytes(path), saved);

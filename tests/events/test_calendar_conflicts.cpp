@@ -14,8 +14,8 @@
 
 namespace {
 
-const QStringList kCaptions = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"),
-                               QStringLiteral("&Save mine as...")};
+const QStringList kCaptions
+    = {QStringLiteral("&Take theirs"), QStringLiteral("&Keep mine"), QStringLiteral("&Save mine as...")};
 
 struct Env {
     TestServices services;
@@ -53,7 +53,10 @@ struct Env {
     {
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.25, QStringLiteral("mine")), window, 99);
     }
-    std::vector<EventRecord> onDisk(const QString &p) const { return calcodec::fReadCalendar(readBytes(p)).rows; }
+    std::vector<EventRecord> onDisk(const QString &p) const
+    {
+        return calcodec::fReadCalendar(readBytes(p)).rows;
+    }
 };
 
 std::vector<EventRecord> theirs()
@@ -125,7 +128,8 @@ private slots:
             QTest::addRow("%s, take theirs", h) << here << int(platform::vbYes) << false << false;
             QTest::addRow("%s, keep mine", h) << here << int(platform::vbNo) << false << false;
             QTest::addRow("%s, save mine as", h) << here << int(platform::vbCancel) << true << false;
-            QTest::addRow("%s, save mine as, cancelled", h) << here << int(platform::vbCancel) << false << false;
+            QTest::addRow("%s, save mine as, cancelled", h)
+                << here << int(platform::vbCancel) << false << false;
         }
         QTest::newRow("at exit, take theirs") << true << int(platform::vbYes) << false << true;
         QTest::newRow("at exit, keep mine") << true << int(platform::vbNo) << false << true;
@@ -162,12 +166,14 @@ private slots:
         }
         QVERIFY2(!env.services.msgbox.shown.empty(), "no question before the save");
         const auto &asked = env.services.msgbox.shown.at(0);
-        QVERIFY2(asked.prompt.startsWith(QStringLiteral("The calendar file ") + env.path
-                                         + QStringLiteral(" was changed by another program after this clock read it.")),
+        QVERIFY2(asked.prompt.startsWith(
+                     QStringLiteral("The calendar file ") + env.path
+                     + QStringLiteral(" was changed by another program after this clock read it.")),
                  qPrintable(asked.prompt));
         QCOMPARE(asked.captions, kCaptions);
-        QCOMPARE(asked.style, int(platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation
-                                  | platform::MsgBoxStyle::DefaultButton3));
+        QCOMPARE(asked.style,
+                 int(platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation
+                     | platform::MsgBoxStyle::DefaultButton3));
         QCOMPARE(asked.title, QStringLiteral("Tollbrook 2000"));
 
         if (answer == platform::vbYes) {
@@ -201,7 +207,8 @@ private slots:
         env.services.msgbox.answers = {platform::vbNo};
         env.changeHere();
         SaveCal(env.window);
-        QCOMPARE(env.services.msgbox.shown.size(), size_t(!nameGiven && answer == platform::vbCancel ? 1 : 0));
+        QCOMPARE(env.services.msgbox.shown.size(),
+                 size_t(!nameGiven && answer == platform::vbCancel ? 1 : 0));
         QVERIFY(!calendarDocument().gbCalChanged());
     }
 
@@ -239,7 +246,9 @@ private slots:
             if (round < 2) {
                 const QString temp = env.file(QStringLiteral("theirs.tmp"));
                 QVERIFY(writeBytes(temp, bytes));
-                QVERIFY(::rename(QFile::encodeName(temp).constData(), QFile::encodeName(env.path).constData()) == 0);
+                QVERIFY(::rename(QFile::encodeName(temp).constData(),
+                                 QFile::encodeName(env.path).constData())
+                        == 0);
             } else {
                 QVERIFY(writeBytes(env.path, bytes));
             }

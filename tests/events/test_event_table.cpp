@@ -54,14 +54,16 @@ private slots:
         Env env;
         const double appendTime = fNowAsDate();
         for (int slot = 1; slot <= 10; ++slot)
-            SaveEvent(makeEvent(QStringLiteral("Alarm"), slot / 48.0, QStringLiteral("A%1").arg(slot)), env.window, slot);
+            SaveEvent(makeEvent(QStringLiteral("Alarm"), slot / 48.0, QStringLiteral("A%1").arg(slot)),
+                      env.window, slot);
         QCOMPARE(calendarDocument().gtEvents().size(), size_t(11));
         QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("10"));
         QCOMPARE(calendarDocument().gtEvents()[0].DateTime, appendTime);
         QCOMPARE(calendarDocument().gtEvents()[0].Kind, QStringLiteral("NumEvents"));
         for (int slot = 1; slot <= 10; ++slot)
-            SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000 + slot, QStringLiteral("P%1").arg(slot)),
-                      env.window, slot);
+            SaveEvent(
+                makeEvent(QStringLiteral("Appointment"), 46000 + slot, QStringLiteral("P%1").arg(slot)),
+                env.window, slot);
         QCOMPARE(calendarDocument().gtEvents().size(), size_t(21));
         QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("20"));
         QCOMPARE(calendarDocument().gtEvents()[3].Message, QStringLiteral("A3"));
@@ -93,7 +95,8 @@ private slots:
         QTest::newRow("alarm 1 after an appointment") << mixed << "Alarm" << 1 << 2;
         QTest::newRow("appointment 1") << mixed << "Appointment" << 1 << 1;
         QTest::newRow("appointment 2") << mixed << "Appointment" << 2 << 3;
-        QTest::newRow("other kinds never match") << QStringList{"Birthday", "Alarm"} << "Alarm" << 1 << 2;
+        QTest::newRow("other kinds never match")
+            << QStringList{"Birthday", "Alarm"} << "Alarm" << 1 << 2;
     }
     void slotsCountRowsOfTheirKind()
     {
@@ -117,7 +120,8 @@ private slots:
                  makeEvent(QStringLiteral("Appointment"), 46000.5, QStringLiteral("appt")),
                  makeEvent(QStringLiteral("Memo"), 46001.0, QStringLiteral("next day"))});
         // An appointment on the memo's date leaves the memo alone.
-        SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000.25, QStringLiteral("moved")), env.window, 1);
+        SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000.25, QStringLiteral("moved")),
+                  env.window, 1);
         QCOMPARE(kinds(), QStringLiteral("MeApMe"));
         QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("memo"));
         QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("moved"));
@@ -185,7 +189,8 @@ private slots:
         const QString chosen = QDir(env.services.appDir.path()).filePath(QStringLiteral("saved.cal"));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(chosen));
         for (int slot = 1; slot <= 3; ++slot)
-            SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new %1").arg(slot)), env.window, slot);
+            SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new %1").arg(slot)),
+                      env.window, slot);
         QCOMPARE(env.window.saveAsCalls, 1);
         QCOMPARE(env.window.recentFileCaption(1), chosen);
         QCOMPARE(calendarDocument().currentPath(), chosen);
@@ -222,7 +227,8 @@ private slots:
         SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("first")), env.window, 1);
         const QString expected = gsAppPath + gsPathSep + QStringLiteral("Calendar 1");
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
-        QCOMPARE(env.services.msgbox.shown[1].prompt, QStringLiteral("No name entered.  Default Name is Calendar 1"));
+        QCOMPARE(env.services.msgbox.shown[1].prompt,
+                 QStringLiteral("No name entered.  Default Name is Calendar 1"));
         QCOMPARE(env.services.msgbox.shown[1].style, 64);
         QCOMPARE(env.window.recentFileCaption(1), expected);
         QCOMPARE(calendarDocument().currentPath(), expected);

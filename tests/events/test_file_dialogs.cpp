@@ -37,10 +37,12 @@ private slots:
         const QChar nul(0);
         QTest::newRow("default") << kAllFilesFilter << 1 << QStringList{"All (*.*)", "*.*"} << 0;
         QTest::newRow("bars") << "Text (*.txt)|*.txt|Wave (*.wav)|*.wav;*.WAV" << 2
-                              << QStringList{"Text (*.txt)", "*.txt", "Wave (*.wav)", "*.wav;*.WAV"} << 1;
+                              << QStringList{"Text (*.txt)", "*.txt", "Wave (*.wav)", "*.wav;*.WAV"}
+                              << 1;
         QTest::newRow("nuls") << QString("Calendar Files (*.cal)") + nul + "*.cal" + nul + nul << 0
                               << QStringList{"Calendar Files (*.cal)", "*.cal"} << 0;
-        QTest::newRow("index out of range") << "A|*.a|B|*.b" << 7 << QStringList{"A", "*.a", "B", "*.b"} << 0;
+        QTest::newRow("index out of range")
+            << "A|*.a|B|*.b" << 7 << QStringList{"A", "*.a", "B", "*.b"} << 0;
     }
     void filtersAndIndex()
     {
@@ -73,13 +75,18 @@ private slots:
         QTest::addColumn<int>("flagsOut");
         QTest::addColumn<bool>("mustExist");
         QTest::addColumn<bool>("box");
-        QTest::newRow("open 4100 chosen") << false << 4100 << true << false << true << 4100 << true << false;
-        QTest::newRow("open read-only ticked") << false << 0 << true << true << true << 1 << false << true;
-        QTest::newRow("open read-only unticked") << false << 1 << true << false << true << 0 << false << true;
-        QTest::newRow("hook bits dropped") << false << (4 | 32 | 64 | 128 | 0x100000) << true << false << true << 4
-                                           << false << false;
-        QTest::newRow("open cancelled") << false << 4100 << false << false << false << 0 << true << false;
-        QTest::newRow("save 4100 chosen") << true << 4100 << true << false << true << 4100 << true << false;
+        QTest::newRow("open 4100 chosen")
+            << false << 4100 << true << false << true << 4100 << true << false;
+        QTest::newRow("open read-only ticked")
+            << false << 0 << true << true << true << 1 << false << true;
+        QTest::newRow("open read-only unticked")
+            << false << 1 << true << false << true << 0 << false << true;
+        QTest::newRow("hook bits dropped")
+            << false << (4 | 32 | 64 | 128 | 0x100000) << true << false << true << 4 << false << false;
+        QTest::newRow("open cancelled")
+            << false << 4100 << false << false << false << 0 << true << false;
+        QTest::newRow("save 4100 chosen")
+            << true << 4100 << true << false << true << 4100 << true << false;
         QTest::newRow("save cancelled") << true << 4100 << false << false << false << 0 << true << false;
     }
     void chosenAndCancelled()
@@ -94,11 +101,13 @@ private slots:
         QFETCH(bool, box);
         Env env;
         if (choose)
-            env.dialogs.answers.push_back(FakeFileDialogs::choose(QStringLiteral("/home/u/My Cal.cal"), tick));
+            env.dialogs.answers.push_back(
+                FakeFileDialogs::choose(QStringLiteral("/home/u/My Cal.cal"), tick));
         QString name = QStringLiteral("start.cal");
         QString title = QStringLiteral("start");
         std::int32_t flags = flagsIn;
-        const bool r = save ? fGetSaveFileName(name, &title, &flags) : fGetOpenFileName(name, &title, &flags);
+        const bool r
+            = save ? fGetSaveFileName(name, &title, &flags) : fGetOpenFileName(name, &title, &flags);
         QCOMPARE(r, result);
         QCOMPARE(flags, flagsOut);
         QCOMPARE(name, result ? QStringLiteral("/home/u/My Cal.cal") : QString());
@@ -114,7 +123,8 @@ private slots:
     void longPathsAreAccepted()
     {
         Env env;
-        const QString deep = QStringLiteral("/home/user/") + QString(200, QLatin1Char('d')) + QStringLiteral("/x.cal");
+        const QString deep
+            = QStringLiteral("/home/user/") + QString(200, QLatin1Char('d')) + QStringLiteral("/x.cal");
         env.dialogs.answers.push_back(FakeFileDialogs::choose(deep));
         QString name;
         QVERIFY(fGetOpenFileName(name));
@@ -202,7 +212,8 @@ private slots:
         const QChar nul(0);
         QTest::newRow("dialog buffer") << QString("/a/b.cal") + QString(120, nul) << "/a/b.cal";
         QTest::newRow("inside") << QString("a") + nul + nul + "b" + nul << "ab";
-        QTest::newRow("none") << "plain" << "plain";
+        QTest::newRow("none") << "plain"
+                              << "plain";
         QTest::newRow("only nuls") << QString(3, nul) << "";
     }
     void stripNulls()

@@ -113,28 +113,26 @@ private slots:
 
         const QDate today = kNow.date();
         QTest::newRow("nothing to come") << "us" << QDateTime() << QString() << QString() << "Tollbrook";
-        QTest::newRow("today, morning")
-            << "us" << QDateTime(today, QTime(7, 30)) << "Wake up" << QString()
-            << "Tollbrook\nNext: 07:30 AM Wake up";
-        QTest::newRow("noon")
-            << "us" << QDateTime(today, QTime(12, 5)) << "Lunch" << QString()
-            << "Tollbrook\nNext: 12:05 PM Lunch";
+        QTest::newRow("today, morning") << "us" << QDateTime(today, QTime(7, 30)) << "Wake up"
+                                        << QString() << "Tollbrook\nNext: 07:30 AM Wake up";
+        QTest::newRow("noon") << "us" << QDateTime(today, QTime(12, 5)) << "Lunch" << QString()
+                              << "Tollbrook\nNext: 12:05 PM Lunch";
         QTest::newRow("tomorrow, US order")
             << "us" << QDateTime(today.addDays(1), QTime(0, 15)) << "Pills" << QString()
             << "Tollbrook\nNext: 12/13/2026 12:15 AM Pills";
         QTest::newRow("tomorrow, UK order")
             << "uk" << QDateTime(today.addDays(1), QTime(18, 0)) << "Train" << QString()
             << "Tollbrook\nNext: 13/12/2026 06:00 PM Train";
-        QTest::newRow("countdown running")
-            << "us" << QDateTime(today, QTime(9, 30)) << "Tea" << "00:04:12"
-            << "Tollbrook\nNext: 09:30 AM Tea\nCountdown: 00:04:12 left";
+        QTest::newRow("countdown running") << "us" << QDateTime(today, QTime(9, 30)) << "Tea"
+                                           << "00:04:12"
+                                           << "Tollbrook\nNext: 09:30 AM Tea\nCountdown: 00:04:12 left";
         QTest::newRow("countdown alone") << "us" << QDateTime() << QString() << "01:00:00"
                                          << "Tollbrook\nCountdown: 01:00:00 left";
         QTest::newRow("first line of a message, blanks folded")
             << "us" << QDateTime(today, QTime(9, 30)) << "  Call   home\r\nsecond line" << QString()
             << "Tollbrook\nNext: 09:30 AM Call home";
-        QTest::newRow("empty message") << "us" << QDateTime(today, QTime(9, 30)) << QString() << QString()
-                                       << "Tollbrook\nNext: 09:30 AM";
+        QTest::newRow("empty message") << "us" << QDateTime(today, QTime(9, 30)) << QString()
+                                       << QString() << "Tollbrook\nNext: 09:30 AM";
         QTest::newRow("long message cut to the line's 63 characters")
             << "us" << QDateTime(today, QTime(9, 30)) << QString(80, QLatin1Char('x')) << QString()
             << "Tollbrook\nNext: 09:30 AM " + QString(60 - 15, QLatin1Char('x')) + "...";
@@ -149,7 +147,7 @@ private slots:
         QFETCH(QString, tip);
         TestServices env;
         env.regional.format = regional == QLatin1String("uk") ? platform::FakeRegional::uk()
-                                                               : platform::FakeRegional::us();
+                                                              : platform::FakeRegional::us();
         std::optional<NextEvent> next;
         if (when.isValid())
             next = NextEvent{when, message, true};

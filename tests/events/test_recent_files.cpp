@@ -38,14 +38,24 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("key5");
         const QStringList abcde{"A", "B", "C", "D", "E"};
-        QTest::newRow("first") << QStringList{"A"} << QStringList{"A"} << "1" << "";
-        QTest::newRow("two") << QStringList{"A", "B"} << QStringList{"B", "A"} << "2" << "";
-        QTest::newRow("A to E") << abcde << QStringList{"E", "D", "C", "B"} << "4" << "A";
-        QTest::newRow("then C again") << abcde + QStringList{"C"} << QStringList{"C", "E", "D", "B"} << "4" << "A";
-        QTest::newRow("then E twice") << abcde + QStringList{"E"} << QStringList{"E", "D", "C", "B"} << "4" << "A";
-        QTest::newRow("oldest entry again") << abcde + QStringList{"B"} << QStringList{"B", "E", "D", "C"} << "4" << "A";
-        QTest::newRow("letter case differs") << QStringList{"/x/Cal.cal", "/x/cal.cal"}
-                                             << QStringList{"/x/cal.cal", "/x/Cal.cal"} << "2" << "";
+        QTest::newRow("first") << QStringList{"A"} << QStringList{"A"} << "1"
+                               << "";
+        QTest::newRow("two") << QStringList{"A", "B"} << QStringList{"B", "A"} << "2"
+                             << "";
+        QTest::newRow("A to E") << abcde << QStringList{"E", "D", "C", "B"} << "4"
+                                << "A";
+        QTest::newRow("then C again")
+            << abcde + QStringList{"C"} << QStringList{"C", "E", "D", "B"} << "4"
+            << "A";
+        QTest::newRow("then E twice")
+            << abcde + QStringList{"E"} << QStringList{"E", "D", "C", "B"} << "4"
+            << "A";
+        QTest::newRow("oldest entry again")
+            << abcde + QStringList{"B"} << QStringList{"B", "E", "D", "C"} << "4"
+            << "A";
+        QTest::newRow("letter case differs")
+            << QStringList{"/x/Cal.cal", "/x/cal.cal"} << QStringList{"/x/cal.cal", "/x/Cal.cal"} << "2"
+            << "";
     }
     void openingFilesInTurn()
     {
@@ -84,15 +94,19 @@ private slots:
     void badCountKeepsTheListedFiles_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("shown");  // after a refresh
+        QTest::addColumn<QStringList>("shown");    // after a refresh
         QTest::addColumn<QStringList>("afterNew"); // after /new.cal is listed
         QTest::addColumn<QString>("storedAfter");
         const QStringList abc{"/a.cal", "/b.cal", "/c.cal"};
-        QTest::newRow("not a number") << "lots" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
-        QTest::newRow("empty") << "" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
-        QTest::newRow("above 4: nearest") << "9" << abc + QStringList{"0"}
-                                          << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
-        QTest::newRow("negative: nearest") << "-3" << QStringList{QString()} << QStringList{"/new.cal"} << "1";
+        QTest::newRow("not a number")
+            << "lots" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"} << "4";
+        QTest::newRow("empty") << "" << abc << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"}
+                               << "4";
+        QTest::newRow("above 4: nearest")
+            << "9" << abc + QStringList{"0"} << QStringList{"/new.cal", "/a.cal", "/b.cal", "/c.cal"}
+            << "4";
+        QTest::newRow("negative: nearest")
+            << "-3" << QStringList{QString()} << QStringList{"/new.cal"} << "1";
         QTest::newRow("fraction: nearest") << "1.6" << QStringList{"/a.cal", "/b.cal"}
                                            << QStringList{"/new.cal", "/a.cal", "/b.cal"} << "3";
     }
@@ -105,7 +119,8 @@ private slots:
         TestServices env;
         env.setSetting("RecentFiles", "Number", number);
         for (int i = 0; i < 3; ++i)
-            env.setSetting("RecentFiles", QString::number(i + 1), QStringLiteral("/%1.cal").arg(QChar('a' + i)));
+            env.setSetting("RecentFiles", QString::number(i + 1),
+                           QStringLiteral("/%1.cal").arg(QChar('a' + i)));
         FakeCalendarWindow w;
         UpdateRecentFileList(w, QString());
         QCOMPARE(shownItems(w), shown);

@@ -51,9 +51,9 @@ struct Rig {
     }
     QString compare(const std::vector<Placed> &cells, int sourceRow = 25)
     {
-        return firstDifference(box->image(),
-                               expectedPicture(box->image().size(), cells, sourceRow, lcd.foreColor(),
-                                               lcd.backColor()));
+        return firstDifference(
+            box->image(),
+            expectedPicture(box->image().size(), cells, sourceRow, lcd.foreColor(), lcd.backColor()));
     }
 };
 
@@ -98,12 +98,18 @@ private slots:
         // The repainted rectangle spans this many wide and narrow cells; -1: the whole box.
         QTest::addColumn<int>("wideCells");
         QTest::addColumn<int>("narrowCells");
-        QTest::newRow("hundredths, centred") << "00:00:01:23" << "00:00:01:24" << 2 << false << false << 1 << 0;
-        QTest::newRow("carry, right-aligned") << "00:00:59:99" << "00:01:00:00" << 1 << false << false << 5 << 2;
-        QTest::newRow("seconds, left-aligned") << "10:05:09 A" << "10:05:10 A" << 0 << false << false << 2 << 0;
-        QTest::newRow("blinking colon") << "00:00:01" << "00:00:02" << 2 << true << false << 4 << 2;
-        QTest::newRow("one character more") << "9:59:59 P" << "10:00:00 P" << 2 << false << false << -1 << 0;
-        QTest::newRow("image cleared meanwhile") << "00:00:01:23" << "00:00:01:24" << 2 << false << true << -1 << 0;
+        QTest::newRow("hundredths, centred") << "00:00:01:23"
+                                             << "00:00:01:24" << 2 << false << false << 1 << 0;
+        QTest::newRow("carry, right-aligned") << "00:00:59:99"
+                                              << "00:01:00:00" << 1 << false << false << 5 << 2;
+        QTest::newRow("seconds, left-aligned") << "10:05:09 A"
+                                               << "10:05:10 A" << 0 << false << false << 2 << 0;
+        QTest::newRow("blinking colon") << "00:00:01"
+                                        << "00:00:02" << 2 << true << false << 4 << 2;
+        QTest::newRow("one character more") << "9:59:59 P"
+                                            << "10:00:00 P" << 2 << false << false << -1 << 0;
+        QTest::newRow("image cleared meanwhile") << "00:00:01:23"
+                                                 << "00:00:01:24" << 2 << false << true << -1 << 0;
     }
     void changedCharactersOnlyAreRedrawn()
     {
@@ -150,7 +156,8 @@ private slots:
         if (wideCells < 0) {
             QCOMPARE(bounds, rig.box->rect());
         } else {
-            QCOMPARE(bounds.width(), wideCells * rig.lcd.cellWidth() + narrowCells * rig.lcd.narrowWidth());
+            QCOMPARE(bounds.width(),
+                     wideCells * rig.lcd.cellWidth() + narrowCells * rig.lcd.narrowWidth());
             QCOMPARE(bounds.height(), rig.lcd.cellHeight());
         }
     }
@@ -191,13 +198,15 @@ private slots:
         QTest::addColumn<std::int32_t>("fore");
         QTest::addColumn<std::int32_t>("back");
         QTest::addColumn<QRgb>("unlit");
-        QTest::newRow("class defaults, red on black") << std::int32_t(-1) << std::int32_t(-1) << QRgb(0xC00000);
+        QTest::newRow("class defaults, red on black")
+            << std::int32_t(-1) << std::int32_t(-1) << QRgb(0xC00000);
         QTest::newRow("green on black") << std::int32_t(65280) << std::int32_t(0) << QRgb(0x00C000);
         QTest::newRow("white on black") << std::int32_t(0xFFFFFF) << std::int32_t(0) << QRgb(0xC0C0C0);
         // red 0x56/0xEF, green 0x34/0xCD, blue 0x12/0xAB (fore/back)
         QTest::newRow("mixed") << std::int32_t(0x123456) << std::int32_t(0xABCDEF)
-                               << QRgb(((0xEF & 63) | (0x56 & 192)) << 16 | ((0xCD & 63) | (0x34 & 192)) << 8 |
-                                       ((0xAB & 63) | (0x12 & 192)));
+                               << QRgb(((0xEF & 63) | (0x56 & 192)) << 16
+                                       | ((0xCD & 63) | (0x34 & 192)) << 8
+                                       | ((0xAB & 63) | (0x12 & 192)));
     }
     void coloursOfLitUnlitAndBackground()
     {
@@ -261,21 +270,28 @@ private slots:
                                << std::vector<Placed>{wide(2, 45), narrow(2, 40), wide(1, 26)} << 26;
         QTest::newRow("centred") << 2 << QStringLiteral("1:2") << 60
                                  << std::vector<Placed>{wide(1, 13), narrow(2, 27), wide(2, 32)} << 46;
-        QTest::newRow("centred odd room truncates") << 2 << QStringLiteral("12") << 61
-                                                    << std::vector<Placed>{wide(1, 16), wide(2, 30)} << 44;
-        QTest::newRow("wider than box, left cuts right") << 0 << QStringLiteral("88888") << 50
+        QTest::newRow("centred odd room truncates")
+            << 2 << QStringLiteral("12") << 61 << std::vector<Placed>{wide(1, 16), wide(2, 30)} << 44;
+        QTest::newRow("wider than box, left cuts right")
+            << 0 << QStringLiteral("88888") << 50
             << std::vector<Placed>{wide(8, 0), wide(8, 14), wide(8, 28), wide(8, 42), wide(8, 56)} << 70;
-        QTest::newRow("wider than box, right cuts left") << 1 << QStringLiteral("88888") << 50
-            << std::vector<Placed>{wide(8, 35), wide(8, 21), wide(8, 7), wide(8, -7), wide(8, -21)} << -21;
-        QTest::newRow("wider than box, centred cuts both") << 2 << QStringLiteral("88888") << 50
-            << std::vector<Placed>{wide(8, -10), wide(8, 4), wide(8, 18), wide(8, 32), wide(8, 46)} << 60;
-        QTest::newRow("characters outside the table take no room") << 2 << QStringLiteral("1M2x") << 60
-            << std::vector<Placed>{wide(1, 16), wide(2, 30)} << 44;
-        QTest::newRow("only unknown characters draw nothing") << 2 << QStringLiteral("M") << 60
-            << std::vector<Placed>{} << 30;
-        QTest::newRow("letters, blank, minus, stop, comma") << 0 << QStringLiteral("aApP -.,") << 200
-            << std::vector<Placed>{wide(12, 0), wide(12, 14), wide(13, 28), wide(13, 42), wide(11, 56),
-                                   wide(10, 70), narrow(0, 84), narrow(4, 89)} << 94;
+        QTest::newRow("wider than box, right cuts left")
+            << 1 << QStringLiteral("88888") << 50
+            << std::vector<Placed>{wide(8, 35), wide(8, 21), wide(8, 7), wide(8, -7), wide(8, -21)}
+            << -21;
+        QTest::newRow("wider than box, centred cuts both")
+            << 2 << QStringLiteral("88888") << 50
+            << std::vector<Placed>{wide(8, -10), wide(8, 4), wide(8, 18), wide(8, 32), wide(8, 46)}
+            << 60;
+        QTest::newRow("characters outside the table take no room")
+            << 2 << QStringLiteral("1M2x") << 60 << std::vector<Placed>{wide(1, 16), wide(2, 30)} << 44;
+        QTest::newRow("only unknown characters draw nothing")
+            << 2 << QStringLiteral("M") << 60 << std::vector<Placed>{} << 30;
+        QTest::newRow("letters, blank, minus, stop, comma")
+            << 0 << QStringLiteral("aApP -.,") << 200
+            << std::vector<Placed>{wide(12, 0),  wide(12, 14), wide(13, 28),  wide(13, 42),
+                                   wide(11, 56), wide(10, 70), narrow(0, 84), narrow(4, 89)}
+            << 94;
     }
     void penPositionsAndCharacterTable()
     {
@@ -359,8 +375,10 @@ private slots:
         rig.standard(2);
         rig.lcd.setFlashDigits(true);
         // "1:2.A" is 14+5+14+5+14 = 52 wide either way: start (100-52)/2 = 24.
-        const std::vector<Placed> dark{wide(11, 24), narrow(3, 38), wide(11, 43), narrow(1, 57), wide(11, 62)};
-        const std::vector<Placed> lit{wide(1, 24), narrow(2, 38), wide(2, 43), narrow(0, 57), wide(12, 62)};
+        const std::vector<Placed> dark{wide(11, 24), narrow(3, 38), wide(11, 43), narrow(1, 57),
+                                       wide(11, 62)};
+        const std::vector<Placed> lit{wide(1, 24), narrow(2, 38), wide(2, 43), narrow(0, 57),
+                                      wide(12, 62)};
         for (int i = 0; i < 3; ++i) {
             rig.lcd.setCaption(QStringLiteral("1:2.A"));
             QVERIFY(rig.compare(i % 2 == 0 ? dark : lit).isEmpty());
@@ -470,7 +488,8 @@ private slots:
         rig.lcd.setCaption(QStringLiteral("12:00"));
         rig.lcd.setCaption(QStringLiteral("12:00"));
         QCOMPARE(rig.env.msgbox.shown.size(), size_t(2));
-        QCOMPARE(rig.env.msgbox.shown[0].prompt, QStringLiteral("The Container property has not been set!"));
+        QCOMPARE(rig.env.msgbox.shown[0].prompt,
+                 QStringLiteral("The Container property has not been set!"));
         QCOMPARE(rig.env.msgbox.shown[0].style, 48);
         QCOMPARE(rig.env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
         QVERIFY(rig.lcd.caption().isEmpty());
@@ -577,7 +596,7 @@ private slots:
         QCOMPARE(rig.colours.opened[0].owner, &rig.window);
         QCOMPARE(fore ? rig.lcd.foreColor() : rig.lcd.backColor(), 0x0000FF);
         QVERIFY(rig.compare({wide(1, 0)}).isEmpty()); // redrawn in the new colour
-        choose();                                      // cancelled
+        choose();                                     // cancelled
         QCOMPARE(rig.colours.opened[1].initial, 0x0000FF);
         QCOMPARE(fore ? rig.lcd.foreColor() : rig.lcd.backColor(), 0x0000FF);
         QVERIFY(rig.compare({wide(1, 0)}).isEmpty());
@@ -638,7 +657,8 @@ private slots:
     void chooserWhoseDialogFailsReportsAndKeepsTheColour()
     {
         struct FailingDialog final : platform::IColorDialog {
-            std::optional<std::int32_t> chooseColor(QWidget *, std::int32_t, platform::CustomColors &) override
+            std::optional<std::int32_t> chooseColor(QWidget *, std::int32_t,
+                                                    platform::CustomColors &) override
             {
                 raiseError(ErrorCode::OutOfMemory);
             }

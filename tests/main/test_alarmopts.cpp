@@ -31,8 +31,10 @@ struct Host : IDisplayHost {
 
     explicit Host(TestServices &env)
     {
-        const auto fore = CLng(env.setting(QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("65280")));
-        const auto back = CLng(env.setting(QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("0")));
+        const auto fore = CLng(
+            env.setting(QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("65280")));
+        const auto back
+            = CLng(env.setting(QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("0")));
         for (size_t i = 0; i < 4; ++i) {
             masks[i] = new PictureBox(&window);
             masks[i]->resize(120, 40);
@@ -101,17 +103,20 @@ private slots:
         QCOMPARE(rig.opts->cmdForecolor->toolTip(), QStringLiteral("Select LCD forecolor"));
         QCOMPARE(rig.opts->cmdBackcolor->toolTip(), QStringLiteral("Select LCD backcolor"));
         QVERIFY(rig.opts->cmdOK->isDefault());
-        QVERIFY(!(rig.opts->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(
+            !(rig.opts->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
     void popUpBoxWritesItsValueAtOnce()
     {
         Rig rig;
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
-        QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), QStringLiteral("1"));
+        QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")),
+                 QStringLiteral("1"));
         QVERIFY(timekeeping().gbPopUpMessages);
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
-        QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), QStringLiteral("0"));
+        QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")),
+                 QStringLiteral("0"));
         QVERIFY(!timekeeping().gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 2);
     }
@@ -141,7 +146,8 @@ private slots:
             QCOMPARE(rig.host->pixelsOf(i, 65280), 0);
             QCOMPARE(rig.host->display(i).caption(), QStringLiteral("00:00:01"));
         }
-        QCOMPARE(rig.env.setting(QStringLiteral("ForeColor"), QStringLiteral("1")), QStringLiteral("255"));
+        QCOMPARE(rig.env.setting(QStringLiteral("ForeColor"), QStringLiteral("1")),
+                 QStringLiteral("255"));
         rig.restart();
         for (int i = 0; i < 4; ++i)
             QVERIFY(rig.host->pixelsOf(i, 0x0000FF) > 0);
@@ -159,7 +165,8 @@ private slots:
             QCOMPARE(rig.host->boxes[size_t(i)]->image().pixel(0, 0) & 0xFFFFFFu, 0x000040u);
             QVERIFY(rig.host->pixelsOf(i, 65280) > 0); // caption drawn again
         }
-        QCOMPARE(rig.env.setting(QStringLiteral("BackColor"), QStringLiteral("1")), QStringLiteral("4194304"));
+        QCOMPARE(rig.env.setting(QStringLiteral("BackColor"), QStringLiteral("1")),
+                 QStringLiteral("4194304"));
     }
 
     void cancelledDialogKeepsTheColoursAndSavesThemAgain_data()
@@ -182,7 +189,8 @@ private slots:
             QCOMPARE(rig.host->display(i).backColor(), 128);
             QVERIFY(rig.host->pixelsOf(i, 16776960) > 0);
         }
-        QCOMPARE(rig.env.setting(fore ? QStringLiteral("ForeColor") : QStringLiteral("BackColor"), QStringLiteral("1")),
+        QCOMPARE(rig.env.setting(fore ? QStringLiteral("ForeColor") : QStringLiteral("BackColor"),
+                                 QStringLiteral("1")),
                  fore ? QStringLiteral("16776960") : QStringLiteral("128"));
     }
 
@@ -207,7 +215,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(rig.host->display(i).foreColor(), 0x00FFFF);
         QCOMPARE(rig.env.msgbox.shown.size(), size_t(1));
-        QVERIFY(rig.env.msgbox.shown[0].prompt.contains(QStringLiteral("stdFAlarmOpts.cmdForecolor_Click")));
+        QVERIFY(
+            rig.env.msgbox.shown[0].prompt.contains(QStringLiteral("stdFAlarmOpts.cmdForecolor_Click")));
     }
 
     void okHidesAndTheCloseBoxUnloads()
@@ -248,8 +257,8 @@ private slots:
         QFile f(entry);
         QVERIFY(f.open(QIODevice::ReadOnly));
         // At login the clock goes straight to the notification area.
-        QVERIFY(f.readAll().contains("\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath())
-                                     + " --hidden\n"));
+        QVERIFY(f.readAll().contains(
+            "\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) + " --hidden\n"));
 
         // Removed behind the window's back: the next showing says so.
         rig.opts->show();

@@ -18,7 +18,7 @@ const QString kHigh = QStringLiteral("Invalid year.  Highest legal year is 9997.
 
 // The fake services with the Set Date window's spinners counted.
 struct Env : TestServices, SpinHooks {
-    Env() : TestServices(QDateTime(QDate(2026, 12, 13), QTime(9, 0))) {}
+    Env() : TestServices(QDateTime(QDate(2026, 12, 13), QTime(9, 0))) { }
     QStringList prompts() const
     {
         QStringList out;
@@ -45,13 +45,16 @@ private slots:
         QTest::addColumn<QStringList>("in");
         QTest::addColumn<QStringList>("out");
         QTest::addColumn<QStringList>("order"); // controls by index, as written
-        QTest::newRow("time") << "time" << "n" << QStringList{"11", "59", "PM"} << QStringList{"12", "00", "AM"}
+        QTest::newRow("time") << "time"
+                              << "n" << QStringList{"11", "59", "PM"} << QStringList{"12", "00", "AM"}
                               << QStringList{"1", "0", "2"};
-        QTest::newRow("countdown") << "ctdn" << "s" << QStringList{"23", "59", "59"} << QStringList{"0", "0", "0"}
+        QTest::newRow("countdown") << "ctdn"
+                                   << "s" << QStringList{"23", "59", "59"} << QStringList{"0", "0", "0"}
                                    << QStringList{"1", "0", "2"};
         // The date wrapper's first control is the month, then day and year.
-        QTest::newRow("date") << "date" << "d" << QStringList{"3", "5", "2003"} << QStringList{"March", "6", "2003"}
-                              << QStringList{"1", "0"};
+        QTest::newRow("date") << "date"
+                              << "d" << QStringList{"3", "5", "2003"}
+                              << QStringList{"March", "6", "2003"} << QStringList{"1", "0"};
     }
     void writeOrder()
     {
@@ -65,7 +68,8 @@ private slots:
         QStringList written;
         const QLineEdit *boxes[] = {&a, &b, &c};
         for (int i = 0; i < 3; ++i)
-            connect(boxes[i], &QLineEdit::textChanged, this, [&written, i] { written << QString::number(i); });
+            connect(boxes[i], &QLineEdit::textChanged, this,
+                    [&written, i] { written << QString::number(i); });
         bool ok = false;
         if (wrapper == QLatin1String("time"))
             ok = fChangeTime(1, interval, &a, &b, &c);
@@ -89,8 +93,10 @@ private slots:
         ap.setText(QStringLiteral("XM"));
         QVERIFY(!fChangeTime(1, QStringLiteral("n"), &hr, &mi, &ap));
         QCOMPARE(env.msgbox.shown.size(), size_t(1));
-        QCOMPARE(env.msgbox.shown[0].prompt,
-                 QStringLiteral("Invalid Min.  Valid Mins are 0 to 59.\r\nInvalid AMPM.  AMPM must be AM or PM.\r\n"));
+        QCOMPARE(
+            env.msgbox.shown[0].prompt,
+            QStringLiteral(
+                "Invalid Min.  Valid Mins are 0 to 59.\r\nInvalid AMPM.  AMPM must be AM or PM.\r\n"));
         QCOMPARE(env.msgbox.shown[0].style, 48);
         QCOMPARE(env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
         QCOMPARE(textsOf(hr, mi, ap), (QStringList{"  8", "75", "XM"}));
@@ -125,11 +131,14 @@ private slots:
         QTest::addColumn<QStringList>("in"); // month, day, year
         QTest::addColumn<QStringList>("out");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("day 40") << QStringList{"March", "40", "2003"} << QStringList{"March", "13", "2003"}
+        QTest::newRow("day 40") << QStringList{"March", "40", "2003"}
+                                << QStringList{"March", "13", "2003"}
                                 << "Invalid day.  Valid days are 1 to 31.\r\n";
-        QTest::newRow("day abc") << QStringList{"March", "abc", "2003"} << QStringList{"March", "1", "2003"}
+        QTest::newRow("day abc") << QStringList{"March", "abc", "2003"}
+                                 << QStringList{"March", "1", "2003"}
                                  << "Invalid day.  Days must be numeric.\r\n";
-        QTest::newRow("year 12000") << QStringList{"March", "5", "12000"} << QStringList{"March", "5", "9997"}
+        QTest::newRow("year 12000") << QStringList{"March", "5", "12000"}
+                                    << QStringList{"March", "5", "9997"}
                                     << kHigh + QStringLiteral("\r\n");
     }
     void dateWritesEvenWhenRefused()
@@ -154,10 +163,10 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QStringList>("in");
         QTest::addColumn<QStringList>("out");
-        QTest::newRow("lowest year") << true << "m" << QStringList{"March", "5", "100"}
-                                     << QStringList{"January", "5", "100"};
-        QTest::newRow("highest year") << false << "yyyy" << QStringList{"March", "5", "9997"}
-                                      << QStringList{"March", "5", "9997"};
+        QTest::newRow("lowest year")
+            << true << "m" << QStringList{"March", "5", "100"} << QStringList{"January", "5", "100"};
+        QTest::newRow("highest year")
+            << false << "yyyy" << QStringList{"March", "5", "9997"} << QStringList{"March", "5", "9997"};
     }
     void yearLimitFlags()
     {
@@ -201,12 +210,12 @@ private slots:
         // Whatever the boxes hold, the wrappers neither throw nor leave a flag up.
         Env env;
         std::mt19937 rng(4242);
-        const char *const pieces[] = {"", "0", "5", "12", "59", "99", "-1", "1.5", "2,5", "AM", "PM", "x",
-                                      "March", "9997", "100", " ", "24", "1e9"};
+        const char *const pieces[] = {"",   "0",  "5", "12",    "59",   "99",  "-1", "1.5", "2,5",
+                                      "AM", "PM", "x", "March", "9997", "100", " ",  "24",  "1e9"};
         auto text = [&] { return QString::fromUtf8(pieces[rng() % std::size(pieces)]); };
-        const QString intervals[] = {QStringLiteral("h"), QStringLiteral("n"), QStringLiteral("s"),
-                                     QStringLiteral("d"), QStringLiteral("m"), QStringLiteral("yyyy"),
-                                     QStringLiteral("x")};
+        const QString intervals[]
+            = {QStringLiteral("h"), QStringLiteral("n"),    QStringLiteral("s"), QStringLiteral("d"),
+               QStringLiteral("m"), QStringLiteral("yyyy"), QStringLiteral("x")};
         for (int i = 0; i < 2000; ++i) {
             QLineEdit x(text()), y(text()), z(text());
             const int step = rng() % 2 ? 1 : -1;

@@ -119,22 +119,48 @@ private slots:
         QTest::addColumn<int>("expectedFore");
         QTest::addColumn<QString>("expectedCtdn");
         QTest::addColumn<QStringList>("named"); // in the one box; empty: no box
-        QTest::newRow("valid") << "255" << "65280" << "1:02:03" << "1" << 255 << 65280 << "01:02:03" << QStringList{};
-        QTest::newRow("background not a number") << "blue" << "65280" << "00:10:00" << "1" << 0 << 65280 << "00:10:00"
-                                                 << QStringList{"background colour \"blue\": black"};
-        QTest::newRow("digits not a number") << "255" << "green" << "00:10:00" << "1" << 255 << 0 << "00:10:00"
-                                             << QStringList{"digit colour \"green\": black"};
-        QTest::newRow("colour too large") << "99999999999" << "65280" << "00:10:00" << "1" << 0 << 65280 << "00:10:00"
+        QTest::newRow("valid") << "255"
+                               << "65280"
+                               << "1:02:03"
+                               << "1" << 255 << 65280 << "01:02:03" << QStringList{};
+        QTest::newRow("background not a number")
+            << "blue"
+            << "65280"
+            << "00:10:00"
+            << "1" << 0 << 65280 << "00:10:00" << QStringList{"background colour \"blue\": black"};
+        QTest::newRow("digits not a number")
+            << "255"
+            << "green"
+            << "00:10:00"
+            << "1" << 255 << 0 << "00:10:00" << QStringList{"digit colour \"green\": black"};
+        QTest::newRow("colour too large") << "99999999999"
+                                          << "65280"
+                                          << "00:10:00"
+                                          << "1" << 0 << 65280 << "00:10:00"
                                           << QStringList{"background colour \"99999999999\": black"};
-        QTest::newRow("hours above 23") << "0" << "65280" << "25:00:00" << "1" << 0 << 65280 << "00:00:01"
-                                        << QStringList{"countdown time \"25:00:00\""};
-        QTest::newRow("countdown not a time") << "0" << "65280" << "soon" << "1" << 0 << 65280 << "00:00:01"
-                                              << QStringList{"countdown time \"soon\""};
-        QTest::newRow("recent-file count not a number") << "0" << "65280" << "00:10:00" << "x" << 0 << 65280 << "00:10:00"
-                                                        << QStringList{"recent files \"x\": 1 (the files listed)"};
-        QTest::newRow("everything bad") << "red" << "" << "later" << "7" << 0 << 0 << "00:00:01"
-                                        << QStringList{"background colour \"red\"", "digit colour \"\"",
-                                                       "countdown time \"later\"", "recent files \"7\": 4"};
+        QTest::newRow("hours above 23")
+            << "0"
+            << "65280"
+            << "25:00:00"
+            << "1" << 0 << 65280 << "00:00:01" << QStringList{"countdown time \"25:00:00\""};
+        QTest::newRow("countdown not a time")
+            << "0"
+            << "65280"
+            << "soon"
+            << "1" << 0 << 65280 << "00:00:01" << QStringList{"countdown time \"soon\""};
+        QTest::newRow("recent-file count not a number")
+            << "0"
+            << "65280"
+            << "00:10:00"
+            << "x" << 0 << 65280 << "00:10:00"
+            << QStringList{"recent files \"x\": 1 (the files listed)"};
+        QTest::newRow("everything bad")
+            << "red"
+            << ""
+            << "later"
+            << "7" << 0 << 0 << "00:00:01"
+            << QStringList{"background colour \"red\"", "digit colour \"\"", "countdown time \"later\"",
+                           "recent files \"7\": 4"};
     }
     void storedSettingsAreReadAndBadOnesDoNotStopStartUp()
     {
@@ -155,21 +181,30 @@ private slots:
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
             QFile f(listed);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray::fromHex("0900" "4E756D4576656E7473" "0000000030AAE140" "0100" "30" "0000" "0000"));
+            f.write(QByteArray::fromHex("0900"
+                                        "4E756D4576656E7473"
+                                        "0000000030AAE140"
+                                        "0100"
+                                        "30"
+                                        "0000"
+                                        "0000"));
         });
         QFile::remove(listed);
         QCOMPARE(w->display(2).backColor(), expectedBack);
         QCOMPARE(w->display(0).foreColor(), expectedFore);
         QCOMPARE(w->displayCaption(1), expectedCtdn);
         QCOMPARE(w->displayCaption(2), expectedCtdn);
-        QCOMPARE(w->CtDnARH->duration(), QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
+        QCOMPARE(w->CtDnARH->duration(),
+                 QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
         // The listed file was read: a bad count lost nothing.
         QCOMPARE(calendarDocument().currentPath(), listed);
         QCOMPARE(w->recentFileCaption(1), listed);
         QCOMPARE(int(env->msgbox.shown.size()), named.isEmpty() ? 0 : 1);
         if (!named.isEmpty()) {
             const QString box = env->msgbox.shown[0].prompt;
-            QVERIFY2(box.startsWith(QStringLiteral("Some settings could not be used as stored and were reset:")), qPrintable(box));
+            QVERIFY2(box.startsWith(
+                         QStringLiteral("Some settings could not be used as stored and were reset:")),
+                     qPrintable(box));
             for (const QString &n : named)
                 QVERIFY2(box.contains(n), qPrintable(box));
             QCOMPARE(box.count(QStringLiteral("\r\n")), named.size());
@@ -186,7 +221,8 @@ private slots:
         w->mnuNew_Click();
         w->mnuNew_Click();
         QCOMPARE(env->msgbox.shown.size(), before + 1);
-        QVERIFY(env->msgbox.shown.back().prompt.startsWith(QStringLiteral("Settings could not be saved: ")));
+        QVERIFY(
+            env->msgbox.shown.back().prompt.startsWith(QStringLiteral("Settings could not be saved: ")));
     }
 
     void popUpOptionFromSettings_data()
@@ -211,8 +247,9 @@ private slots:
         QCOMPARE(timekeeping().gbPopUpMessages, on);
         QCOMPARE(w->fOptionsWindow()->ckbxPopups->isChecked(), on);
         // Ticking the box while loading wrote nothing back.
-        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
-                 stored.isNull() ? QStringLiteral("unset") : stored);
+        QCOMPARE(
+            env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), QStringLiteral("unset")),
+            stored.isNull() ? QStringLiteral("unset") : stored);
     }
 
     // A calendar file holding one enabled alarm.
@@ -245,9 +282,11 @@ private slots:
             [&](TestServices &e) {
                 // The chime is one of the program folder's, which the test
                 // environment makes.
-                writeCalendar(listed, QStringLiteral("Wake up"), (10 * 60 + 6) / 1440.0, fStandardChimePath(0));
+                writeCalendar(listed, QStringLiteral("Wake up"), (10 * 60 + 6) / 1440.0,
+                              fStandardChimePath(0));
                 e.notifyIcon.hasArea = hasArea;
-                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"),
+                             QStringLiteral("1"));
                 e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
             },
             [](stdFAlarm &win) { win.setStartOptions(true, QString()); });
@@ -286,7 +325,8 @@ private slots:
         writeCalendar(given, QStringLiteral("Given"), 0.5);
         start(
             [&](TestServices &e) {
-                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
+                e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"),
+                             QStringLiteral("1"));
                 e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
             },
             [&](stdFAlarm &win) { win.setStartOptions(false, given); });
@@ -342,7 +382,8 @@ private slots:
         QTRY_COMPARE(calendarDocument().currentPath(), handed);
         QVERIFY(handOver.pending().isEmpty());
         QCOMPARE(int(env->msgbox.shown.size()), 1);
-        QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("Save changes to ") + first + QStringLiteral("?"));
+        QCOMPARE(env->msgbox.shown[0].prompt,
+                 QStringLiteral("Save changes to ") + first + QStringLiteral("?"));
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Handed"));
         QCOMPARE(w->recentFileCaption(1), handed);
         QVERIFY(!calendarDocument().gbCalChanged());
@@ -353,7 +394,8 @@ private slots:
         QCOMPARE(calendarDocument().currentPath(), handed);
         QCOMPARE(int(env->msgbox.shown.size()), 2);
         QCOMPARE(env->msgbox.shown[1].prompt,
-                 QStringLiteral("The calendar ") + notACalendar + QStringLiteral(" was not opened: not a calendar file."));
+                 QStringLiteral("The calendar ") + notACalendar
+                     + QStringLiteral(" was not opened: not a calendar file."));
         for (const QString &f : {first, handed, notACalendar})
             QFile::remove(f);
     }
@@ -408,8 +450,9 @@ private slots:
         qApp->installEventFilter(&noActivation);
         const QString listed = QDir::temp().filePath(QStringLiteral("at-login.cal"));
         start([&](TestServices &e) {
-            writeCalendar(listed, {EventRecord{QStringLiteral("Alarm"), (10.0 + 7.0 / 60) / 24, QStringLiteral("Standup"), -1,
-                                               fStandardChimePath(0)}});
+            writeCalendar(listed,
+                          {EventRecord{QStringLiteral("Alarm"), (10.0 + 7.0 / 60) / 24,
+                                       QStringLiteral("Standup"), -1, fStandardChimePath(0)}});
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
         });
@@ -422,7 +465,9 @@ private slots:
         QVERIFY(!env->sound.commands.empty());
         // Becoming active later reads nothing again: the table stays as it is.
         qApp->removeEventFilter(&noActivation);
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 11.0 / 24, QStringLiteral("Lunch"), -1, QString()}, *w, 2);
+        SaveEvent(
+            EventRecord{QStringLiteral("Alarm"), 11.0 / 24, QStringLiteral("Lunch"), -1, QString()}, *w,
+            2);
         w->Form_Activate();
         QCOMPARE(fEventUpperBound(), 2);
         calendarDocument().setCalChanged(false);
@@ -434,16 +479,19 @@ private slots:
     {
         start([](TestServices &e) {
             e.setSetting(QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("red"));
-            e.setSetting(QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("99999999999"));
+            e.setSetting(QStringLiteral("ForeColor"), QStringLiteral("1"),
+                         QStringLiteral("99999999999"));
             e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("later"));
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("x"));
         });
         QCOMPARE(int(env->msgbox.shown.size()), 1);
         QCOMPARE(env->setting(QStringLiteral("BackColor"), QStringLiteral("1")), QStringLiteral("0"));
         QCOMPARE(env->setting(QStringLiteral("ForeColor"), QStringLiteral("1")), QStringLiteral("0"));
-        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")), QStringLiteral("00:00:01"));
+        QCOMPARE(env->setting(QStringLiteral("CtDnTime"), QStringLiteral("1")),
+                 QStringLiteral("00:00:01"));
         // "x" with no files listed counts as 0; New then listed its calendar.
-        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("1"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
+                 QStringLiteral("1"));
         calendarDocument().setCalChanged(false);
 
         ForgetLoadedForm(w);
@@ -472,7 +520,9 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, untickFirst);
         timekeeping().gbPopUpMessages = false;
-        start([&](TestServices &e) { e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored); });
+        start([&](TestServices &e) {
+            e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored);
+        });
         QPointer<stdFAlarmOpts> opts = w->fOptionsWindow();
         opts->show();
         if (untickFirst)
@@ -486,7 +536,8 @@ private slots:
         opts->show();
         QCOMPARE(opts->ckbxPopups->isChecked(), on);
         // Showing it wrote nothing.
-        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")), on ? stored : QStringLiteral("0"));
+        QCOMPARE(env->setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")),
+                 on ? stored : QStringLiteral("0"));
         opts->hide();
     }
 
@@ -510,11 +561,15 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(bool, saved);
         QTemporaryDir dir;
-        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal"));
+        const QString a = dir.filePath(QStringLiteral("a.cal")),
+                      b = dir.filePath(QStringLiteral("b.cal"));
         start([&](TestServices &e) {
-            writeCalendar(a, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QStringLiteral("A"), -1, QString()}});
-            writeCalendar(b, {EventRecord{QStringLiteral("Alarm"), 9.0 / 24, QStringLiteral("B1"), -1, QString()},
-                              EventRecord{QStringLiteral("Alarm"), 9.5 / 24, QStringLiteral("B2"), -1, QString()}});
+            writeCalendar(
+                a, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QStringLiteral("A"), -1, QString()}});
+            writeCalendar(
+                b,
+                {EventRecord{QStringLiteral("Alarm"), 9.0 / 24, QStringLiteral("B1"), -1, QString()},
+                 EventRecord{QStringLiteral("Alarm"), 9.5 / 24, QStringLiteral("B2"), -1, QString()}});
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("2"));
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
@@ -523,14 +578,17 @@ private slots:
         QVERIFY(w->mnuRecentFile[2]->isVisible());
         QCOMPARE(w->recentFileCaption(2), b);
         if (changed)
-            SaveEvent(EventRecord{QStringLiteral("Alarm"), 7.0 / 24, QStringLiteral("A2"), -1, QString()}, *w, 2);
+            SaveEvent(
+                EventRecord{QStringLiteral("Alarm"), 7.0 / 24, QStringLiteral("A2"), -1, QString()}, *w,
+                2);
         env->msgbox.shown.clear();
         env->msgbox.answers = {answer};
         w->mnuRecentFile[2]->trigger(); // the File menu item, as clicked
 
         QCOMPARE(int(env->msgbox.shown.size()), changed ? 1 : 0);
         if (changed) {
-            QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("Save changes to ") + a + QStringLiteral("?"));
+            QCOMPARE(env->msgbox.shown[0].prompt,
+                     QStringLiteral("Save changes to ") + a + QStringLiteral("?"));
             QCOMPARE(env->msgbox.shown[0].style & 7, int(platform::MsgBoxStyle::YesNoCancel));
         }
         const QString first = opens ? b : a, second = opens ? a : b;
@@ -538,7 +596,8 @@ private slots:
         QCOMPARE(w->recentFileCaption(1), first);
         QCOMPARE(w->recentFileCaption(2), second);
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), first);
-        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
+                 QStringLiteral("2"));
         QCOMPARE(fEventUpperBound(), 2); // b's two alarms, or a's alarm and the one added
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QString::fromLatin1(opens ? "B1" : "A"));
         // What was saved on Yes is in a's file.
@@ -555,11 +614,14 @@ private slots:
     void recentFileThatHasGoneAwayIsTakenOffTheList()
     {
         QTemporaryDir dir;
-        const QString a = dir.filePath(QStringLiteral("a.cal")), b = dir.filePath(QStringLiteral("b.cal")),
+        const QString a = dir.filePath(QStringLiteral("a.cal")),
+                      b = dir.filePath(QStringLiteral("b.cal")),
                       c = dir.filePath(QStringLiteral("c.cal"));
         start([&](TestServices &e) {
             for (const QString &p : {a, b, c})
-                writeCalendar(p, {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QFileInfo(p).baseName(), -1, QString()}});
+                writeCalendar(p,
+                              {EventRecord{QStringLiteral("Alarm"), 8.0 / 24, QFileInfo(p).baseName(),
+                                           -1, QString()}});
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("3"));
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
@@ -569,11 +631,14 @@ private slots:
         env->msgbox.shown.clear();
         w->mnuRecentFile[2]->trigger();
         QCOMPARE(int(env->msgbox.shown.size()), 1);
-        QCOMPARE(env->msgbox.shown[0].prompt, QStringLiteral("The calendar file ") + b
-                     + QStringLiteral(" is no longer there.\r\nIt has been taken off the list of recent files."));
+        QCOMPARE(env->msgbox.shown[0].prompt,
+                 QStringLiteral("The calendar file ") + b
+                     + QStringLiteral(
+                         " is no longer there.\r\nIt has been taken off the list of recent files."));
         QCOMPARE(calendarDocument().currentPath(), a);
         QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("a"));
-        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
+                 QStringLiteral("2"));
         QCOMPARE(w->recentFileCaption(1), a);
         QCOMPARE(w->recentFileCaption(2), c);
         QVERIFY(w->mnuRecentFile[2]->isVisible());
@@ -583,17 +648,21 @@ private slots:
         QCOMPARE(calendarDocument().currentPath(), c);
         QCOMPARE(w->recentFileCaption(1), c);
         QCOMPARE(w->recentFileCaption(2), a);
-        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")), QStringLiteral("2"));
+        QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
+                 QStringLiteral("2"));
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the
     // time left; the tick refreshes it, and tells the icon only of changes.
     void trayTipFollowsTheTableAndTheCountdown()
     {
-        start([](TestServices &e) { e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:10:00")); });
+        start([](TestServices &e) {
+            e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:10:00"));
+        });
         env->clock.advance(300);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook"));
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()}, *w, 1);
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+                  *w, 1);
         env->clock.advance(1000);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 10:30 AM Tea"));
         const int modifies = env->notifyIcon.modifies;
@@ -602,8 +671,10 @@ private slots:
 
         w->cmdStartCtDn_Click();
         env->clock.advance(2000);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Tollbrook\nNext: 10:30 AM Tea\nCountdown: 00:09:5\\d left$"))
-                     .match(env->notifyIcon.tip).hasMatch(),
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^Tollbrook\nNext: 10:30 AM Tea\nCountdown: 00:09:5\\d left$"))
+                     .match(env->notifyIcon.tip)
+                     .hasMatch(),
                  qPrintable(env->notifyIcon.tip));
         // Becoming active keeps the tip rather than going back to "Tollbrook".
         w->Form_Activate();
@@ -634,9 +705,10 @@ private slots:
             seen << w->displayCaption(0);
             env->clock.advance(300 - platform::WallSecondTimer::kDefaultOffsetMs);
         }
-        QCOMPARE(seen, QStringList({QStringLiteral("10:05:09 A"), QStringLiteral("10:05:10 A"),
-                                    QStringLiteral("10:05:10 A"), QStringLiteral("10:05:11 A"),
-                                    QStringLiteral("10:05:11 A"), QStringLiteral("10:05:12 A")}));
+        QCOMPARE(seen,
+                 QStringList({QStringLiteral("10:05:09 A"), QStringLiteral("10:05:10 A"),
+                              QStringLiteral("10:05:10 A"), QStringLiteral("10:05:11 A"),
+                              QStringLiteral("10:05:11 A"), QStringLiteral("10:05:12 A")}));
         // Idle, the only timer that runs is the tick.
         QCOMPARE(env->clock.activeTimers(), 1);
     }
@@ -647,14 +719,14 @@ private slots:
     {
         QTest::addColumn<QDateTime>("setTo");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("forward to the afternoon") << QDateTime(QDate(2026, 12, 12), QTime(14, 30, 0, 700))
-                                                  << QStringLiteral("  2:30:01 P");
-        QTest::newRow("back to the early morning") << QDateTime(QDate(2026, 12, 12), QTime(1, 2, 3, 100))
-                                                   << QStringLiteral("  1:02:04 A");
-        QTest::newRow("back one second") << QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9, 500))
-                                         << QStringLiteral("10:05:10 A");
-        QTest::newRow("resumed the next day") << QDateTime(QDate(2026, 12, 13), QTime(7, 0, 0, 0))
-                                              << QStringLiteral("  7:00:01 A");
+        QTest::newRow("forward to the afternoon")
+            << QDateTime(QDate(2026, 12, 12), QTime(14, 30, 0, 700)) << QStringLiteral("  2:30:01 P");
+        QTest::newRow("back to the early morning")
+            << QDateTime(QDate(2026, 12, 12), QTime(1, 2, 3, 100)) << QStringLiteral("  1:02:04 A");
+        QTest::newRow("back one second")
+            << QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9, 500)) << QStringLiteral("10:05:10 A");
+        QTest::newRow("resumed the next day")
+            << QDateTime(QDate(2026, 12, 13), QTime(7, 0, 0, 0)) << QStringLiteral("  7:00:01 A");
     }
     void displayFollowsAWallClockChangeWithinASecond()
     {
@@ -714,14 +786,18 @@ private slots:
 
     void deferredShowPlacement_data()
     {
-        QTest::addColumn<QRect>("caller");   // pixels
-        QTest::addColumn<QSize>("shown");    // pixels
+        QTest::addColumn<QRect>("caller"); // pixels
+        QTest::addColumn<QSize>("shown");  // pixels
         QTest::addColumn<QPoint>("expected");
         // Work area 1024 x 738 pixels.
-        QTest::newRow("centred on caller") << QRect(100, 100, 600, 200) << QSize(200, 100) << QPoint(300, 150);
-        QTest::newRow("wider than the work area") << QRect(0, 0, 600, 200) << QSize(1100, 100) << QPoint(1024 - 1100, 50);
-        QTest::newRow("caller above and left of the screen") << QRect(-500, -400, 300, 200) << QSize(200, 100) << QPoint(0, 0);
-        QTest::newRow("caller off the bottom right") << QRect(1000, 700, 300, 200) << QSize(200, 100) << QPoint(824, 638);
+        QTest::newRow("centred on caller")
+            << QRect(100, 100, 600, 200) << QSize(200, 100) << QPoint(300, 150);
+        QTest::newRow("wider than the work area")
+            << QRect(0, 0, 600, 200) << QSize(1100, 100) << QPoint(1024 - 1100, 50);
+        QTest::newRow("caller above and left of the screen")
+            << QRect(-500, -400, 300, 200) << QSize(200, 100) << QPoint(0, 0);
+        QTest::newRow("caller off the bottom right")
+            << QRect(1000, 700, 300, 200) << QSize(200, 100) << QPoint(824, 638);
     }
     void deferredShowPlacement()
     {
@@ -750,15 +826,23 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("countdown");
         QTest::addColumn<QString>("stopwatch");
-        QTest::newRow("countdown running") << QStringList{"start"} << "0110101" << "100";
-        QTest::newRow("countdown paused") << QStringList{"start", "pause"} << "1010011" << "100";
-        QTest::newRow("countdown continued") << QStringList{"start", "pause", "start"} << "0110101" << "100";
-        QTest::newRow("countdown cleared") << QStringList{"start", "clear"} << "1001000" << "100";
+        QTest::newRow("countdown running") << QStringList{"start"} << "0110101"
+                                           << "100";
+        QTest::newRow("countdown paused") << QStringList{"start", "pause"} << "1010011"
+                                          << "100";
+        QTest::newRow("countdown continued") << QStringList{"start", "pause", "start"} << "0110101"
+                                             << "100";
+        QTest::newRow("countdown cleared") << QStringList{"start", "clear"} << "1001000"
+                                           << "100";
         // Clear keeps the state it had while running.
-        QTest::newRow("countdown finished") << QStringList{"start", "wait"} << "1011001" << "100";
-        QTest::newRow("stopwatch running") << QStringList{"sw start"} << "1001000" << "111";
-        QTest::newRow("stopwatch stopped") << QStringList{"sw start", "sw stop"} << "1001000" << "101";
-        QTest::newRow("stopwatch cleared") << QStringList{"sw start", "sw clear"} << "1001000" << "100";
+        QTest::newRow("countdown finished") << QStringList{"start", "wait"} << "1011001"
+                                            << "100";
+        QTest::newRow("stopwatch running") << QStringList{"sw start"} << "1001000"
+                                           << "111";
+        QTest::newRow("stopwatch stopped") << QStringList{"sw start", "sw stop"} << "1001000"
+                                           << "101";
+        QTest::newRow("stopwatch cleared") << QStringList{"sw start", "sw clear"} << "1001000"
+                                           << "100";
     }
     void controlsFollowTheCountdownAndStopwatch()
     {
@@ -790,10 +874,11 @@ private slots:
             return static_cast<const QWidget *>(o)->isEnabled() ? '1' : '0';
         };
         QString shown;
-        for (const QObject *o : {static_cast<QObject *>(w->cmdStartCtDn), static_cast<QObject *>(w->cmdPauseCtDn),
-                                 static_cast<QObject *>(w->cmdQuitCtDn), static_cast<QObject *>(w->mnuStartCtDn),
-                                 static_cast<QObject *>(w->mnuPauseCtDn), static_cast<QObject *>(w->mnuContinueCtDn),
-                                 static_cast<QObject *>(w->mnuQuitCtDn)})
+        for (const QObject *o :
+             {static_cast<QObject *>(w->cmdStartCtDn), static_cast<QObject *>(w->cmdPauseCtDn),
+              static_cast<QObject *>(w->cmdQuitCtDn), static_cast<QObject *>(w->mnuStartCtDn),
+              static_cast<QObject *>(w->mnuPauseCtDn), static_cast<QObject *>(w->mnuContinueCtDn),
+              static_cast<QObject *>(w->mnuQuitCtDn)})
             shown += QLatin1Char(on(o));
         QCOMPARE(shown, countdown);
         shown.clear();
@@ -1007,7 +1092,8 @@ private slots:
         for (QAction *a : popped->actions())
             if (a->isVisible())
                 visible << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(visible, (QStringList{QStringLiteral("&Clock"), QStringLiteral("-"), QStringLiteral("&Exit")}));
+        QCOMPARE(visible,
+                 (QStringList{QStringLiteral("&Clock"), QStringLiteral("-"), QStringLiteral("&Exit")}));
 
         // Moves and presses do nothing; with one of our boxes open, nothing at all.
         w->showMinimized();

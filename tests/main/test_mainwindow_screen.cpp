@@ -21,7 +21,11 @@ struct Place {
     const char *control;
     const char *container;
     int x, y, w, h;
-    enum Check { PlaceAndSize, PlaceOnly, SizeOnly } check;
+    enum Check {
+        PlaceAndSize,
+        PlaceOnly,
+        SizeOnly
+    } check;
 };
 constexpr auto All = Place::PlaceAndSize;
 
@@ -149,7 +153,10 @@ private slots:
         auto near = [&](int px, int twips) { return std::abs(px * twipsPerPixel - twips) <= half; };
         const QString where = QStringLiteral("%1 at %2,%3 %4x%5 px")
                                   .arg(QLatin1String(p.control))
-                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height());
         if (p.check != Place::SizeOnly)
             QVERIFY2(near(r.x(), p.x) && near(r.y(), p.y), qPrintable(where));
         if (p.check != Place::PlaceOnly) {
@@ -158,7 +165,8 @@ private slots:
             // Sized to its text.
             auto *label = qobject_cast<QLabel *>(c);
             QVERIFY(label);
-            QVERIFY2(r.width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(where));
+            QVERIFY2(r.width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(where));
         }
     }
 
@@ -193,7 +201,8 @@ private slots:
         QCOMPARE(broken, 0);
         // The display's visible part lies inside the client area.
         PictureBox *disp = w->pbxLCDDisp[size_t(index)];
-        const QRegion seen = (disp->mask().isEmpty() ? QRegion(disp->rect()) : disp->mask()).translated(disp->pos());
+        const QRegion seen
+            = (disp->mask().isEmpty() ? QRegion(disp->rect()) : disp->mask()).translated(disp->pos());
         QVERIFY(box->clientRect().contains(seen.boundingRect()));
     }
 
@@ -219,7 +228,8 @@ private slots:
         const QImage img = box->grab(box->clientRect()).toImage();
         const auto [first, last] = rowsWith(img, vbColorToRgb(65280));
         QVERIFY2(first >= 0, "no lit segment");
-        const QString gaps = QStringLiteral("%1 px above, %2 px below").arg(first).arg(img.height() - 1 - last);
+        const QString gaps
+            = QStringLiteral("%1 px above, %2 px below").arg(first).arg(img.height() - 1 - last);
         QVERIFY2(first >= 3 && img.height() - 1 - last >= 3, qPrintable(gaps));
     }
 
@@ -232,9 +242,10 @@ private slots:
         });
         // A first alarm with its chime: the end plays it at once (without one
         // it beeps for half a second, and the clock goes on past midnight).
-        calendarDocument().setEvents({fFreshHeader(1),
-                                      EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, 6, 0).days(),
-                                                  QStringLiteral("first"), -1, fStandardChimePath(0)}});
+        calendarDocument().setEvents(
+            {fFreshHeader(1),
+             EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, 6, 0).days(),
+                         QStringLiteral("first"), -1, fStandardChimePath(0)}});
         w->cmdStartCtDn_Click();
         env->clock.advance(1000); // 23:59:59.700
         QCOMPARE(w->displayCaption(2), QStringLiteral("00:00:00"));

@@ -28,12 +28,18 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/usr/bin/brimwell" << "/usr/bin/brimwell";
-        QTest::newRow("blank") << "/opt/My Apps/brimwell" << "\"/opt/My Apps/brimwell\"";
-        QTest::newRow("quote and dollar") << "/opt/a\"b$c/brimwell" << "\"/opt/a\\\\\"b\\\\$c/brimwell\"";
-        QTest::newRow("backslash") << "/opt/a\\b/brimwell" << "\"/opt/a\\\\\\\\b/brimwell\"";
-        QTest::newRow("percent") << "/opt/100%/brimwell" << "/opt/100%%/brimwell";
-        QTest::newRow("line break") << "/opt/a\nb/brimwell" << "\"/opt/a\\nb/brimwell\"";
+        QTest::newRow("plain") << "/usr/bin/brimwell"
+                               << "/usr/bin/brimwell";
+        QTest::newRow("blank") << "/opt/My Apps/brimwell"
+                               << "\"/opt/My Apps/brimwell\"";
+        QTest::newRow("quote and dollar") << "/opt/a\"b$c/brimwell"
+                                          << "\"/opt/a\\\\\"b\\\\$c/brimwell\"";
+        QTest::newRow("backslash") << "/opt/a\\b/brimwell"
+                                   << "\"/opt/a\\\\\\\\b/brimwell\"";
+        QTest::newRow("percent") << "/opt/100%/brimwell"
+                                 << "/opt/100%%/brimwell";
+        QTest::newRow("line break") << "/opt/a\nb/brimwell"
+                                    << "\"/opt/a\\nb/brimwell\"";
     }
 
     void execArgument()
@@ -42,7 +48,10 @@ private slots:
         QFETCH(QString, exec);
         QCOMPARE(platform::desktopExecArg(path), exec);
         // One line, whatever the path.
-        QVERIFY(!platform::autostartEntryText(path).section(QStringLiteral("Exec="), 1).section('\n', 0, 0).isEmpty());
+        QVERIFY(!platform::autostartEntryText(path)
+                     .section(QStringLiteral("Exec="), 1)
+                     .section('\n', 0, 0)
+                     .isEmpty());
         QCOMPARE(platform::autostartEntryText(path).count(QLatin1Char('\n')), 8);
     }
 
@@ -65,7 +74,8 @@ private slots:
 
         // What the desktops' own validator says of it (the packaging tests
         // fail where the validator is missing; here it is only a second look).
-        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        const QString validator
+            = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (!validator.isEmpty()) {
             QProcess check;
             check.setProcessChannelMode(QProcess::MergedChannels);

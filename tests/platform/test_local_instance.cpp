@@ -30,13 +30,27 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("key");
-        QTest::newRow("display") << "1000" << ":0" << "brimwell-1000-_0";
-        QTest::newRow("screen of the same display") << "1000" << ":0.1" << "brimwell-1000-_0";
-        QTest::newRow("another display") << "1000" << ":1" << "brimwell-1000-_1";
-        QTest::newRow("another user") << "1001" << ":0" << "brimwell-1001-_0";
-        QTest::newRow("remote display") << "1000" << "host:10.0" << "brimwell-1000-host_10";
-        QTest::newRow("no display") << "1000" << "" << "brimwell-1000-nodisplay";
-        QTest::newRow("no way out of the folder") << "1000" << "../x/y" << "brimwell-1000-.._x_y";
+        QTest::newRow("display") << "1000"
+                                 << ":0"
+                                 << "brimwell-1000-_0";
+        QTest::newRow("screen of the same display") << "1000"
+                                                    << ":0.1"
+                                                    << "brimwell-1000-_0";
+        QTest::newRow("another display") << "1000"
+                                         << ":1"
+                                         << "brimwell-1000-_1";
+        QTest::newRow("another user") << "1001"
+                                      << ":0"
+                                      << "brimwell-1001-_0";
+        QTest::newRow("remote display") << "1000"
+                                        << "host:10.0"
+                                        << "brimwell-1000-host_10";
+        QTest::newRow("no display") << "1000"
+                                    << ""
+                                    << "brimwell-1000-nodisplay";
+        QTest::newRow("no way out of the folder") << "1000"
+                                                  << "../x/y"
+                                                  << "brimwell-1000-.._x_y";
     }
 
     void keys()
@@ -75,7 +89,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("plain") << "/home/ann/work.cal";
-        QTest::newRow("blanks and non-ASCII") << QStringLiteral("/home/ann/Kalender f\u00fcr 2027 \u65e5.cal");
+        QTest::newRow("blanks and non-ASCII")
+            << QStringLiteral("/home/ann/Kalender f\u00fcr 2027 \u65e5.cal");
         QTest::newRow("line break and percent") << "/tmp/a\nb/100% sure.cal";
         QTest::newRow("looks like a request") << "/tmp/show\nshow\n.cal";
     }
@@ -88,7 +103,8 @@ private slots:
         QSignalSpy shown(&first, &LocalInstance::activationRequested);
         QSignalSpy opened(&first, &LocalInstance::openRequested);
         LocalInstance::Role secondRole = LocalInstance::Role::Alone;
-        std::thread second([&] { secondRole = LocalInstance(name()).claim(10000, LocalInstance::openRequest(path)); });
+        std::thread second(
+            [&] { secondRole = LocalInstance(name()).claim(10000, LocalInstance::openRequest(path)); });
         QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
         second.join();
         QCOMPARE(secondRole, LocalInstance::Role::Secondary);
@@ -127,7 +143,8 @@ private slots:
         QTest::newRow("empty path") << QByteArray("open \n");
         QTest::newRow("two requests") << QByteArray("open /a.cal\nopen /b.cal\n");
         QTest::newRow("show and more") << QByteArray("show\nopen /b.cal\n");
-        QTest::newRow("no line end, too long") << QByteArray("open /") + QByteArray(LocalInstance::kMaxRequestBytes, 'a');
+        QTest::newRow("no line end, too long")
+            << QByteArray("open /") + QByteArray(LocalInstance::kMaxRequestBytes, 'a');
         QTest::newRow("NUL in the path") << QByteArray("open /a%00b.cal\n");
     }
 

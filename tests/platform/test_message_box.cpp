@@ -22,14 +22,15 @@ private slots:
         QTest::addColumn<int>("icon");
         QTest::addColumn<int>("buttons");
         using platform::MsgBoxStyle;
-        QTest::newRow("information") << int(MsgBoxStyle::Information) << int(QMessageBox::Information)
-                                     << int(QMessageBox::Ok);
-        QTest::newRow("exclamation") << int(MsgBoxStyle::Exclamation) << int(QMessageBox::Warning)
-                                     << int(QMessageBox::Ok);
+        QTest::newRow("information")
+            << int(MsgBoxStyle::Information) << int(QMessageBox::Information) << int(QMessageBox::Ok);
+        QTest::newRow("exclamation")
+            << int(MsgBoxStyle::Exclamation) << int(QMessageBox::Warning) << int(QMessageBox::Ok);
         QTest::newRow("critical") << int(MsgBoxStyle::Critical) << int(QMessageBox::Critical)
                                   << int(QMessageBox::Ok);
-        QTest::newRow("question, yes/no") << int(MsgBoxStyle::Question | MsgBoxStyle::YesNo)
-                                          << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("question, yes/no")
+            << int(MsgBoxStyle::Question | MsgBoxStyle::YesNo) << int(QMessageBox::Question)
+            << int(QMessageBox::Yes | QMessageBox::No);
         QTest::newRow("no icon") << 0 << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
     }
     void styleGivesIconAndButtons()
@@ -37,7 +38,8 @@ private slots:
         QFETCH(int, style);
         QFETCH(int, icon);
         QFETCH(int, buttons);
-        const auto box = platform::fNewMessageBox(QStringLiteral("Wake up"), style, QStringLiteral("Tollbrook 2000"));
+        const auto box = platform::fNewMessageBox(QStringLiteral("Wake up"), style,
+                                                  QStringLiteral("Tollbrook 2000"));
         QCOMPARE(int(box->icon()), icon);
         QCOMPARE(int(box->standardButtons()), buttons);
         // A standard icon is a picture the box really shows.
@@ -58,7 +60,8 @@ private slots:
         QCOMPARE(box->textFormat(), Qt::PlainText);
         // The label that shows the prompt shows it as plain text, every character.
         const auto labels = box->findChildren<QLabel *>();
-        const auto shown = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == prompt; });
+        const auto shown
+            = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == prompt; });
         QVERIFY(shown != labels.end());
         QCOMPARE((*shown)->textFormat(), Qt::PlainText);
     }
@@ -67,9 +70,11 @@ private slots:
     {
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("title");
-        QTest::newRow("short pop-up") << QStringLiteral("Alarm\r\n   Wake up\r\n   7:30:00 AM") << QStringLiteral("Tollbrook 2000");
+        QTest::newRow("short pop-up") << QStringLiteral("Alarm\r\n   Wake up\r\n   7:30:00 AM")
+                                      << QStringLiteral("Tollbrook 2000");
         QTest::newRow("one word") << QStringLiteral("Hi") << QStringLiteral("Tollbrook 2000");
-        QTest::newRow("options") << QStringLiteral("Close out options first.") << QStringLiteral("Tollbrook 2000");
+        QTest::newRow("options") << QStringLiteral("Close out options first.")
+                                 << QStringLiteral("Tollbrook 2000");
     }
     void boxIsWideEnoughForItsTitle()
     {
@@ -79,9 +84,11 @@ private slots:
         box->show();
         QCoreApplication::processEvents();
         QVERIFY2(box->width() >= platform::fTitleBarWidth(title),
-                 qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(platform::fTitleBarWidth(title))));
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(box->width()).arg(platform::fTitleBarWidth(title))));
         // A wider title asks for more room.
-        QVERIFY(platform::fTitleBarWidth(title + QStringLiteral(" (copy)")) > platform::fTitleBarWidth(title));
+        QVERIFY(platform::fTitleBarWidth(title + QStringLiteral(" (copy)"))
+                > platform::fTitleBarWidth(title));
         box->hide();
     }
 
@@ -130,7 +137,8 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
-            const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            const QMessageBox::StandardButton order[]
+                = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
             for (const auto b : order) {
                 shown << box->button(b)->text();
                 spoken << box->button(b)->accessibleName();
@@ -143,8 +151,8 @@ private slots:
         platform::QtMessageBoxPresenter presenter;
         const int style = int(platform::MsgBoxStyle::YesNoCancel | platform::MsgBoxStyle::Exclamation
                               | platform::MsgBoxStyle::DefaultButton3);
-        QCOMPARE(presenter.showChoice(QStringLiteral("Whose calendar?"), style, QStringLiteral("Tollbrook 2000"),
-                                      captions),
+        QCOMPARE(presenter.showChoice(QStringLiteral("Whose calendar?"), style,
+                                      QStringLiteral("Tollbrook 2000"), captions),
                  result);
         QCOMPARE(shown, captions);
         QCOMPARE(spoken, (QStringList{"Take theirs", "Keep mine", "Save mine as..."}));

@@ -47,7 +47,8 @@ private slots:
         store.saveSetting(app, QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("0"));
         if (readOnly) {
             QCOMPARE(reasons.size(), 1);
-            QVERIFY2(reasons[0].contains(QStringLiteral("could not be written")), qPrintable(reasons[0]));
+            QVERIFY2(reasons[0].contains(QStringLiteral("could not be written")),
+                     qPrintable(reasons[0]));
             QVERIFY(!QFile::exists(folder + QLatin1Char('/') + app + QStringLiteral(".conf")));
         } else {
             QVERIFY(reasons.isEmpty());

@@ -22,17 +22,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("osRelease");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("debian") << QByteArray("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
-                                              "VERSION_ID=\"12\"\nID=debian\n")
+        QTest::newRow("debian") << QByteArray(
+            "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
+            "VERSION_ID=\"12\"\nID=debian\n")
                                 << QStringLiteral("Debian GNU/Linux 12");
         QTest::newRow("unquoted, comments, blank lines")
-            << QByteArray("# made by hand\n\nNAME=Fedora Linux\nVERSION_ID=40\n") << QStringLiteral("Fedora Linux 40");
+            << QByteArray("# made by hand\n\nNAME=Fedora Linux\nVERSION_ID=40\n")
+            << QStringLiteral("Fedora Linux 40");
         QTest::newRow("single quotes") << QByteArray("NAME='Alpine Linux'\nVERSION_ID='3.20.1'\n")
                                        << QStringLiteral("Alpine Linux 3.20.1");
         QTest::newRow("escaped quote kept")
-            << QByteArray("NAME=\"My \\\"own\\\" Linux\"\nVERSION_ID=1\n") << QStringLiteral("My \"own\" Linux 1");
+            << QByteArray("NAME=\"My \\\"own\\\" Linux\"\nVERSION_ID=1\n")
+            << QStringLiteral("My \"own\" Linux 1");
         QTest::newRow("rolling release: pretty name")
-            << QByteArray("NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch Linux\"\nBUILD_ID=rolling\n") << QStringLiteral("Arch Linux");
+            << QByteArray("NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch Linux\"\nBUILD_ID=rolling\n")
+            << QStringLiteral("Arch Linux");
         QTest::newRow("name alone") << QByteArray("NAME=Gentoo\n") << QStringLiteral("Gentoo");
         QTest::newRow("nothing usable") << QByteArray("garbage without equals\n=novalue\n") << QString();
         QTest::newRow("empty") << QByteArray() << QString();
@@ -84,18 +88,20 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<quint64>("total");
         QTest::addColumn<quint64>("available");
-        QTest::newRow("24 GiB machine")
-            << QByteArray("MemTotal:       24683568 kB\nMemFree:        21772192 kB\nMemAvailable:   22464804 kB\n"
-                          "Buffers:           12345 kB\nCached:           965756 kB\n")
-            << true << quint64(24683568) * 1024 << quint64(22464804) * 1024;
+        QTest::newRow("24 GiB machine") << QByteArray(
+            "MemTotal:       24683568 kB\nMemFree:        21772192 kB\nMemAvailable:   22464804 kB\n"
+            "Buffers:           12345 kB\nCached:           965756 kB\n")
+                                        << true << quint64(24683568) * 1024 << quint64(22464804) * 1024;
         QTest::newRow("old kernel: free plus buffers and cache")
-            << QByteArray("MemTotal: 65536 kB\nMemFree: 1000 kB\nBuffers: 200 kB\nCached: 300 kB\n") << true
-            << quint64(65536) * 1024 << quint64(1500) * 1024;
+            << QByteArray("MemTotal: 65536 kB\nMemFree: 1000 kB\nBuffers: 200 kB\nCached: 300 kB\n")
+            << true << quint64(65536) * 1024 << quint64(1500) * 1024;
         QTest::newRow("more than 4 TiB fits")
             << QByteArray("MemTotal: 5000000000 kB\nMemAvailable: 4000000000 kB\n") << true
             << quint64(5000000000ULL) * 1024 << quint64(4000000000ULL) * 1024;
-        QTest::newRow("no total") << QByteArray("MemFree: 1000 kB\n") << false << quint64(0) << quint64(0);
-        QTest::newRow("no free figure") << QByteArray("MemTotal: 1000 kB\n") << false << quint64(0) << quint64(0);
+        QTest::newRow("no total") << QByteArray("MemFree: 1000 kB\n") << false << quint64(0)
+                                  << quint64(0);
+        QTest::newRow("no free figure")
+            << QByteArray("MemTotal: 1000 kB\n") << false << quint64(0) << quint64(0);
         QTest::newRow("figure in another unit is not misread")
             << QByteArray("MemTotal: 1 GB\nMemAvailable: 5 kB\n") << false << quint64(0) << quint64(0);
         QTest::newRow("empty") << QByteArray() << false << quint64(0) << quint64(0);
@@ -145,7 +151,7 @@ private slots:
         QtSystemInfo info;
         OsVersion v;
         QVERIFY(info.osVersion(v));
-        struct utsname u {};
+        struct utsname u { };
         QCOMPARE(uname(&u), 0);
         QCOMPARE(v.platform, int(osUnix));
         QCOMPARE(v.kernel, QString::fromLocal8Bit(u.sysname));
@@ -190,7 +196,8 @@ private slots:
         FakeSystemInfo fake;
         OsVersion v;
         QVERIFY(!fake.osVersion(v));
-        fake.os = OsVersion{osUnix, 6, 1, 76, QStringLiteral("Debian GNU/Linux 12"), QStringLiteral("Linux")};
+        fake.os = OsVersion{
+            osUnix, 6, 1, 76, QStringLiteral("Debian GNU/Linux 12"), QStringLiteral("Linux")};
         QVERIFY(fake.osVersion(v));
         QCOMPARE(v.name, QStringLiteral("Debian GNU/Linux 12"));
         QSignalSpy spy(&fake, &ISystemInfo::settingChanged);

@@ -37,7 +37,8 @@ struct Source {
             fake.advance(ms);
             return;
         }
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("box"));
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tollbrook 2000"),
+                        QStringLiteral("box"));
         QPointer<QMessageBox> guard(&box);
         QTimer::singleShot(ms, &box, [guard] {
             if (guard)
@@ -67,7 +68,8 @@ private slots:
     {
         // The first box of a run loads fonts and styles for a good while, in
         // which no event loop runs; get that done before anything is timed.
-        QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("warm-up"));
+        QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"),
+                           QStringLiteral("warm-up"));
         warmUp.show();
         QCoreApplication::processEvents();
     }
@@ -371,8 +373,9 @@ private slots:
         t.setEnabled(false);
         QVERIFY2(at.size() >= 3, qPrintable(QString::number(at.size())));
         for (size_t i = 1; i < at.size(); ++i)
-            QVERIFY2(at[i] / 1000 > at[i - 1] / 1000,
-                     qPrintable(QStringLiteral("tick %1 at %2 after %3").arg(i).arg(at[i]).arg(at[i - 1])));
+            QVERIFY2(
+                at[i] / 1000 > at[i - 1] / 1000,
+                qPrintable(QStringLiteral("tick %1 at %2 after %3").arg(i).arg(at[i]).arg(at[i - 1])));
         QVERIFY2(inBox >= 1, qPrintable(QString::number(inBox)));
     }
 

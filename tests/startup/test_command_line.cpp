@@ -21,10 +21,12 @@ namespace {
 QByteArray emptyCalendar()
 {
     QByteArray b("\x09\x00NumEvents", 11);
-    b += QByteArray(8, '\0');           // DateTime
-    b += QByteArray("\x01\x00" "0", 3); // Message "0"
-    b += QByteArray(2, '\0');           // Enabled
-    b += QByteArray(2, '\0');           // Chime
+    b += QByteArray(8, '\0'); // DateTime
+    b += QByteArray("\x01\x00"
+                    "0",
+                    3);       // Message "0"
+    b += QByteArray(2, '\0'); // Enabled
+    b += QByteArray(2, '\0'); // Chime
     return b;
 }
 
@@ -79,25 +81,37 @@ private slots:
         QTest::addColumn<int>("status");
 
         const QString usage = QStringLiteral("\nTry 'brimwell --help' for more information.\n");
-        QTest::newRow("nothing") << QStringList{} << Action::Run << false << "" << "" << 0;
-        QTest::newRow("--hidden") << QStringList{"--hidden"} << Action::Run << true << "" << "" << 0;
-        QTest::newRow("-hidden") << QStringList{"-hidden"} << Action::Run << true << "" << "" << 0;
+        QTest::newRow("nothing") << QStringList{} << Action::Run << false << ""
+                                 << "" << 0;
+        QTest::newRow("--hidden") << QStringList{"--hidden"} << Action::Run << true << ""
+                                  << "" << 0;
+        QTest::newRow("-hidden") << QStringList{"-hidden"} << Action::Run << true << ""
+                                 << "" << 0;
         QTest::newRow("--help") << QStringList{"--help"} << Action::Help << false << ""
-                                << "Usage: brimwell [options] [calendar]\n" << 0;
-        QTest::newRow("-h beats the rest") << QStringList{"-h", "--hidden", "missing.cal"} << Action::Help << false
-                                           << "" << "--hidden" << 0;
+                                << "Usage: brimwell [options] [calendar]\n"
+                                << 0;
+        QTest::newRow("-h beats the rest")
+            << QStringList{"-h", "--hidden", "missing.cal"} << Action::Help << false << ""
+            << "--hidden" << 0;
         QTest::newRow("--version") << QStringList{"--version"} << Action::Version << false << ""
-                                   << "brimwell " + startup::fProgramVersion() + "\n" << 0;
-        QTest::newRow("-v") << QStringList{"-v"} << Action::Version << false << "" << "brimwell 2." << 0;
-        QTest::newRow("calendar") << QStringList{"work.cal"} << Action::Run << false << "work.cal" << "" << 0;
-        QTest::newRow("calendar, hidden") << QStringList{"work.cal", "--hidden"} << Action::Run << true << "work.cal"
-                                          << "" << 0;
-        QTest::newRow("calendar by another name") << QStringList{"calendar.backup"} << Action::Run << false
-                                                  << "calendar.backup" << "" << 0;
-        QTest::newRow("name after --") << QStringList{"--", "-odd name.cal"} << Action::Run << false
-                                       << "-odd name.cal" << "" << 0;
-        QTest::newRow("missing file") << QStringList{"missing.cal"} << Action::Refuse << false << ""
-                                      << "brimwell: cannot open 'missing.cal': no such file" + usage << 2;
+                                   << "brimwell " + startup::fProgramVersion() + "\n"
+                                   << 0;
+        QTest::newRow("-v") << QStringList{"-v"} << Action::Version << false << ""
+                            << "brimwell 2." << 0;
+        QTest::newRow("calendar") << QStringList{"work.cal"} << Action::Run << false << "work.cal"
+                                  << "" << 0;
+        QTest::newRow("calendar, hidden")
+            << QStringList{"work.cal", "--hidden"} << Action::Run << true << "work.cal"
+            << "" << 0;
+        QTest::newRow("calendar by another name")
+            << QStringList{"calendar.backup"} << Action::Run << false << "calendar.backup"
+            << "" << 0;
+        QTest::newRow("name after --")
+            << QStringList{"--", "-odd name.cal"} << Action::Run << false << "-odd name.cal"
+            << "" << 0;
+        QTest::newRow("missing file")
+            << QStringList{"missing.cal"} << Action::Refuse << false << ""
+            << "brimwell: cannot open 'missing.cal': no such file" + usage << 2;
         QTest::newRow("unreadable file") << QStringList{"locked.cal"} << Action::Refuse << false << ""
                                          << "cannot open 'locked.cal': permission denied" << 2;
         QTest::newRow("not a calendar") << QStringList{"notes.cal"} << Action::Refuse << false << ""
@@ -108,17 +122,22 @@ private slots:
                                           << "not a calendar file" << 2;
         QTest::newRow("folder") << QStringList{"folder.cal"} << Action::Refuse << false << ""
                                 << "it is a folder, not a file" << 2;
-        QTest::newRow("larger than any calendar") << QStringList{"huge.cal"} << Action::Refuse << false << ""
-                                                  << "larger than any calendar" << 2;
-        QTest::newRow("empty name") << QStringList{""} << Action::Refuse << false << "" << "name is empty" << 2;
-        QTest::newRow("two calendars") << QStringList{"work.cal", "calendar.backup"} << Action::Refuse << false << ""
-                                       << "one calendar at most, not 2" << 2;
+        QTest::newRow("larger than any calendar")
+            << QStringList{"huge.cal"} << Action::Refuse << false << ""
+            << "larger than any calendar" << 2;
+        QTest::newRow("empty name") << QStringList{""} << Action::Refuse << false << ""
+                                    << "name is empty" << 2;
+        QTest::newRow("two calendars")
+            << QStringList{"work.cal", "calendar.backup"} << Action::Refuse << false << ""
+            << "one calendar at most, not 2" << 2;
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << Action::Refuse << false << ""
                                         << "brimwell: Unknown option 'frobnicate'." + usage << 2;
-        QTest::newRow("unknown option beside good ones") << QStringList{"--hidden", "-x", "work.cal"}
-                                                         << Action::Refuse << false << "" << "Unknown option 'x'" << 2;
-        QTest::newRow("value given to --hidden") << QStringList{"--hidden=yes"} << Action::Refuse << false << ""
-                                                 << "Unexpected value after '--hidden'" << 2;
+        QTest::newRow("unknown option beside good ones")
+            << QStringList{"--hidden", "-x", "work.cal"} << Action::Refuse << false << ""
+            << "Unknown option 'x'" << 2;
+        QTest::newRow("value given to --hidden")
+            << QStringList{"--hidden=yes"} << Action::Refuse << false << ""
+            << "Unexpected value after '--hidden'" << 2;
     }
 
     void table()
@@ -152,8 +171,8 @@ private slots:
 
     void helpNamesEveryOption()
     {
-        const StartRequest r = startup::fParseCommandLine({QStringLiteral("brimwell"), QStringLiteral("--help")},
-                                                          mDir.path());
+        const StartRequest r = startup::fParseCommandLine(
+            {QStringLiteral("brimwell"), QStringLiteral("--help")}, mDir.path());
         for (const char *part : {"-h, --help", "-v, --version", "--hidden", "calendar"})
             QVERIFY2(r.text.contains(QLatin1String(part)), part);
     }
@@ -161,7 +180,8 @@ private slots:
     void absolutePathsStayAsGiven()
     {
         const QString abs = path(QStringLiteral("work.cal"));
-        const StartRequest r = startup::fParseCommandLine({QStringLiteral("brimwell"), abs}, QStringLiteral("/"));
+        const StartRequest r
+            = startup::fParseCommandLine({QStringLiteral("brimwell"), abs}, QStringLiteral("/"));
         QCOMPARE(r.action, Action::Run);
         QCOMPARE(r.calendarPath, QDir::cleanPath(abs));
     }

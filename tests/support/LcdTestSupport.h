@@ -35,11 +35,17 @@ struct Placed {
     int sw;
     int dx;
 };
-inline Placed wide(int k, int dx) { return {14 * k, 14, dx}; }
-inline Placed narrow(int k, int dx) { return {196 + 5 * k, 5, dx}; }
+inline Placed wide(int k, int dx)
+{
+    return {14 * k, 14, dx};
+}
+inline Placed narrow(int k, int dx)
+{
+    return {196 + 5 * k, 5, dx};
+}
 
-inline QImage expectedPicture(QSize size, const std::vector<Placed> &cells, int sourceRow, std::int32_t fore,
-                              std::int32_t back)
+inline QImage expectedPicture(QSize size, const std::vector<Placed> &cells, int sourceRow,
+                              std::int32_t fore, std::int32_t back)
 {
     const QImage &strip = stdCLCD::originalStrip();
     QImage img(size, QImage::Format_RGB32);
@@ -48,7 +54,8 @@ inline QImage expectedPicture(QSize size, const std::vector<Placed> &cells, int 
         for (int y = 0; y < 25 && y < size.height(); ++y)
             for (int x = 0; x < c.sw; ++x)
                 if (c.dx + x >= 0 && c.dx + x < size.width())
-                    img.setPixel(c.dx + x, y, expectedColour(strip.pixel(c.sx + x, sourceRow + y), fore, back));
+                    img.setPixel(c.dx + x, y,
+                                 expectedColour(strip.pixel(c.sx + x, sourceRow + y), fore, back));
     return img;
 }
 
@@ -57,12 +64,16 @@ inline QString firstDifference(const QImage &actual, const QImage &expected)
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2 vs %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x)
             if ((actual.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu))
                 return QStringLiteral("(%1,%2): %3 vs %4")
-                    .arg(x).arg(y)
+                    .arg(x)
+                    .arg(y)
                     .arg(actual.pixel(x, y) & 0xFFFFFFu, 6, 16, QChar(u'0'))
                     .arg(expected.pixel(x, y) & 0xFFFFFFu, 6, 16, QChar(u'0'));
     return QString();

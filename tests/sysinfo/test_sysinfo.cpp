@@ -85,14 +85,16 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("NT 4.0") << os(osWindowsNT, 4, 0, 1381) << "Windows NT, ver. 4, bld. 1381";
         QTest::newRow("98") << os(osWindows9x, 4, 10, 1998) << "Windows 98, ver. 4.1, bld. 1998";
-        QTest::newRow("other build of 4.10 reads 95") << os(osWindows9x, 4, 10, 2222) << "Windows 95, ver. 4.1, bld. 2222";
+        QTest::newRow("other build of 4.10 reads 95")
+            << os(osWindows9x, 4, 10, 2222) << "Windows 95, ver. 4.1, bld. 2222";
         QTest::newRow("95") << os(osWindows9x, 4, 0, 950) << "Windows 95, ver. 4, bld. 950";
-        QTest::newRow("XP counts minor in hundredths") << os(osWindowsNT, 5, 1, 2600) << "Windows NT, ver. 5.01, bld. 2600";
+        QTest::newRow("XP counts minor in hundredths")
+            << os(osWindowsNT, 5, 1, 2600) << "Windows NT, ver. 5.01, bld. 2600";
         QTest::newRow("Win32s") << os(osWin32s, 1, 30, 172) << "Win32s, ver. 1.3, bld. 172";
         QTest::newRow("Linux") << os(osUnix, 6, 1, 76, "Debian GNU/Linux 12", "Linux")
                                << "Debian GNU/Linux 12, ver. 6.1, bld. 76";
-        QTest::newRow("Linux minor 10 stays 10") << os(osUnix, 6, 10, 3, "Fedora Linux 41", "Linux")
-                                                 << "Fedora Linux 41, ver. 6.10, bld. 3";
+        QTest::newRow("Linux minor 10 stays 10")
+            << os(osUnix, 6, 10, 3, "Fedora Linux 41", "Linux") << "Fedora Linux 41, ver. 6.10, bld. 3";
         QTest::newRow("unknown family") << os(7, 1, 0, 1) << "";
     }
     void osLine()
@@ -110,11 +112,15 @@ private slots:
         QTest::addColumn<QString>("osLine");
         QTest::newRow("Linux") << true << os(osUnix, 6, 1, 76, "Debian GNU/Linux 12", "Linux") << "Linux"
                                << "Debian GNU/Linux 12, ver. 6.1, bld. 76";
-        QTest::newRow("kernel without a name") << true << os(osUnix, 14, 0, 0, "FreeBSD 14.0", "") << "Unix"
-                                               << "FreeBSD 14.0, ver. 14.0, bld. 0";
-        QTest::newRow("98") << true << os(osWindows9x, 4, 10, 1998) << "Windows 98" << "Windows 98, ver. 4.1, bld. 1998";
-        QTest::newRow("95") << true << os(osWindows9x, 4, 0, 950) << "Windows 95" << "Windows 95, ver. 4, bld. 950";
-        QTest::newRow("unreadable: no mode, no OS line") << false << os(-1, 0, 0, 0) << "" << "";
+        QTest::newRow("kernel without a name")
+            << true << os(osUnix, 14, 0, 0, "FreeBSD 14.0", "") << "Unix"
+            << "FreeBSD 14.0, ver. 14.0, bld. 0";
+        QTest::newRow("98") << true << os(osWindows9x, 4, 10, 1998) << "Windows 98"
+                            << "Windows 98, ver. 4.1, bld. 1998";
+        QTest::newRow("95") << true << os(osWindows9x, 4, 0, 950) << "Windows 95"
+                            << "Windows 95, ver. 4, bld. 950";
+        QTest::newRow("unreadable: no mode, no OS line") << false << os(-1, 0, 0, 0) << ""
+                                                         << "";
     }
     void modeAndDosVersionFollowTheFamily()
     {
@@ -215,13 +221,13 @@ private slots:
         QCOMPARE(values.last(), QString());
         QVERIFY(!w.lblData->text().remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));
         QCOMPARE(titles.mid(0, 13),
-                 QStringList({"Total Memory:", "Free Memory:", "Windows Version:", "MS-DOS Version:", "Coprocessor:",
-                              "Under 32-bit:", "Paging:", "Processor: ", "Mode: ", "Program Folder: ",
-                              "Settings Folder: ", "Computer Name: ", "User ID: "}));
+                 QStringList({"Total Memory:", "Free Memory:", "Windows Version:", "MS-DOS Version:",
+                              "Coprocessor:", "Under 32-bit:", "Paging:", "Processor: ", "Mode: ",
+                              "Program Folder: ", "Settings Folder: ", "Computer Name: ", "User ID: "}));
         QCOMPARE(values.mid(0, 13),
-                 QStringList({"65536 KB", "49152 KB", "Debian GNU/Linux 12, ver. 6.1, bld. 76", "7.0", "Yes", "Yes",
-                              "Yes", "586", "Linux", "/opt/brimwell/bin", "/home/ann/.config/Brimwell", "deskhost",
-                              "ann"}));
+                 QStringList({"65536 KB", "49152 KB", "Debian GNU/Linux 12, ver. 6.1, bld. 76", "7.0",
+                              "Yes", "Yes", "Yes", "586", "Linux", "/opt/brimwell/bin",
+                              "/home/ann/.config/Brimwell", "deskhost", "ann"}));
         QCOMPARE(fErrorReportCount(), 0);
         QVERIFY(fSystemInfoObject());
     }
@@ -288,7 +294,8 @@ private slots:
     void longValuesWidenTheWindowInsteadOfBeingCut()
     {
         start();
-        env->desktop.programDir = QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin");
+        env->desktop.programDir
+            = QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin");
         InitCommon();
         stdFSysInfo w;
         const QRect data = w.lblData->geometry();
@@ -296,7 +303,8 @@ private slots:
         // The last line of each column (before its closing line break) stays clear of the button.
         const int lastLineBottom = data.bottom() - w.lblData->fontMetrics().lineSpacing();
         QVERIFY(lastLineBottom < w.cmdOk->geometry().top());
-        QVERIFY(w.lblTitles->geometry().bottom() - w.lblTitles->fontMetrics().lineSpacing() < w.cmdOk->geometry().top());
+        QVERIFY(w.lblTitles->geometry().bottom() - w.lblTitles->fontMetrics().lineSpacing()
+                < w.cmdOk->geometry().top());
         QVERIFY(w.cmdOk->geometry().right() < w.width());
         QVERIFY(w.cmdOk->geometry().bottom() < w.height());
         // The Close button keeps its place at the lower right.
@@ -446,7 +454,8 @@ private slots:
         SettingChangeRelay toNoEditor(&sys, []() -> IAppointmentDates * { return nullptr; });
         sys.raiseSettingChanged();
         QCOMPARE(env->msgbox.shown.size(), size_t(1));
-        QVERIFY(env->msgbox.shown[0].prompt.contains(QStringLiteral("stdFSysInfo.sysInfo_SettingChanged")));
+        QVERIFY(
+            env->msgbox.shown[0].prompt.contains(QStringLiteral("stdFSysInfo.sysInfo_SettingChanged")));
     }
 
     void theRealLayersLocaleChangeReachesTheEditor()

@@ -59,7 +59,8 @@ private slots:
         w->mnuMainHelp->trigger();
         QCOMPARE(env->desktop.helpCalls.size(), size_t(1));
         QCOMPARE(env->desktop.helpCalls[0], QStringLiteral("contents:") + fHelpFilePath());
-        QCOMPARE(env->desktop.helpOwner, static_cast<QWidget *>(w.data())); // owned by the main window: no taskbar button
+        QCOMPARE(env->desktop.helpOwner,
+                 static_cast<QWidget *>(w.data())); // owned by the main window: no taskbar button
         QVERIFY(fHelpFilePath().startsWith(gsAppPath));
         // The build puts the help file into the program's folder, where the
         // tests are built too.

@@ -55,7 +55,8 @@ struct TimekeepingFixture {
         return path;
     }
 
-    static EventRecord alarm(int h, int m, const QString &msg, const QString &chime = QString(), bool on = true)
+    static EventRecord alarm(int h, int m, const QString &msg, const QString &chime = QString(),
+                             bool on = true)
     {
         return EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(), msg,
                            std::int16_t(on ? -1 : 0), chime};
@@ -63,8 +64,9 @@ struct TimekeepingFixture {
     static EventRecord appt(QDate d, int h, int m, const QString &msg, const QString &chime = QString(),
                             bool on = true)
     {
-        return EventRecord{QStringLiteral("Appointment"), fDateFromParts(d.year(), d.month(), d.day(), h, m).days(),
-                           msg, std::int16_t(on ? -1 : 0), chime};
+        return EventRecord{QStringLiteral("Appointment"),
+                           fDateFromParts(d.year(), d.month(), d.day(), h, m).days(), msg,
+                           std::int16_t(on ? -1 : 0), chime};
     }
     // Replaces the table with a fresh header and these rows.
     static void setTable(const std::vector<EventRecord> &rows)

@@ -24,10 +24,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("why");
-        QTest::newRow("damaged MIDI file") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 20)
-                                           << "the file is damaged or not a MIDI or WAV file, and there is no audio output";
-        QTest::newRow("text named .wav") << QByteArray("not a sound at all")
-                                         << "the file is damaged or not a MIDI or WAV file, and there is no audio output";
+        QTest::newRow("damaged MIDI file")
+            << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 20)
+            << "the file is damaged or not a MIDI or WAV file, and there is no audio output";
+        QTest::newRow("text named .wav")
+            << QByteArray("not a sound at all")
+            << "the file is damaged or not a MIDI or WAV file, and there is no audio output";
     }
     void unplayableChimeBeeps()
     {
@@ -56,8 +58,9 @@ private slots:
         QCOMPARE(env.desktop.beeps, 5);
         QCOMPARE(env.clock.monotonicMs() - t0, 500);
         QVERIFY(dev.playing().isEmpty());
-        QCOMPARE(window.message, QStringLiteral("Wake up  -  chime.wav could not be played (") + why
-                                     + QStringLiteral("); the clock beeped instead."));
+        QCOMPARE(window.message,
+                 QStringLiteral("Wake up  -  chime.wav could not be played (") + why
+                     + QStringLiteral("); the clock beeped instead."));
         timekeeping() = TimekeepingState{};
     }
 };

@@ -30,14 +30,17 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("soon");
         const QDate today(2026, 12, 12);
-        const auto at = [&](int h, int m, int s, int days = 0) { return QDateTime(today.addDays(days), QTime(h, m, s)); };
+        const auto at = [&](int h, int m, int s, int days = 0) {
+            return QDateTime(today.addDays(days), QTime(h, m, s));
+        };
         const EventRecord nine = Fx::alarm(9, 0, "nine");
         QTest::newRow("nothing in the table") << std::vector<EventRecord>{} << at(8, 59, 0) << false;
         QTest::newRow("alarm in 119 s") << std::vector{nine} << at(8, 58, 1) << true;
         QTest::newRow("alarm in 120 s") << std::vector{nine} << at(8, 58, 0) << true;
         QTest::newRow("alarm in 121 s") << std::vector{nine} << at(8, 57, 59) << false;
         QTest::newRow("alarm hours away") << std::vector{nine} << at(3, 0, 0) << false;
-        QTest::newRow("disabled alarm in 60 s") << std::vector{Fx::alarm(9, 0, "off", {}, false)} << at(8, 59, 0) << false;
+        QTest::newRow("disabled alarm in 60 s")
+            << std::vector{Fx::alarm(9, 0, "off", {}, false)} << at(8, 59, 0) << false;
         QTest::newRow("alarm due this minute, not yet sounded")
             << std::vector{nine} << at(9, 0, 20) << true;
         QTest::newRow("alarm a minute past") << std::vector{nine} << at(9, 1, 5) << false;
@@ -45,8 +48,10 @@ private slots:
             << std::vector{Fx::alarm(0, 1, "late")} << at(23, 59, 30) << true;
         QTest::newRow("midnight wrap: alarm at 12:00 AM, 30 s before")
             << std::vector{Fx::alarm(0, 0, "midnight")} << at(23, 59, 30) << true;
-        QTest::newRow("appointment in 60 s") << std::vector{Fx::appt(today, 9, 0, "meet")} << at(8, 59, 0) << true;
-        QTest::newRow("appointment due this minute") << std::vector{Fx::appt(today, 9, 0, "meet")} << at(9, 0, 30) << true;
+        QTest::newRow("appointment in 60 s")
+            << std::vector{Fx::appt(today, 9, 0, "meet")} << at(8, 59, 0) << true;
+        QTest::newRow("appointment due this minute")
+            << std::vector{Fx::appt(today, 9, 0, "meet")} << at(9, 0, 30) << true;
         QTest::newRow("appointment at this time tomorrow")
             << std::vector{Fx::appt(today.addDays(1), 9, 0, "meet")} << at(8, 59, 0) << false;
         QTest::newRow("appointment at this time yesterday")
@@ -68,7 +73,8 @@ private slots:
         QFETCH(bool, soon);
         Fx fx(now);
         Fx::setTable(rows);
-        QCOMPARE(fEventChimeSoon(calendarDocument().gtEvents(), timekeeping(), fx.env.clock.nowLocal()), soon);
+        QCOMPARE(fEventChimeSoon(calendarDocument().gtEvents(), timekeeping(), fx.env.clock.nowLocal()),
+                 soon);
         chimeReadiness().Review();
         QCOMPARE(fx.sound.isPrepared(), soon);
     }
@@ -94,7 +100,7 @@ private slots:
         tick(fx);
         QCOMPARE(fx.plays(), QStringList{chime});
         QCOMPARE(fx.sound.prepares, 1); // the chime found everything loaded
-        for (int s = 0; s < 5; ++s) { // the chime sounds on
+        for (int s = 0; s < 5; ++s) {   // the chime sounds on
             fx.env.clock.advance(1000);
             tick(fx);
             QVERIFY(fx.sound.isPrepared());

@@ -27,8 +27,9 @@ private slots:
         SoundAlarm(fx.window, piano, QString());
         SoundAlarm(fx.window, custom, QString());
         const QString customShort = fGetShortPath(custom);
-        QCOMPARE(fx.sound.commands,
-                 (std::vector<QString>{"Stop ", "Play " + piano, "Stop " + piano, "Play " + customShort}));
+        QCOMPARE(
+            fx.sound.commands,
+            (std::vector<QString>{"Stop ", "Play " + piano, "Stop " + piano, "Play " + customShort}));
         QCOMPARE(timekeeping().gsCurrentChime, customShort);
         QCOMPARE(fx.env.desktop.beeps, 0);
         StopCurrentChime();
@@ -81,12 +82,16 @@ private slots:
             const char *why;
         };
         const Kind kinds[] = {
-            {"no soundfont", platform::SoundNoSoundfont, ok, true, "no soundfont for MIDI files is installed"},
-            {"damaged or foreign file", platform::SoundBadFile, ok, true, "the file is damaged or not a MIDI or WAV file"},
-            {"no synthesiser library", platform::SoundNoLibrary, ok, true, "the sound library for it is missing"},
+            {"no soundfont", platform::SoundNoSoundfont, ok, true,
+             "no soundfont for MIDI files is installed"},
+            {"damaged or foreign file", platform::SoundBadFile, ok, true,
+             "the file is damaged or not a MIDI or WAV file"},
+            {"no synthesiser library", platform::SoundNoLibrary, ok, true,
+             "the sound library for it is missing"},
             {"no sound library at all", platform::SoundNoLibrary, platform::SoundNoLibrary, true,
              "the sound library for it is missing"},
-            {"standard chime missing", platform::SoundBadFile, ok, false, "the file is damaged or not a MIDI or WAV file"},
+            {"standard chime missing", platform::SoundBadFile, ok, false,
+             "the file is damaged or not a MIDI or WAV file"},
         };
         for (const Kind &k : kinds)
             for (const bool output : {true, false}) {
@@ -97,8 +102,8 @@ private slots:
                 QTest::addRow("%s, output %s", k.name, output ? "present" : "absent")
                     << k.chosen << k.fallback << k.there << output << plays << why;
             }
-        QTest::newRow("playable, output absent") << ok << ok << true << false << false
-                                                 << QStringLiteral("there is no audio output");
+        QTest::newRow("playable, output absent")
+            << ok << ok << true << false << false << QStringLiteral("there is no audio output");
     }
     void unplayableChimeIsStillHeard()
     {
@@ -139,7 +144,8 @@ private slots:
         QCOMPARE(beepsWhenBoxOpened, fx.env.desktop.beeps); // the pop-up comes after the sound
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
         QCOMPARE(fx.window.message,
-                 QStringLiteral("Wake up  -  AlmPiano.Mid could not be played (") + why + QStringLiteral("); ")
+                 QStringLiteral("Wake up  -  AlmPiano.Mid could not be played (") + why
+                     + QStringLiteral("); ")
                      + (fallbackPlays ? QStringLiteral("the standard chime sounded instead.")
                                       : QStringLiteral("the clock beeped instead.")));
 
@@ -171,16 +177,21 @@ private slots:
         SoundAlarm(fx.window, gone, QString());
         QCOMPARE(fx.env.desktop.beeps, 5);
         QCOMPARE(fx.plays(), QStringList{piano});
-        QCOMPARE(fx.window.message,
-                 QStringLiteral("gone.wav could not be played (the file was not found); the clock beeped instead."));
+        QCOMPARE(
+            fx.window.message,
+            QStringLiteral(
+                "gone.wav could not be played (the file was not found); the clock beeped instead."));
     }
 
     void initChimes_data()
     {
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<bool>("message");
-        QTest::newRow("all four") << QStringList{"AlmPicol.mid", "AlmSawXX.Mid", "AlmBassX.Mid", "AlmPiano.Mid"} << false;
-        QTest::newRow("saw missing") << QStringList{"AlmPicol.mid", "AlmBassX.Mid", "AlmPiano.Mid"} << true;
+        QTest::newRow("all four") << QStringList{"AlmPicol.mid", "AlmSawXX.Mid", "AlmBassX.Mid",
+                                                 "AlmPiano.Mid"}
+                                  << false;
+        QTest::newRow("saw missing")
+            << QStringList{"AlmPicol.mid", "AlmBassX.Mid", "AlmPiano.Mid"} << true;
         QTest::newRow("none") << QStringList{} << true;
     }
     void initChimes()
@@ -256,13 +267,13 @@ private slots:
         QTest::addColumn<int>("verb");
         QTest::addColumn<QString>("device");
         QTest::newRow("play") << "Play /a/b.mid" << int(platform::SoundCommand::Play) << "/a/b.mid";
-        QTest::newRow("blanks kept") << "Stop /My Sounds/a b.wav" << int(platform::SoundCommand::Stop)
-                                     << "/My Sounds/a b.wav";
+        QTest::newRow("blanks kept")
+            << "Stop /My Sounds/a b.wav" << int(platform::SoundCommand::Stop) << "/My Sounds/a b.wav";
         QTest::newRow("any case") << "CLOSE x" << int(platform::SoundCommand::Close) << "x";
         QTest::newRow("stop, no device") << "Stop " << int(platform::SoundCommand::Invalid) << "";
         QTest::newRow("unknown verb") << "Record x" << int(platform::SoundCommand::Invalid) << "x";
-        QTest::newRow("shell text is a name") << "Play $(rm -rf ~); x" << int(platform::SoundCommand::Play)
-                                              << "$(rm -rf ~); x";
+        QTest::newRow("shell text is a name")
+            << "Play $(rm -rf ~); x" << int(platform::SoundCommand::Play) << "$(rm -rf ~); x";
     }
     void parseSoundCommand()
     {

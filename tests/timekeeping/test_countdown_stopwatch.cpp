@@ -19,7 +19,8 @@ struct CountdownRig {
     platform::CountdownTimer timer{fx.env.clock, fx.env.clock};
     Countdown countdown{fx.window, timer};
 
-    explicit CountdownRig(const QString &toCount, QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
+    explicit CountdownRig(const QString &toCount,
+                          QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
         : fx(std::move(start))
     {
         timer.setInterval(250);
@@ -30,7 +31,8 @@ struct CountdownRig {
     // The state the window was told last (Cleared before any).
     CountdownState shown() const
     {
-        return fx.window.countdownStates.empty() ? CountdownState::Cleared : fx.window.countdownStates.back();
+        return fx.window.countdownStates.empty() ? CountdownState::Cleared
+                                                 : fx.window.countdownStates.back();
     }
 };
 } // namespace
@@ -42,7 +44,8 @@ private slots:
     {
         CountdownRig r("00:05:00");
         const QString chime = r.fx.chime("AlmPicol.mid");
-        Fx::setTable({Fx::alarm(6, 0, "first", chime, false), Fx::alarm(7, 0, "second", r.fx.chime("b.mid"))});
+        Fx::setTable(
+            {Fx::alarm(6, 0, "first", chime, false), Fx::alarm(7, 0, "second", r.fx.chime("b.mid"))});
         QCOMPARE(r.fx.window.displays[1], QStringLiteral("00:05:00"));
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:05:00"));
         r.countdown.cmdStartCtDn_Click();
@@ -75,20 +78,20 @@ private slots:
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("message");
         const QDate day(2026, 12, 12);
-        QTest::newRow("10:05:59.600") << QDateTime(day, QTime(10, 5, 59, 600))
-                                      << QStringLiteral("Countdown finished at 10:05 AM");
-        QTest::newRow("10:05:59.999") << QDateTime(day, QTime(10, 5, 59, 999))
-                                      << QStringLiteral("Countdown finished at 10:05 AM");
-        QTest::newRow("10:06:00.000 exactly") << QDateTime(day, QTime(10, 6))
-                                              << QStringLiteral("Countdown finished at 10:06 AM");
+        QTest::newRow("10:05:59.600")
+            << QDateTime(day, QTime(10, 5, 59, 600)) << QStringLiteral("Countdown finished at 10:05 AM");
+        QTest::newRow("10:05:59.999")
+            << QDateTime(day, QTime(10, 5, 59, 999)) << QStringLiteral("Countdown finished at 10:05 AM");
+        QTest::newRow("10:06:00.000 exactly")
+            << QDateTime(day, QTime(10, 6)) << QStringLiteral("Countdown finished at 10:06 AM");
         QTest::newRow("23:59:59.700") << QDateTime(day, QTime(23, 59, 59, 700))
                                       << QStringLiteral("Countdown finished at 11:59 PM");
         QTest::newRow("midnight exactly") << QDateTime(day.addDays(1), QTime(0, 0))
                                           << QStringLiteral("Countdown finished at 12:00 AM");
         QTest::newRow("12:59:59.500") << QDateTime(day, QTime(12, 59, 59, 500))
                                       << QStringLiteral("Countdown finished at 12:59 PM");
-        QTest::newRow("9:00:00.400") << QDateTime(day, QTime(9, 0, 0, 400))
-                                     << QStringLiteral("Countdown finished at   9:00 AM");
+        QTest::newRow("9:00:00.400")
+            << QDateTime(day, QTime(9, 0, 0, 400)) << QStringLiteral("Countdown finished at   9:00 AM");
     }
     void finishedAtNamesTheShownMinute()
     {

@@ -69,10 +69,10 @@ private slots:
         QTest::addColumn<QString>("jump");
         QTest::addColumn<QDateTime>("to");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<bool>("hidden");   // in the notification area, pop-ups on
-        QTest::addColumn<QString>("line");  // the message line after the jump
+        QTest::addColumn<bool>("hidden");       // in the notification area, pop-ups on
+        QTest::addColumn<QString>("line");      // the message line after the jump
         QTest::addColumn<QStringList>("plays"); // chimes started from the jump on
-        QTest::addColumn<QString>("popUp"); // empty: none
+        QTest::addColumn<QString>("popUp");     // empty: none
         const QDate d(2026, 12, 12);
         const QStringList wakeUp{"alarm 07:30 Wake up a.mid"};
         QTest::newRow("sleep across an alarm, back 2 min after: chime")
@@ -88,19 +88,21 @@ private slots:
             << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 41, 0)) << wakeUp << false
             << "Missed: 07:30 AM Wake up" << QStringList{} << "";
         QTest::newRow("sleep across two alarms: one notice, the latest chimes")
-            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 50)) << QStringList{"alarm 07:45 Pills b.mid", "alarm 07:30 Wake up a.mid"}
-            << false << "Missed: 07:30 AM Wake up; 07:45 AM Pills" << QStringList{"b.mid"} << "";
+            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 50))
+            << QStringList{"alarm 07:45 Pills b.mid", "alarm 07:30 Wake up a.mid"} << false
+            << "Missed: 07:30 AM Wake up; 07:45 AM Pills" << QStringList{"b.mid"} << "";
         QTest::newRow("sleep across an alarm and an appointment")
             << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 45))
             << QStringList{"appt +0 07:40 Dentist c.mid", "alarm 07:30 Wake up a.mid"} << false
             << "Missed: 07:30 AM Wake up; 07:40 AM Dentist" << QStringList{"c.mid"} << "";
         QTest::newRow("switched-off events are not missed")
             << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 35))
-            << QStringList{"alarm-off 07:30 Off a.mid", "appt-off +0 07:31 Off too b.mid", "alarm 07:20 Wake up c.mid"}
+            << QStringList{"alarm-off 07:30 Off a.mid", "appt-off +0 07:31 Off too b.mid",
+                           "alarm 07:20 Wake up c.mid"}
             << false << "Missed: 07:20 AM Wake up" << QStringList{} << "";
         QTest::newRow("woken inside the alarm's minute: it simply sounds")
-            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 30, 20)) << wakeUp << false
-            << "Wake up" << QStringList{"a.mid"} << "";
+            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 30, 20)) << wakeUp << false << "Wake up"
+            << QStringList{"a.mid"} << "";
         QTest::newRow("asleep overnight")
             << QTime(22, 0) << "sleep" << QDateTime(d.addDays(1), QTime(7, 33)) << wakeUp << false
             << "Missed: 07:30 AM Wake up" << QStringList{"a.mid"} << "";
@@ -118,11 +120,12 @@ private slots:
             << QTime(7, 31) << "back" << QDateTime(d, QTime(7, 29, 50)) << wakeUp << false << ""
             << QStringList{"a.mid"} << "";
         QTest::newRow("hidden with pop-ups: the notice pops up after the chime")
-            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 32)) << wakeUp << true << "Missed: 07:30 AM Wake up"
-            << QStringList{"a.mid"} << "Missed:\r\n   07:30 AM Wake up";
+            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(7, 32)) << wakeUp << true
+            << "Missed: 07:30 AM Wake up" << QStringList{"a.mid"} << "Missed:\r\n   07:30 AM Wake up";
         QTest::newRow("hidden with pop-ups, no chime: the notice pops up")
-            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(8, 32)) << QStringList{"alarm 07:30 Wake up a.mid", "alarm 07:45 Pills b.mid"}
-            << true << "Missed: 07:30 AM Wake up; 07:45 AM Pills" << QStringList{}
+            << QTime(7, 0) << "sleep" << QDateTime(d, QTime(8, 32))
+            << QStringList{"alarm 07:30 Wake up a.mid", "alarm 07:45 Pills b.mid"} << true
+            << "Missed: 07:30 AM Wake up; 07:45 AM Pills" << QStringList{}
             << "Missed:\r\n   07:30 AM Wake up\r\n   07:45 AM Pills";
     }
     void whileRunning()
@@ -204,7 +207,8 @@ private slots:
     {
         QTest::addColumn<qint64>("afterMs"); // from the ringing to the set back
         QTest::addColumn<QTime>("setTo");
-        QTest::newRow("a time server steps it back a second and a half") << qint64(0) << QTime(7, 29, 59);
+        QTest::newRow("a time server steps it back a second and a half")
+            << qint64(0) << QTime(7, 29, 59);
         QTest::newRow("set back ten minutes") << 3 * kMin << QTime(7, 20, 30);
         QTest::newRow("set back into the night") << 3 * kMin << QTime(1, 0);
     }
@@ -223,7 +227,8 @@ private slots:
         QCOMPARE(fx.plays().size(), 1);
         QCOMPARE(fx.window.message, QStringLiteral("Wake up"));
         // Asleep until just before it the next morning: it rings then.
-        fx.env.clock.suspend(fx.env.clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 30))));
+        fx.env.clock.suspend(
+            fx.env.clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 30))));
         fx.env.clock.advance(kMin);
         QCOMPARE(fx.plays().size(), 2);
         QCOMPARE(fx.window.message, QStringLiteral("Wake up"));
@@ -239,10 +244,12 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("plays");
         const QStringList dentist{"appt +0 09:00 Dentist c.mid"};
-        QTest::newRow("due while closed") << "2026-12-12T08:55:00" << dentist << "Missed: 09:00 AM Dentist" << 0;
-        QTest::newRow("stored with its UTC offset")
-            << QDateTime(QDate(2026, 12, 12), QTime(8, 55)).toOffsetFromUtc(3600 * 5).toString(Qt::ISODate)
-            << dentist << "Missed: 09:00 AM Dentist" << 0;
+        QTest::newRow("due while closed")
+            << "2026-12-12T08:55:00" << dentist << "Missed: 09:00 AM Dentist" << 0;
+        QTest::newRow("stored with its UTC offset") << QDateTime(QDate(2026, 12, 12), QTime(8, 55))
+                                                           .toOffsetFromUtc(3600 * 5)
+                                                           .toString(Qt::ISODate)
+                                                    << dentist << "Missed: 09:00 AM Dentist" << 0;
         QTest::newRow("due before the stored time") << "2026-12-12T09:05:00" << dentist << "" << 0;
         QTest::newRow("due in the minute of the start: sounds")
             << "2026-12-12T08:55:00" << QStringList{"appt +0 09:10 Dentist c.mid"} << "Dentist" << 1;
@@ -251,12 +258,13 @@ private slots:
         QTest::newRow("stored time ahead of the clock") << "2026-12-13T08:00:00" << dentist << "" << 0;
         QTest::newRow("days closed: date shown, alarms not reported")
             << "2026-12-10T18:00:00"
-            << QStringList{"alarm 07:30 Wake up a.mid", "appt -1 17:00 Gym b.mid", "appt -2 17:00 Too early c.mid",
-                           "appt-off -1 18:00 Off d.mid"}
+            << QStringList{"alarm 07:30 Wake up a.mid", "appt -1 17:00 Gym b.mid",
+                           "appt -2 17:00 Too early c.mid", "appt-off -1 18:00 Off d.mid"}
             << "Missed: 12/11/2026 05:00 PM Gym" << 0;
         QTest::newRow("two appointments, time order")
             << "2026-12-12T06:00:00"
-            << QStringList{"appt +0 09:00 Dentist c.mid", "appt +0 08:00 Bank b.mid", "appt +0 10:00 Later d.mid"}
+            << QStringList{"appt +0 09:00 Dentist c.mid", "appt +0 08:00 Bank b.mid",
+                           "appt +0 10:00 Later d.mid"}
             << "Missed: 08:00 AM Bank; 09:00 AM Dentist" << 0;
     }
     void afterARestart()
@@ -288,10 +296,11 @@ private slots:
     void scannedUpToReachesTheNextStart_data()
     {
         QTest::addColumn<bool>("exitSaves");
-        QTest::addColumn<qint64>("runMs");   // how long the first run lasts
-        QTest::addColumn<QString>("line");   // the second run's message line at 13:00
+        QTest::addColumn<qint64>("runMs"); // how long the first run lasts
+        QTest::addColumn<QString>("line"); // the second run's message line at 13:00
         // Appointments at 10:00 (sounds in the first run) and 12:00.
-        QTest::newRow("closed at 11:00, exit saved") << true << qint64(2 * 60) * kMin << "Missed: 12:00 PM Lunch";
+        QTest::newRow("closed at 11:00, exit saved")
+            << true << qint64(2 * 60) * kMin << "Missed: 12:00 PM Lunch";
         QTest::newRow("ended abruptly at 11:00")
             << false << qint64(2 * 60) * kMin << "Missed: 12:00 PM Lunch";
         QTest::newRow("closed at 12:30") << true << qint64(3 * 60 + 30) * kMin << "";
@@ -304,8 +313,9 @@ private slots:
         QFETCH(qint64, runMs);
         QFETCH(QString, line);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        const std::vector<EventRecord> rows{Fx::appt(QDate(2026, 12, 12), 10, 0, "Meeting", fx.chime("m.mid")),
-                                            Fx::appt(QDate(2026, 12, 12), 12, 0, "Lunch", fx.chime("l.mid"))};
+        const std::vector<EventRecord> rows{
+            Fx::appt(QDate(2026, 12, 12), 10, 0, "Meeting", fx.chime("m.mid")),
+            Fx::appt(QDate(2026, 12, 12), 12, 0, "Lunch", fx.chime("l.mid"))};
         {
             Ticking ticking(fx);
             Fx::setTable(rows);
@@ -339,7 +349,8 @@ private slots:
         QVERIFY(written.isValid());
         QVERIFY(qAbs(written.secsTo(QDateTime(QDate(2026, 12, 12), QTime(10, 0)))) <= 2);
         fx.env.clock.advance(60 * kMin);
-        QVERIFY(QDateTime::fromString(fx.env.setting("ScannedUpTo", "1"), Qt::ISODate).time() >= QTime(11, 0));
+        QVERIFY(QDateTime::fromString(fx.env.setting("ScannedUpTo", "1"), Qt::ISODate).time()
+                >= QTime(11, 0));
     }
 
     // A box of the notice left open while the clock runs on: scans inside it
@@ -349,7 +360,8 @@ private slots:
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
         fx.window.visible = false;
         timekeeping().gbPopUpMessages = true;
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid")), Fx::alarm(7, 36, "Kettle", fx.chime("k.mid"))});
+        Fx::setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid")),
+                      Fx::alarm(7, 36, "Kettle", fx.chime("k.mid"))});
         int depth = 0;
         fx.env.msgbox.onShow = [&](const auto &) {
             if (++depth == 1)

@@ -24,13 +24,13 @@ private slots:
 
         fx.env.clock.advance(9900); // 07:29:59.9
         QCOMPARE(fx.plays().size(), 0);
-        fx.env.clock.advance(300);  // first tick of 07:30
+        fx.env.clock.advance(300); // first tick of 07:30
         QCOMPARE(fx.plays(), QStringList{piano});
         QCOMPARE(fx.window.message, QStringLiteral("Wake up"));
         QVERIFY(fx.env.msgbox.shown.empty()); // window shown: no pop-up
         fx.env.clock.advance(3600 * 1000);    // every tick through 08:30
         QCOMPARE(fx.plays().size(), 1);
-        tick.setInterval(20000);              // the quiet hours at a coarser step
+        tick.setInterval(20000); // the quiet hours at a coarser step
         fx.env.clock.advance(qint64(86400 - 3600 - 60) * 1000);
         QCOMPARE(fx.plays().size(), 1);
         tick.setInterval(300);
@@ -74,7 +74,8 @@ private slots:
     void midnightAlarmSoundsEveryNight()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(0, 0, 5)));
-        Fx::setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid")), Fx::alarm(23, 59, "Late", fx.chime("b.mid"))});
+        Fx::setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid")),
+                      Fx::alarm(23, 59, "Late", fx.chime("b.mid"))});
         for (int night = 0; night < 3; ++night) {
             fx.scanAt(fx.at(0, 0, 5, night));
             fx.scanAt(fx.at(0, 0, 40, night)); // the same minute: not again
@@ -98,12 +99,16 @@ private slots:
 
     void appointments_data()
     {
-        QTest::addColumn<int>("dayOffset");      // of the appointment, from today
-        QTest::addColumn<QStringList>("scans");  // "day hh:mm:ss"
+        QTest::addColumn<int>("dayOffset");     // of the appointment, from today
+        QTest::addColumn<QStringList>("scans"); // "day hh:mm:ss"
         QTest::addColumn<int>("sounds");
-        QTest::newRow("today") << 0 << QStringList{"0 10:14:59", "0 10:15:00", "0 10:15:30", "0 10:16:00"} << 1;
+        QTest::newRow("today") << 0
+                               << QStringList{"0 10:14:59", "0 10:15:00", "0 10:15:30", "0 10:16:00"}
+                               << 1;
         QTest::newRow("past date") << -1 << QStringList{"0 10:15:00", "0 10:15:59"} << 0;
-        QTest::newRow("tomorrow") << 1 << QStringList{"0 10:15:00", "1 10:14:00", "1 10:15:10", "2 10:15:10"} << 1;
+        QTest::newRow("tomorrow") << 1
+                                  << QStringList{"0 10:15:00", "1 10:14:00", "1 10:15:10", "2 10:15:10"}
+                                  << 1;
     }
     void appointments()
     {
@@ -115,7 +120,8 @@ private slots:
         Fx::setTable({Fx::appt(QDate(2026, 12, 12).addDays(dayOffset), 10, 15, "Dentist", c)});
         for (const QString &s : scans) {
             const auto parts = s.split(' ');
-            fx.scanAt(QDateTime(QDate(2026, 12, 12).addDays(parts[0].toInt()), QTime::fromString(parts[1], "hh:mm:ss")));
+            fx.scanAt(QDateTime(QDate(2026, 12, 12).addDays(parts[0].toInt()),
+                                QTime::fromString(parts[1], "hh:mm:ss")));
         }
         QCOMPARE(fx.plays().size(), sounds);
         if (sounds)
@@ -126,7 +132,8 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         const QString a = fx.chime("a.mid"), b = fx.chime("b.mid"), c = fx.chime("c.mid");
-        Fx::setTable({Fx::alarm(7, 30, "off", a, false), Fx::appt(QDate(2026, 12, 12), 7, 30, "off appt", a, false),
+        Fx::setTable({Fx::alarm(7, 30, "off", a, false),
+                      Fx::appt(QDate(2026, 12, 12), 7, 30, "off appt", a, false),
                       Fx::alarm(7, 30, "second", b), Fx::appt(QDate(2026, 12, 12), 7, 30, "appt 2", c)});
         ScanEventTable(fx.window);
         QCOMPARE(fx.plays(), (QStringList{b, c}));
@@ -135,15 +142,18 @@ private slots:
         QCOMPARE(timekeeping().gbApptSounded[1], false);
         QCOMPARE(timekeeping().gbApptSounded[2], true);
         // Two due in one tick: the second start stops the first chime.
-        QCOMPARE(fx.sound.commands, (std::vector<QString>{"Stop ", "Play " + b, "Stop " + b, "Play " + c}));
+        QCOMPARE(fx.sound.commands,
+                 (std::vector<QString>{"Stop ", "Play " + b, "Stop " + b, "Play " + c}));
     }
 
     void limits_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("alarms") << "Alarm" << "Too many alarms";
-        QTest::newRow("appointments") << "Appointment" << "Too many appointments";
+        QTest::newRow("alarms") << "Alarm"
+                                << "Too many alarms";
+        QTest::newRow("appointments") << "Appointment"
+                                      << "Too many appointments";
     }
     void limits()
     {
@@ -184,7 +194,8 @@ private slots:
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
         std::vector<EventRecord> rows;
         for (int i = 0; i < 11; ++i)
-            rows.push_back(Fx::alarm(7, 10 * (i % 6), QStringLiteral("alarm %1").arg(i + 1), fx.chime(QStringLiteral("%1.mid").arg(i))));
+            rows.push_back(Fx::alarm(7, 10 * (i % 6), QStringLiteral("alarm %1").arg(i + 1),
+                                     fx.chime(QStringLiteral("%1.mid").arg(i))));
         Fx::setTable(rows);
         for (int m = 0; m <= 50; m += 10)
             fx.scanAt(fx.at(7, m, 10));
@@ -218,7 +229,9 @@ private slots:
         Fx::setTable({alarm ? Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))
                             : Fx::appt(QDate(2026, 12, 12), 7, 30, "Wake up", fx.chime("a.mid"))});
         bool flagSetWhileOpen = false;
-        fx.env.msgbox.onShow = [&](const auto &) { flagSetWhileOpen = alarm ? timekeeping().gbAlarmSounded[1] : timekeeping().gbApptSounded[1]; };
+        fx.env.msgbox.onShow = [&](const auto &) {
+            flagSetWhileOpen = alarm ? timekeeping().gbAlarmSounded[1] : timekeeping().gbApptSounded[1];
+        };
         ScanEventTable(fx.window);
         QCOMPARE(fx.window.message, QStringLiteral("Wake up")); // the plain message
         if (popUp.isEmpty()) {
@@ -243,7 +256,7 @@ private slots:
         fx.scanAt(fx.at(7, 31, 5));
         QCOMPARE(fx.plays().size(), 1);
         Fx::setTable({Fx::alarm(9, 0, "later", fx.chime("c.mid"))});
-        fx.scanAt(fx.at(8, 0));       // earlier than its time: armed again
+        fx.scanAt(fx.at(8, 0)); // earlier than its time: armed again
         fx.scanAt(fx.at(9, 0, 1));
         QCOMPARE(fx.plays().size(), 2);
         QCOMPARE(fx.window.message, QStringLiteral("later"));
@@ -277,7 +290,8 @@ private slots:
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 59)));
         fx.window.visible = false;
         timekeeping().gbPopUpMessages = true;
-        const QString a = chimes ? fx.chime("a.mid") : QString(), b = chimes ? fx.chime("b.mid") : QString();
+        const QString a = chimes ? fx.chime("a.mid") : QString(),
+                      b = chimes ? fx.chime("b.mid") : QString();
         Fx::setTable({Fx::alarm(7, 30, "A", a), Fx::alarm(7, 32, "B", b)});
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
         connect(&tick, &platform::PeriodicTimer::Timer, [&] { ScanEventTable(fx.window); });

@@ -22,7 +22,10 @@ public:
     explicit FastClock(QDateTime start) : mStart(std::move(start)) { mElapsed.start(); }
     void restart() { mElapsed.restart(); }
     QDateTime nowLocal() const override { return mStart.addMSecs(mElapsed.elapsed() * kSpeed); }
-    std::int64_t epochMs() const override { return mStart.toMSecsSinceEpoch() + mElapsed.elapsed() * kSpeed; }
+    std::int64_t epochMs() const override
+    {
+        return mStart.toMSecsSinceEpoch() + mElapsed.elapsed() * kSpeed;
+    }
     std::int64_t monotonicMs() const override { return mElapsed.elapsed(); }
     std::int64_t awakeMs() const override { return mElapsed.elapsed(); }
     static constexpr int kSpeed = 500;
@@ -77,8 +80,8 @@ private slots:
         fx.window.visible = false; // in the notification area
         timekeeping().gbPopUpMessages = true;
         const QString a = fx.chime("a.mid"), b = fx.chime("b.mid");
-        TimekeepingFixture::setTable({TimekeepingFixture::alarm(7, 30, "A", a),
-                                      TimekeepingFixture::alarm(7, 31, "B", b)});
+        TimekeepingFixture::setTable(
+            {TimekeepingFixture::alarm(7, 30, "A", a), TimekeepingFixture::alarm(7, 31, "B", b)});
 
         platform::PeriodicTimer tick(timers, clock);
         int ticks = 0, ticksWhileAOpen = 0;
@@ -92,7 +95,8 @@ private slots:
         {
             // The first box of a run loads fonts and styles for a good while, in
             // which no event loop runs; do that before the clock starts.
-            QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"), QStringLiteral("warm-up"));
+            QMessageBox warmUp(QMessageBox::Information, QStringLiteral("Tollbrook 2000"),
+                               QStringLiteral("warm-up"));
             warmUp.show();
             QCoreApplication::processEvents();
         }
@@ -107,7 +111,7 @@ private slots:
         QVERIFY(boxes.opened[1].startsWith(QStringLiteral("Alarm\r\n   B")));
         QCOMPARE(boxes.maxDepth, 2); // B's box opened on top of A's
         QCOMPARE(boxes.closed, (QStringList{boxes.opened[1], boxes.opened[0]})); // B's closed inside A's
-        QCOMPARE(fx.plays(), (QStringList{a, b})); // each exactly once
+        QCOMPARE(fx.plays(), (QStringList{a, b}));                               // each exactly once
         QVERIFY2(ticksWhileAOpen >= 3, qPrintable(QString::number(ticksWhileAOpen)));
     }
 };

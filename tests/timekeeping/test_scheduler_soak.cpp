@@ -28,7 +28,8 @@ private slots:
         QTest::addColumn<QDate>("changeDay");
         QTest::addColumn<bool>("springForward");
         QTest::newRow("autumn, clock falls back") << QDate(2026, 10, 10) << QDate(2026, 10, 25) << false;
-        QTest::newRow("spring, clock springs forward") << QDate(2027, 3, 15) << QDate(2027, 3, 28) << true;
+        QTest::newRow("spring, clock springs forward")
+            << QDate(2027, 3, 15) << QDate(2027, 3, 28) << true;
     }
     void thirtyDays()
     {
@@ -41,26 +42,37 @@ private slots:
                 != QDateTime(changeDay, QTime(4, 0)).offsetFromUtc());
 
         Fx fx(QDateTime(firstDay, QTime(0, 0, 0, 100)));
-        struct Ev { bool alarm; QDate date; QTime time; bool on; QString chime; };
+        struct Ev {
+            bool alarm;
+            QDate date;
+            QTime time;
+            bool on;
+            QString chime;
+        };
         std::vector<Ev> evs;
         // Alarms: one in the hour that repeats or is skipped, one at 12:00 AM,
         // one just after midnight, one just before it, one off.
-        const QTime alarmTimes[10] = {QTime(0, 1), QTime(2, 30), QTime(0, 0), QTime(7, 30), QTime(8, 0),
-                                      QTime(12, 0), QTime(13, 15), QTime(18, 59), QTime(23, 59), QTime(2, 5)};
+        const QTime alarmTimes[10]
+            = {QTime(0, 1),  QTime(2, 30),  QTime(0, 0),   QTime(7, 30),  QTime(8, 0),
+               QTime(12, 0), QTime(13, 15), QTime(18, 59), QTime(23, 59), QTime(2, 5)};
         for (int i = 0; i < 10; ++i)
-            evs.push_back({true, QDate(), alarmTimes[i], i != 4, fx.chime(QStringLiteral("alarm%1.mid").arg(i + 1))});
+            evs.push_back({true, QDate(), alarmTimes[i], i != 4,
+                           fx.chime(QStringLiteral("alarm%1.mid").arg(i + 1))});
         // Appointments: one in the changing hour, one in the past, one off.
-        const std::pair<int, QTime> appts[10] = {
-            {0, QTime(9, 0)}, {1, QTime(0, 1)}, {3, QTime(23, 59)}, {int(firstDay.daysTo(changeDay)), QTime(2, 30)},
-            {-2, QTime(10, 0)}, {12, QTime(12, 0)}, {17, QTime(7, 30)}, {20, QTime(18, 0)}, {25, QTime(6, 15)},
-            {29, QTime(23, 0)}};
+        const std::pair<int, QTime> appts[10]
+            = {{0, QTime(9, 0)},   {1, QTime(0, 1)},
+               {3, QTime(23, 59)}, {int(firstDay.daysTo(changeDay)), QTime(2, 30)},
+               {-2, QTime(10, 0)}, {12, QTime(12, 0)},
+               {17, QTime(7, 30)}, {20, QTime(18, 0)},
+               {25, QTime(6, 15)}, {29, QTime(23, 0)}};
         for (int i = 0; i < 10; ++i)
             evs.push_back({false, firstDay.addDays(appts[i].first), appts[i].second, i != 7,
                            fx.chime(QStringLiteral("appt%1.wav").arg(i + 1))});
         std::vector<EventRecord> rows;
         for (const Ev &e : evs)
-            rows.push_back(e.alarm ? Fx::alarm(e.time.hour(), e.time.minute(), "a", e.chime, e.on)
-                                   : Fx::appt(e.date, e.time.hour(), e.time.minute(), "p", e.chime, e.on));
+            rows.push_back(e.alarm
+                               ? Fx::alarm(e.time.hour(), e.time.minute(), "a", e.chime, e.on)
+                               : Fx::appt(e.date, e.time.hour(), e.time.minute(), "p", e.chime, e.on));
         Fx::setTable(rows);
 
         std::set<int> busyMinutes; // minutes of the day with 300 ms ticks
@@ -90,11 +102,16 @@ private slots:
             const bool inChangedHour = e.time.hour() == 2;
             int expected = 0;
             if (e.alarm && e.on)
-                expected = (springForward && inChangedHour) ? kDays - 1 : kDays; // the skipped hour has no 2:30
-            else if (!e.alarm && e.on && e.date >= firstDay && !(springForward && inChangedHour && e.date == changeDay))
+                expected = (springForward && inChangedHour) ? kDays - 1
+                                                            : kDays; // the skipped hour has no 2:30
+            else if (!e.alarm && e.on && e.date >= firstDay
+                     && !(springForward && inChangedHour && e.date == changeDay))
                 expected = 1;
             QVERIFY2(int(when.size()) == expected,
-                     qPrintable(QStringLiteral("%1: sounded %2 times, expected %3").arg(e.chime).arg(when.size()).arg(expected)));
+                     qPrintable(QStringLiteral("%1: sounded %2 times, expected %3")
+                                    .arg(e.chime)
+                                    .arg(when.size())
+                                    .arg(expected)));
             std::set<QDate> days;
             for (const QDateTime &w : when) {
                 QCOMPARE(w.time().hour(), e.time.hour());

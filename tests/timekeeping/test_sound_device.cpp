@@ -56,7 +56,8 @@ private slots:
         // Loud enough to wake a sleeper: within 3 dB of full scale.
         QVERIFY2(peak > 23000, qPrintable(QStringLiteral("peak %1").arg(peak)));
         // Heard from the first moments: the first 50 ms are not silent.
-        const std::vector<std::int16_t> head(pcm.begin(), pcm.begin() + 2 * MidiEngine::kSampleRate / 20);
+        const std::vector<std::int16_t> head(pcm.begin(),
+                                             pcm.begin() + 2 * MidiEngine::kSampleRate / 20);
         QVERIFY(peakOf(head) > 1000);
     }
 
@@ -85,7 +86,8 @@ private slots:
         QVERIFY(f);
         std::vector<std::int16_t> tone(4000);
         for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = std::int16_t(std::lround(20000.0 * std::sin(2 * M_PI * 440.0 * double(i) / 8000.0)));
+            tone[i]
+                = std::int16_t(std::lround(20000.0 * std::sin(2 * M_PI * 440.0 * double(i) / 8000.0)));
         QCOMPARE(sf_writef_short(f, tone.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
         sf_close(f);
 
@@ -142,7 +144,8 @@ private slots:
         // Through the device: a damaged file is told apart from a missing one.
         AudioSoundDevice dev;
         const int played = dev.sendCommand("Play " + dir.filePath("cut.mid"));
-        QVERIFY2(played == platform::SoundBadFile || (played == platform::SoundNoSoundfont && !engine.hasSoundfont()),
+        QVERIFY2(played == platform::SoundBadFile
+                     || (played == platform::SoundNoSoundfont && !engine.hasSoundfont()),
                  qPrintable(QString::number(played)));
     }
 
@@ -173,8 +176,8 @@ private slots:
         const int played = dev.sendCommand("Play " + chime);
         QVERIFY(played == platform::SoundOk || played == platform::SoundNoOutput);
         QCOMPARE(dev.playing(), played == platform::SoundOk ? chime : QString());
-        QCOMPARE(dev.sendCommand("Stop " + chime), played == platform::SoundOk ? int(platform::SoundOk)
-                                                                                : int(platform::SoundNotOpen));
+        QCOMPARE(dev.sendCommand("Stop " + chime),
+                 played == platform::SoundOk ? int(platform::SoundOk) : int(platform::SoundNotOpen));
         QVERIFY(dev.playing().isEmpty());
         QCOMPARE(dev.sendCommand("Close " + chime), int(platform::SoundNotOpen));
     }

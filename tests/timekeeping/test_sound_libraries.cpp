@@ -33,7 +33,8 @@ QString writeWav(const QString &path, const std::vector<std::int16_t> &samples)
     out.writeRawData("RIFF", 4);
     out << quint32(36 + data);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
     out.writeRawData("data", 4);
     out << data;
     for (std::int16_t s : samples)
@@ -63,10 +64,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QString>("library");
-        QTest::newRow("MIDI, no FluidSynth") << "AlmPiano.Mid" << QByteArray(kFluidVar)
-                                             << "/no/such/dir/libfluidsynth.so.3";
-        QTest::newRow("MIDI, not FluidSynth") << "AlmPiano.Mid" << QByteArray(kFluidVar) << notTheLibrary();
-        QTest::newRow("WAV, no libsndfile") << "tone.wav" << QByteArray(kSndVar) << "/no/such/dir/libsndfile.so.1";
+        QTest::newRow("MIDI, no FluidSynth")
+            << "AlmPiano.Mid" << QByteArray(kFluidVar) << "/no/such/dir/libfluidsynth.so.3";
+        QTest::newRow("MIDI, not FluidSynth")
+            << "AlmPiano.Mid" << QByteArray(kFluidVar) << notTheLibrary();
+        QTest::newRow("WAV, no libsndfile")
+            << "tone.wav" << QByteArray(kSndVar) << "/no/such/dir/libsndfile.so.1";
         QTest::newRow("WAV, not libsndfile") << "tone.wav" << QByteArray(kSndVar) << notTheLibrary();
     }
     // A failed load is not kept: every row looks for its library afresh, and
@@ -77,7 +80,8 @@ private slots:
         QFETCH(QByteArray, variable);
         QFETCH(QString, library);
         QTemporaryDir dir;
-        const QString path = file.endsWith(".wav") ? writeWav(dir.filePath(file), kTone) : chimePath(file);
+        const QString path
+            = file.endsWith(".wav") ? writeWav(dir.filePath(file), kTone) : chimePath(file);
         QVERIFY(QFileInfo(path).isFile());
         qputenv(variable.constData(), QFile::encodeName(library));
 

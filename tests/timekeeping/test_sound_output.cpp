@@ -73,19 +73,24 @@ private slots:
         endWithThisProcess(mServer);
         endWithThisProcess(mRecorder);
         mServer.setStandardErrorFile(QProcess::nullDevice());
-        mServer.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                                   "-L", "module-null-sink sink_name=nullsink",
-                                   "-L", "module-native-protocol-unix socket=" + socket});
-        if (!mServer.waitForStarted(5000) || !waitFor([&] { return QFileInfo::exists(socket) || mServer.state() != QProcess::Running; }, 10000)
+        mServer.start(pulseaudio,
+                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes", "-L",
+                       "module-null-sink sink_name=nullsink", "-L",
+                       "module-native-protocol-unix socket=" + socket});
+        if (!mServer.waitForStarted(5000)
+            || !waitFor(
+                [&] { return QFileInfo::exists(socket) || mServer.state() != QProcess::Running; }, 10000)
             || mServer.state() != QProcess::Running)
             QSKIP("pulseaudio could not start here");
         // This process (and Qt's audio backend, not yet started) talks to it.
         qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
         env.insert("PULSE_SERVER", "unix:" + socket);
         mRecorder.setProcessEnvironment(env);
-        connect(&mRecorder, &QProcess::readyReadStandardOutput, this, [this] { mRecorded += mRecorder.readAllStandardOutput(); });
-        mRecorder.start(parec, {"--device=nullsink.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                                "--latency-msec=20"});
+        connect(&mRecorder, &QProcess::readyReadStandardOutput, this,
+                [this] { mRecorded += mRecorder.readAllStandardOutput(); });
+        mRecorder.start(parec,
+                        {"--device=nullsink.monitor", "--raw", "--format=s16le", "--rate=44100",
+                         "--channels=2", "--latency-msec=20"});
         if (!mRecorder.waitForStarted(5000))
             QSKIP("parec could not start");
         QVERIFY2(waitFor([&] { return !mRecorded.isEmpty(); }, 5000),
@@ -102,7 +107,7 @@ private slots:
         // The server runs: a device that finds no output there is a failure.
         QCOMPARE(dev.sendCommand("Play " + chime), int(platform::SoundOk));
         QVERIFY(waitFor([&] { return dev.playing().isEmpty(); }, 20000)); // the chime ends by itself
-        waitFor([&] { return false; }, 300); // the last of the recording
+        waitFor([&] { return false; }, 300);                              // the last of the recording
         const auto *s = reinterpret_cast<const std::int16_t *>(mRecorded.constData());
         const int n = int(mRecorded.size() / 2);
         int peak = 0;
@@ -125,7 +130,8 @@ private slots:
         const QString damaged = env.appDir.path() + "/damaged.mid";
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff\xff\xff", 22) + QByteArray(64, '\x90'));
+        f.write(QByteArray("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff\xff\xff", 22)
+                + QByteArray(64, '\x90'));
         f.close();
         waitFor([&] { return !mRecorded.isEmpty(); }, 3000);
         mRecorded.clear();
@@ -133,8 +139,9 @@ private slots:
         SoundAlarm(window, damaged, QStringLiteral("Wake up"));
         QCOMPARE(dev.playing(), fFallbackChimePath());
         QCOMPARE(env.desktop.beeps, 0);
-        QVERIFY2(window.message.startsWith(QStringLiteral("Wake up  -  damaged.mid could not be played (the file is "
-                                                          "damaged or not a MIDI or WAV file)")),
+        QVERIFY2(window.message.startsWith(
+                     QStringLiteral("Wake up  -  damaged.mid could not be played (the file is "
+                                    "damaged or not a MIDI or WAV file)")),
                  qPrintable(window.message));
         QVERIFY(waitFor([&] { return dev.playing().isEmpty(); }, 20000));
         waitFor([&] { return false; }, 300);

@@ -156,7 +156,8 @@ void LocalInstance::serve()
             const QByteArray line = end < 0 ? QByteArray() : received->left(end + 1);
             QString path;
             if (line.startsWith(kOpen)) {
-                path = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kOpen.size()).chopped(1)));
+                path = QString::fromUtf8(
+                    QByteArray::fromPercentEncoding(line.mid(kOpen.size()).chopped(1)));
                 if (QFileInfo(path).isRelative() || path.contains(QChar(0)))
                     path.clear();
             }

@@ -1,8 +1,8 @@
 #pragma once
 // One running instance per user and display session. The first start listens
 // on a local socket named after the user and the display; a later start finds
-// it, asks it to show its window (or to open a calendar file) and ends. A socket left by a run that crashed
-// answers nobody and is replaced, so it never blocks the next start.
+// it, asks it to show its window (or to open a calendar file) and ends. A socket left by a run that
+// crashed answers nobody and is replaced, so it never blocks the next start.
 
 #include <QObject>
 #include <QString>

@@ -39,7 +39,7 @@ QString findSoundfont()
     return QString();
 }
 
-void quietLog(int, const char *, void *) {}
+void quietLog(int, const char *, void *) { }
 
 } // namespace
 
@@ -53,7 +53,10 @@ struct MidiEngine::Impl {
 
 class MidiStream final : public IPcmSource {
 public:
-    MidiStream(MidiEngine::Impl &e, fluid_player_t *p) : mEngine(e), mPlayer(p), mGeneration(e.generation) {}
+    MidiStream(MidiEngine::Impl &e, fluid_player_t *p)
+        : mEngine(e), mPlayer(p), mGeneration(e.generation)
+    {
+    }
     ~MidiStream() override
     {
         const FluidSynthApi &fs = *mEngine.fs;
@@ -221,8 +224,8 @@ bool IsWholeMidiFile(const QString &path)
         return false;
     const QByteArray b = f.readAll();
     auto be32 = [&b](qsizetype at) {
-        return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
-            | quint32(quint8(b[at + 3]));
+        return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16)
+            | (quint32(quint8(b[at + 2])) << 8) | quint32(quint8(b[at + 3]));
     };
     if (b.size() < 14 || !b.startsWith("MThd"))
         return false;
@@ -254,7 +257,9 @@ namespace {
 
 class SndFileStream final : public IPcmSource {
 public:
-    SndFileStream(const SndFileApi &sf, SNDFILE *f, const SF_INFO &info) : mSf(sf), mFile(f), mInfo(info) {}
+    SndFileStream(const SndFileApi &sf, SNDFILE *f, const SF_INFO &info) : mSf(sf), mFile(f), mInfo(info)
+    {
+    }
     ~SndFileStream() override { mSf.close(mFile); }
     int sampleRate() const override { return mInfo.samplerate; }
     int channels() const override { return std::min(mInfo.channels, 2); }

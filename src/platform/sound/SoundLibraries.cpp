@@ -71,8 +71,8 @@ bool resolveOne(QLibrary &lib, Fn &target, const char *name)
 
 // Inside a resolver: looks up `name` into the table's `member`, or answers the
 // name that is missing.
-#define BRIMWELL_RESOLVE(member, name)                                                                       \
-    if (!resolveOne(lib, a.member, name))                                                                    \
+#define BRIMWELL_RESOLVE(member, name)                                                                  \
+    if (!resolveOne(lib, a.member, name))                                                               \
         return name;
 
 const FluidSynthApi *FluidSynth()

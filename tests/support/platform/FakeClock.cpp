@@ -12,8 +12,8 @@ struct FakeClock::Entry {
     bool singleShot = false;
     int interval = 0;
     std::int64_t due = 0;
-    std::uint64_t seq = 0; // start order, so equal due times fire first-started first
-    std::uint64_t start = 0; // which start this is: a restart is a new timer to Qt
+    std::uint64_t seq = 0;              // start order, so equal due times fire first-started first
+    std::uint64_t start = 0;            // which start this is: a restart is a new timer to Qt
     std::vector<std::uint64_t> running; // starts whose callback has not returned yet
     std::function<void()> cb;
 

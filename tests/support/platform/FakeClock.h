@@ -51,7 +51,7 @@ public:
 
 private:
     friend class FakeRawTimer;
-    QDateTime mWallBase;         // wall time at mMonoBase
+    QDateTime mWallBase;           // wall time at mMonoBase
     std::int64_t mWallBaseEpochMs; // the same as milliseconds since 1970 UTC
     std::int64_t mMonoBase;
     std::int64_t mMono;

@@ -11,8 +11,8 @@ QString MemorySettingsStore::getSetting(const QString &appName, const QString &s
     return it == mValues.end() ? defaultValue : it->second;
 }
 
-void MemorySettingsStore::saveSetting(const QString &appName, const QString &section,
-                                      const QString &key, const QString &value)
+void MemorySettingsStore::saveSetting(const QString &appName, const QString &section, const QString &key,
+                                      const QString &value)
 {
     ++writes;
     if (failWrites) {
@@ -83,7 +83,8 @@ FileError FakeFileService::read(const QString &path, qint64 maxBytes, QByteArray
     return readFileBounded(path, maxBytes, out);
 }
 
-FileError FakeFileService::writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature)
+FileError FakeFileService::writeStart(const QString &path, const QByteArray &bytes,
+                                      QByteArrayView leftoverSignature)
 {
     ++writes;
     return writeFileStart(path, bytes, leftoverSignature);
@@ -114,8 +115,7 @@ int RecordingSoundDevice::sendCommand(const QString &command)
         return SoundBadCommand;
     case SoundCommand::Open:
         return SoundOk;
-    case SoundCommand::Play:
-    {
+    case SoundCommand::Play: {
         prepare();
         int answer = playAnswer;
         if (const auto it = fileAnswers.find(c.device); answer == SoundOk && it != fileAnswers.end())
@@ -185,10 +185,11 @@ RegionalFormat FakeRegional::german()
     RegionalFormat f = uk();
     f.shortDatePattern = QStringLiteral("dd.MM.yyyy");
     f.dateSeparator = QStringLiteral(".");
-    f.monthNames = {QStringLiteral("Januar"), QStringLiteral("Februar"), QString::fromUtf8("M\u00e4rz"),
-                    QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
-                    QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
-                    QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    f.monthNames
+        = {QStringLiteral("Januar"),  QStringLiteral("Februar"),  QString::fromUtf8("M\u00e4rz"),
+           QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
+           QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
+           QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
     f.monthAbbrevs = threeLetterForms(f.monthNames);
     f.decimalSign = QLatin1Char(',');
     setMonthWords(f);

@@ -77,7 +77,7 @@ public:
     int exitCode = -1;
     std::vector<QString> helpCalls;
     QWidget *helpOwner = nullptr; // the owner the help window was last asked for with
-    QString programDir; // the test's own folders
+    QString programDir;           // the test's own folders
     QString tempDir;
     QString userDataDir;
 };
@@ -86,9 +86,26 @@ class FakeNotifyIcon final : public INotifyIcon {
 public:
     using INotifyIcon::INotifyIcon;
     bool available() const override { return hasArea; }
-    bool add(const QIcon &, const QString &t) override { shown = true; tip = t; ++adds; return true; }
-    bool modify(const QIcon &, const QString &t) override { tip = t; ++modifies; return shown; }
-    bool remove() override { const bool was = shown; shown = false; ++removes; return was; }
+    bool add(const QIcon &, const QString &t) override
+    {
+        shown = true;
+        tip = t;
+        ++adds;
+        return true;
+    }
+    bool modify(const QIcon &, const QString &t) override
+    {
+        tip = t;
+        ++modifies;
+        return shown;
+    }
+    bool remove() override
+    {
+        const bool was = shown;
+        shown = false;
+        ++removes;
+        return was;
+    }
     bool isShown() const override { return shown; }
     void send(int message) { emit mouseMessage(message, QPoint(10, 10)); }
 
@@ -123,7 +140,8 @@ public:
 class FakeFileService final : public IFileService {
 public:
     FileError read(const QString &path, qint64 maxBytes, QByteArray &out) override;
-    FileError writeStart(const QString &path, const QByteArray &bytes, QByteArrayView leftoverSignature) override;
+    FileError writeStart(const QString &path, const QByteArray &bytes,
+                         QByteArrayView leftoverSignature) override;
     int removeLeftovers(const QString &path, QByteArrayView signature) override;
     void watch(const QString &path) override { watched = path; }
 
@@ -131,7 +149,10 @@ public:
     // sends fileChanged when it is the watched file.
     bool changeFromOutside(const QString &path, const QByteArray &bytes);
     // A read of the path fails with this error.
-    static FileError unreadable() { return FileError{FileError::PermissionDenied, 13, QStringLiteral("Permission denied")}; }
+    static FileError unreadable()
+    {
+        return FileError{FileError::PermissionDenied, 13, QStringLiteral("Permission denied")};
+    }
 
     std::map<QString, FileError> failReads;
     QString watched;
@@ -151,7 +172,7 @@ public:
     std::optional<std::int32_t> chooseColor(QWidget *owner, std::int32_t initial,
                                             CustomColors &custom) override;
 
-    std::vector<std::optional<std::int32_t>> answers; // taken from the front
+    std::vector<std::optional<std::int32_t>> answers;       // taken from the front
     std::vector<std::pair<int, std::int32_t>> defineCustom; // (index, colour) set at each opening
     std::vector<Opened> opened;
 };
@@ -166,10 +187,11 @@ public:
         QStringList captions; // the buttons' own captions, when the box was given any
     };
     int show(const QString &prompt, int style, const QString &title) override;
-    int showChoice(const QString &prompt, int style, const QString &title, const QStringList &captions) override;
+    int showChoice(const QString &prompt, int style, const QString &title,
+                   const QStringList &captions) override;
 
     std::vector<Shown> shown;
-    std::vector<int> answers;       // taken from the front, one per box
+    std::vector<int> answers; // taken from the front, one per box
     int defaultAnswer = vbOK;
     std::function<void(const Shown &)> onShow; // runs while the box is "open"
 };
@@ -186,7 +208,7 @@ public:
     bool isSounding() const override { return !playing.isEmpty(); }
 
     std::vector<QString> commands;
-    QString playing; // device name of the chime sounding, empty when none
+    QString playing;          // device name of the chime sounding, empty when none
     int playAnswer = SoundOk; // what every Play answers; other than SoundOk, nothing sounds
     // What a Play of one file answers (a damaged file, a MIDI file without a
     // soundfont), as the real device finds out before it looks for an output.
@@ -200,7 +222,7 @@ public:
 // Fixed settings for tests; `format` may be changed between calls.
 class FakeRegional final : public IRegionalSettings {
 public:
-    explicit FakeRegional(RegionalFormat f) : format(std::move(f)) {}
+    explicit FakeRegional(RegionalFormat f) : format(std::move(f)) { }
     RegionalFormat current() const override { return format; }
 
     // United States: M/d/yyyy, "/", 12-hour "h:mm:ss AP", English month names.
