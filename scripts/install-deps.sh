@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
   libfluidsynth-dev fluid-soundfont-gm libsndfile1-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
   xvfb xauth icewm x11-apps x11-utils xdotool
   pulseaudio pulseaudio-utils
