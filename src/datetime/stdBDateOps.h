@@ -19,7 +19,7 @@ extern bool gbHighYrMsgShown; // "Invalid year.  Highest legal year is 9997." is
 extern const QString kLowYear;  // "Lowest legal year is 100."
 extern const QString kHighYear; // "Invalid year.  Highest legal year is 9997."
 
-// ---- Hooks filled in by later windows ----
+// ---- Hooks set by the windows ----
 // True when goActiveForm is the main window (set by the main window).
 extern std::function<bool()> gfnActiveFormIsMain;
 // Stops the Set Date window's spinners spnYr, spnMo, spnDay, in that order, each
