@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Services.h"
+#include "Twips.h"
 #include "stdBGenlCommon.h"
 
 #include <QWidget>
@@ -11,17 +12,14 @@ QPoint fPlaceOverCaller(const QWidget *caller, const QWidget *form)
 {
     if (!form)
         return QPoint();
-    const int tx = std::max(1, fTwipsPerPixelX());
-    const int ty = std::max(1, fTwipsPerPixelY());
-    auto *d = platform::services().desktop;
     QRect wa;
-    const bool haveArea = d && d->workAreaPixels(wa);
-    const int areaW = haveArea ? wa.width() * tx : 0;
-    const int areaH = haveArea ? wa.height() * ty : 0;
-    const QRect cg = caller ? caller->frameGeometry() : QRect();
-    const QRect sg = form->frameGeometry();
-    const int cl = cg.x() * tx, ct = cg.y() * ty, cw = cg.width() * tx, ch = cg.height() * ty;
-    const int sw = sg.width() * tx, sh = sg.height() * ty;
+    const bool haveArea = platform::services().desktop->workAreaPixels(wa);
+    const QRect area = haveArea ? fPixelsToTwips(wa) : QRect();
+    const int areaW = area.width(), areaH = area.height();
+    const QRect c = fPixelsToTwips(caller ? caller->frameGeometry() : QRect());
+    const QRect s = fPixelsToTwips(form->frameGeometry());
+    const int cl = c.x(), ct = c.y(), cw = c.width(), ch = c.height();
+    const int sw = s.width(), sh = s.height();
     int x = cl + cw / 2 - sw / 2;
     int y = ct + (ch - sh) / 2;
     if (x < 0)
@@ -32,5 +30,5 @@ QPoint fPlaceOverCaller(const QWidget *caller, const QWidget *form)
         y = 0;
     if (haveArea && y + sh > areaH)
         y = areaH - sh;
-    return QPoint(int(std::lround(double(x) / tx)), int(std::lround(double(y) / ty)));
+    return QPoint(fTwipsToPixelsX(x), fTwipsToPixelsY(y));
 }

@@ -64,11 +64,6 @@ std::optional<double> fParseNumber(const QString &text, QChar decimalSign)
     return v;
 }
 
-bool fIsNumeric(const QString &text)
-{
-    return fParseNumber(text).has_value();
-}
-
 double fRoundHalfEven(double v)
 {
     if (!std::isfinite(v))

@@ -12,7 +12,6 @@
 // when the text is not a number. The decimal point is the full stop or
 // `decimalSign` (a user's decimal comma, for texts the user typed).
 std::optional<double> fParseNumber(const QString &text, QChar decimalSign = QLatin1Char('.'));
-bool fIsNumeric(const QString &text);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double fRoundHalfEven(double v);

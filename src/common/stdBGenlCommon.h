@@ -41,7 +41,8 @@ void UnloadAllForms();
 // information object, ends the process. Re-entered once by the main window's
 // unload; the process is ended once.
 void ExitApp();
-// What ExitApp does for steps that belong to later windows.
+// Releases the system information object at shutdown (set by the System
+// Information window).
 extern std::function<void()> gfnReleaseSystemInfo;
 
 // ---- Error reporting and message boxes ----

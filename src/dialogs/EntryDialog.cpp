@@ -1,6 +1,7 @@
 #include "EntryDialog.h"
 
 #include "common/Guard.h"
+#include "common/Twips.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "platform/Services.h"
@@ -40,10 +41,7 @@ EntryDialog::~EntryDialog()
 
 QRect EntryDialog::twipsRect(int left, int top, int width, int height)
 {
-    const double tx = std::max(1, fTwipsPerPixelX());
-    const double ty = std::max(1, fTwipsPerPixelY());
-    const auto px = [](int twips, double tpp) { return int(std::lround(twips / tpp)); };
-    return QRect(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
+    return fTwipsToPixels(left, top, width, height);
 }
 
 int EntryDialog::widthTwips() const

@@ -178,10 +178,8 @@ void stdFSetDate::MakeDate(std::int32_t M)
         // Between passes: wait, handling events and using no processor time,
         // until one of the boxes changes (or the window goes away).
         if (!firstPass) {
-            auto *waiter = platform::services().waiter;
-            const bool changed = waiter && waiter->waitUntil([&] {
-                return !self || self->mlBoxChanges != seen || !self->isVisible();
-            });
+            const bool changed = platform::services().waiter->waitUntil(
+                [&] { return !self || self->mlBoxChanges != seen || !self->isVisible(); });
             if (!self)
                 return;
             if (!changed || !isVisible()) {

@@ -3,6 +3,7 @@
 #include "stdFEventEditor.h"
 
 #include "common/Guard.h"
+#include "common/Twips.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
@@ -15,11 +16,6 @@
 namespace {
 
 const char *const kTwipsProperty = "twipsGeometry";
-
-int toPixels(int twips, int twipsPerPixel)
-{
-    return int(std::lround(double(twips) / std::max(1, twipsPerPixel)));
-}
 
 void copyKind(const QLabel *from, QLabel *to)
 {
@@ -69,28 +65,12 @@ W *cloneOf(W *from, int index)
 
 } // namespace
 
-int TwipsToPixelsX(int twips)
-{
-    return toPixels(twips, fTwipsPerPixelX());
-}
-
-int TwipsToPixelsY(int twips)
-{
-    return toPixels(twips, fTwipsPerPixelY());
-}
-
-QRect TwipsToPixels(const QRect &twips)
-{
-    return QRect(TwipsToPixelsX(twips.x()), TwipsToPixelsY(twips.y()), TwipsToPixelsX(twips.width()),
-                 TwipsToPixelsY(twips.height()));
-}
-
 void SetTwipsGeometry(QWidget *w, const QRect &twips)
 {
     if (!w)
         return;
     w->setProperty(kTwipsProperty, twips);
-    w->setGeometry(TwipsToPixels(twips));
+    w->setGeometry(fTwipsToPixels(twips));
 }
 
 QRect TwipsGeometry(const QWidget *w)
@@ -100,9 +80,7 @@ QRect TwipsGeometry(const QWidget *w)
     const QVariant v = w->property(kTwipsProperty);
     if (v.isValid())
         return v.toRect();
-    const QRect g = w->geometry();
-    const int tx = std::max(1, fTwipsPerPixelX()), ty = std::max(1, fTwipsPerPixelY());
-    return QRect(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
+    return fPixelsToTwips(w->geometry());
 }
 
 void SetTwipsTop(QWidget *w, int top)

@@ -7,15 +7,12 @@
 // place in twips, so the grid's geometry is exact whatever the screen's dots
 // per inch; on the screen a control sits at px = twips * dpi / 1440.
 
+#include "common/Twips.h"
+
 #include <QRect>
 
 class QWidget;
 class stdFEventEditor;
-
-// Twips <-> pixels on the screen the program runs on.
-QRect TwipsToPixels(const QRect &twips);
-int TwipsToPixelsX(int twips);
-int TwipsToPixelsY(int twips);
 
 // Places a control at a rectangle in twips and remembers it.
 void SetTwipsGeometry(QWidget *w, const QRect &twips);

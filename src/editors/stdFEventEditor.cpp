@@ -155,7 +155,7 @@ void stdFEventEditor::buildDesign()
     f.setPointSizeF(8.25);
     setFont(f);
     // The designed size is the client area; the window manager adds its frame.
-    setFixedSize(TwipsToPixels(QRect(0, 0, 9495, 5925)).size());
+    setFixedSize(fTwipsToPixels(0, 0, 9495, 5925).size());
 
     frmChimes = new QGroupBox(QStringLiteral("Chimes"), this);
     frmChimes->setObjectName(QStringLiteral("frmChimes"));
@@ -417,10 +417,8 @@ void stdFEventEditor::selectChimeOption(int k)
 void stdFEventEditor::SelectStoredChimeOption()
 {
     Step(Where("Form_Activate").constData(), [this] {
-        auto *store = platform::services().settings;
-        const QString k = store
-            ? store->getSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QStringLiteral("0"))
-            : QStringLiteral("0");
+        const QString k = platform::services().settings->getSetting(
+            gsAppTitle, kChimeSection, QStringLiteral("1"), QStringLiteral("0"));
         selectChimeOption(CLng(k));
     });
 }
@@ -459,9 +457,7 @@ void stdFEventEditor::tbxTime_Click(int n)
 
 QRect stdFEventEditor::FormTwips() const
 {
-    const QRect g = frameGeometry();
-    const int tx = std::max(1, fTwipsPerPixelX()), ty = std::max(1, fTwipsPerPixelY());
-    return QRect(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
+    return fPixelsToTwips(frameGeometry());
 }
 
 std::optional<SerialDate> stdFEventEditor::PickInEntryWindow(EntryValueDialog *window,
@@ -559,10 +555,7 @@ void stdFEventEditor::tbxMsg_KeyPress(int n, int &keyAscii)
             lblWarning1->setVisible(false);
             return;
         }
-        Step(Where("tbxMsg_KeyPress").constData(), [] {
-            if (auto *d = platform::services().desktop)
-                d->beep();
-        });
+        Step(Where("tbxMsg_KeyPress").constData(), [] { platform::services().desktop->beep(); });
         keyAscii = 0;
         lblWarning1->setVisible(true);
         return;
@@ -588,8 +581,8 @@ void stdFEventEditor::FinishOK(stdFEventEditor *other)
     const QByteArray where = Where("cmdOK_Click");
     const int k = selectedChimeOption();
     Step(where.constData(), [&] {
-        if (auto *store = platform::services().settings)
-            store->saveSetting(gsAppTitle, kChimeSection, QStringLiteral("1"), QString::number(k));
+        platform::services().settings->saveSetting(gsAppTitle, kChimeSection, QStringLiteral("1"),
+                                                   QString::number(k));
     });
     Step(where.constData(), [&] {
         if (other)
@@ -700,7 +693,7 @@ void stdFEventEditor::paintEvent(QPaintEvent *event)
         if (!l.Visible)
             continue;
         p.setPen(QPen(palette().color(QPalette::WindowText), l.BorderWidth, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(TwipsToPixelsX(l.X1), TwipsToPixelsY(l.Y1), TwipsToPixelsX(l.X2),
-                   TwipsToPixelsY(l.Y2));
+        p.drawLine(fTwipsToPixelsX(l.X1), fTwipsToPixelsY(l.Y1), fTwipsToPixelsX(l.X2),
+                   fTwipsToPixelsY(l.Y2));
     }
 }

@@ -23,20 +23,6 @@ void CalendarDocument::setRow(int index, const EventRecord &row)
     touched();
 }
 
-void CalendarDocument::appendRow(const EventRecord &row)
-{
-    mEvents.push_back(row);
-    touched();
-}
-
-void CalendarDocument::removeRow(int index)
-{
-    if (index < 0 || index >= int(mEvents.size()))
-        raiseError(ErrorCode::Subscript);
-    mEvents.erase(mEvents.begin() + index);
-    touched();
-}
-
 void CalendarDocument::setCalChanged(bool changed)
 {
     if (changed == mChanged)

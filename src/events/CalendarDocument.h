@@ -38,8 +38,6 @@ public:
     int upperBound() const { return mEvents.empty() ? 0 : int(mEvents.size() - 1); }
     void setEvents(std::vector<EventRecord> rows);
     void setRow(int index, const EventRecord &row);
-    void appendRow(const EventRecord &row);
-    void removeRow(int index);
     // Counts every change of the rows, so a reader can tell "the same table"
     // from "a table changed or opened since" without keeping a copy.
     std::uint64_t tableVersion() const { return mVersion; }

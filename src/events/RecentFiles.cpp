@@ -18,10 +18,7 @@ const QString kNumber = QStringLiteral("Number");
 
 platform::ISettingsStore &store()
 {
-    auto *s = platform::services().settings;
-    if (!s)
-        raiseError(ErrorCode::ObjectNotSet);
-    return *s;
+    return *platform::services().settings;
 }
 
 QString appName()

@@ -32,7 +32,7 @@ private:
 void InstallEntryWindows(stdFAlarm &main)
 {
     auto *countdown = new MainCountdownTime(main);
-    laterWindows().setCountdown = [&main, countdown]() -> QWidget * {
+    main.commandWindows().setCountdown = [&main, countdown]() -> QWidget * {
         if (QWidget *loaded = fLoadedForm(QStringLiteral("stdFSetCtDn")))
             return loaded;
         return new stdFSetCtDn(*countdown, FormRefs{goCallerForm, goActiveForm}, &main);

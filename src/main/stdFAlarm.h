@@ -40,15 +40,14 @@ extern QPointer<QWidget> goActiveForm;
 extern QPointer<QWidget> goCallerForm;
 extern QPointer<QWidget> goFormToShow;
 
-// Windows built in their own folders and registered here at start-up; a command
-// whose window is not registered does nothing. Each returns the (loaded, hidden)
-// window to show.
-struct LaterWindows {
+// The windows the main window's commands open, built in their own folders and
+// installed at start-up; a command whose window is not installed does nothing.
+// Each returns the (loaded, hidden) window to show.
+struct CommandWindows {
     std::function<QWidget *()> alarmEditor;       // stdFSetAlarms
     std::function<QWidget *()> appointmentEditor; // stdFSetAppts
     std::function<QWidget *()> setCountdown;      // stdFSetCtDn
 };
-LaterWindows &laterWindows();
 
 // How a window is shown modally; tests replace it to record the call.
 std::function<void(QWidget *)> &modalShower();
@@ -74,6 +73,8 @@ public:
     void Form_Terminate();
     // Deferred modal show of `form` centred on `caller`.
     void ShowOtherForm(QWidget *caller, QWidget *form);
+    // The windows the toolbar's commands open.
+    CommandWindows &commandWindows() { return mCommandWindows; }
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();
     // How the next Form_Load starts: minimised to the notification area
@@ -196,6 +197,7 @@ public:
     // The appointment editor, loaded hidden when it is not loaded yet.
     IAppointmentDates *appointmentEditor();
     QPointer<EventEditors> mEditors;
+    CommandWindows mCommandWindows;
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -229,5 +231,4 @@ private:
     QPoint mStartPlace;           // where start-up put the client area
     bool mbCentredFramed = false; // centred with the frame known
     bool mbUnloading = false;
-    int mnTwipsX = 15, mnTwipsY = 15;
 };

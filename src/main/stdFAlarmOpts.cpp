@@ -1,6 +1,7 @@
 #include "stdFAlarmOpts.h"
 
 #include "common/Guard.h"
+#include "common/Twips.h"
 #include "common/stdBGenlCommon.h"
 #include "lcd/PictureBox.h"
 #include "lcd/stdCLCD.h"
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kDisplayCount = 4;
-
-// Places are designed in twips; the window works in pixels.
-QRect twipsRect(int left, int top, int width, int height)
-{
-    const int tx = std::max(1, fTwipsPerPixelX());
-    const int ty = std::max(1, fTwipsPerPixelY());
-    return QRect(left / tx, top / ty, width / tx, height / ty);
-}
 
 void saveOption(const QString &section, const QString &value)
 {
@@ -51,35 +44,35 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         setWindowModality(Qt::WindowModal);
         // 2985 x 1920 twips for the controls; the window manager adds its frame
         // outside, so nothing (the OK button least of all) is cut off.
-        setFixedSize(twipsRect(0, 0, 2985, 1920).size());
+        setFixedSize(fTwipsToPixels(0, 0, 2985, 1920).size());
 
         frmLCD = new QGroupBox(QStringLiteral("LCD"), this);
         frmLCD->setObjectName(QStringLiteral("frmLCD"));
-        frmLCD->setGeometry(twipsRect(225, 90, 2532, 684));
+        frmLCD->setGeometry(fTwipsToPixels(225, 90, 2532, 684));
 
         cmdForecolor = new QPushButton(QStringLiteral("Forecolor"), frmLCD);
         cmdForecolor->setObjectName(QStringLiteral("cmdForecolor"));
         cmdForecolor->setToolTip(QStringLiteral("Select LCD forecolor"));
         cmdForecolor->setAutoDefault(false);
-        cmdForecolor->setGeometry(twipsRect(228, 252, 1044, 360));
+        cmdForecolor->setGeometry(fTwipsToPixels(228, 252, 1044, 360));
 
         cmdBackcolor = new QPushButton(QStringLiteral("Backcolor"), frmLCD);
         cmdBackcolor->setObjectName(QStringLiteral("cmdBackcolor"));
         cmdBackcolor->setToolTip(QStringLiteral("Select LCD backcolor"));
         cmdBackcolor->setAutoDefault(false);
-        cmdBackcolor->setGeometry(twipsRect(1308, 252, 1044, 360));
+        cmdBackcolor->setGeometry(fTwipsToPixels(1308, 252, 1044, 360));
 
         ckbxPopups = new QCheckBox(QStringLiteral("Pop Up Messages"), this);
         ckbxPopups->setObjectName(QStringLiteral("ckbxPopups"));
         // Shows the option as it stands, also when the window is built again
         // after its close box unloaded it.
         ckbxPopups->setChecked(timekeeping().gbPopUpMessages);
-        ckbxPopups->setGeometry(twipsRect(345, 945, 2112, 240));
+        ckbxPopups->setGeometry(fTwipsToPixels(345, 945, 2112, 240));
 
         cmdOK = new QPushButton(QStringLiteral("OK"), this);
         cmdOK->setObjectName(QStringLiteral("cmdOK"));
         cmdOK->setDefault(true);
-        cmdOK->setGeometry(twipsRect(1035, 1350, 945, 360));
+        cmdOK->setGeometry(fTwipsToPixels(1035, 1350, 945, 360));
 
         // A check box reports every change of its state, also one made by the
         // program (the main window ticks it at start-up while gbLoading is set).

@@ -79,9 +79,9 @@ void stdFAlarm::InitEditors()
     };
     mEditors = new EventEditors(std::move(host), this);
     QPointer<EventEditors> editors = mEditors;
-    laterWindows().alarmEditor
+    mCommandWindows.alarmEditor
         = [editors]() -> QWidget * { return editors ? editors->alarms() : nullptr; };
-    laterWindows().appointmentEditor
+    mCommandWindows.appointmentEditor
         = [editors]() -> QWidget * { return editors ? editors->appointments() : nullptr; };
 }
 

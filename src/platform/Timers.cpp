@@ -120,11 +120,6 @@ int WallSecondTimer::delayToNextSecond(std::int64_t epochMs, int offsetMs)
     return int(1000 - intoSecond) + offsetMs;
 }
 
-void WallSecondTimer::setOffset(int ms)
-{
-    mOffset = std::clamp(ms, 0, 999);
-}
-
 void WallSecondTimer::setEnabled(bool on)
 {
     mEnabled = on;

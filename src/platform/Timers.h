@@ -88,7 +88,6 @@ public:
     WallSecondTimer(ITimerSource &source, const IClock &clock, QObject *parent = nullptr);
     ~WallSecondTimer() override;
 
-    void setOffset(int ms);
     int offset() const { return mOffset; }
     void setEnabled(bool on);
     bool enabled() const { return mEnabled; }
@@ -106,7 +105,7 @@ private:
 
     std::unique_ptr<IRawTimer> mRaw;
     const IClock &mClock;
-    int mOffset = kDefaultOffsetMs;
+    const int mOffset = kDefaultOffsetMs;
     std::int64_t mLastSecond = 0; // wall second of the last event
     bool mFired = false;          // an event came since the timer was enabled
     bool mEnabled = false;

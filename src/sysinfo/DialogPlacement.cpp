@@ -8,22 +8,6 @@
 #include <QWidget>
 #include <cmath>
 
-int fTwipsToPixelsX(int twips)
-{
-    return int(std::lround(double(twips) / std::max(1, fTwipsPerPixelX())));
-}
-
-int fTwipsToPixelsY(int twips)
-{
-    return int(std::lround(double(twips) / std::max(1, fTwipsPerPixelY())));
-}
-
-QRect fTwipsToPixels(int left, int top, int width, int height)
-{
-    return QRect(fTwipsToPixelsX(left), fTwipsToPixelsY(top), fTwipsToPixelsX(width),
-                 fTwipsToPixelsY(height));
-}
-
 void PlaceOwnedWindow(QWidget *window)
 {
     if (!window)

@@ -159,8 +159,6 @@ QString stdCSystem::SystemDir() const
     QString dir;
     Step("StdCSystem.SystemDir", [&] {
         auto *store = platform::services().settings;
-        if (!store)
-            raiseError(ErrorCode::ObjectNotSet);
         dir = folderWithSeparator(
             fStripTerminator(store->folder(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)));
     });

@@ -1010,7 +1010,7 @@ private slots:
         iconWindow.installEventFilter(&iconWatch);
         iconWindow.show();
         w->installEventFilter(&mainWatch);
-        QWidget *editor = laterWindows().alarmEditor();
+        QWidget *editor = w->commandWindows().alarmEditor();
         QVERIFY(editor);
         bool iconBlocked = true, mainBlocked = false;
         QTimer::singleShot(0, editor, [&] {
