@@ -66,61 +66,6 @@ QLabel *borderedLabel(QWidget *parent, const char *name, const QString &text, co
 
 } // namespace
 
-// ---- The designed windows ----
-
-namespace {
-// The two windows side by side: each value is the alarm editor's, then the
-// appointment editor's.
-EditorDesign makeDesign(bool appointments)
-{
-    const auto pick = [appointments](auto alarm, auto appt) { return appointments ? appt : alarm; };
-    EditorDesign d{};
-    d.name = pick("stdFSetAlarms", "stdFSetAppts");
-    d.caption = pick("Set Alarms", "Set Appointments");
-    d.kind = pick("Alarm", "Appointment");
-    d.tooManyMessage = pick("Too many alarms", "Too many appointments");
-    d.optionTop = pick(250, 255);
-    d.optionLeft = {165, 600, 1056, 1512, 2040};
-    d.optionWidth = {432, 432, 456, 456, pick(825, 855)};
-    d.defineChime = QRect(165, pick(250, 255), pick(1410, 1275), 195);
-    d.testPlay = QRect(165, 510, 1080, 195);
-    d.stopButton = QRect(1500, 345, 1365, pick(360, 375));
-    d.defineChimeTip = pick("Define chime for an alarm when you click in the chime column below",
-                            "Define chime for an appointment when you click in the chime column below");
-    d.testPlayTip = pick("Test play alarm chime when you click on it in the chime column below",
-                         "Test play appointment chime when you click on it in the chime column below");
-    d.warning = pick(QPoint(6210, 930), QPoint(6315, 915));
-    d.headings = {{"lblRow", " #", pick(45, 60), pick(240, 255)},
-                  {"lblTime", "    Time", pick(270, 1230), 780},
-                  {"lblOn", "On", pick(1035, 1995), 270},
-                  {"lblChime", pick("   Chime", "  Chime"), pick(1275, 2250), pick(2880, 2865)},
-                  {pick("lblMsg", "lblMsgCol"), "Message", pick(4140, 5085), pick(5325, 4365)}};
-    if (appointments)
-        d.headings.insert(d.headings.begin() + 1, {"lblDate", "      Date", 300, 945});
-    d.num = QRect(pick(45, 60), 1470, pick(240, 255), 360);
-    d.time = QRect(pick(270, 1230), 1470, 780, 360);
-    d.check = QRect(pick(1065, 2025), 1530, 210, 240);
-    d.chime = QRect(pick(1290, 2250), 1470, 2865, 360);
-    d.msg = QRect(pick(4140, 5085), 1470, pick(5325, 4365), 360);
-    d.line = pick(QLine(1350, 1815, 930, 1815), QLine(2325, 1815, 1905, 1815));
-    d.timeTip = pick("Alarm time", "Appointment time");
-    d.chimeTip = pick("Click to define or play chime", "");
-    d.msgTip = pick("", "Enter message"); // the alarm editor has it as the box's tag
-    d.msgTag = pick("Enter message", "");
-    d.okText = pick("OK", "&OK");
-    d.okTip = pick("Accept Alarm settings", "Accept appointments");
-    d.cancelText = pick("Cancel", "&Cancel");
-    return d;
-}
-} // namespace
-
-const EditorDesign &EditorDesignOf(bool appointments)
-{
-    static const EditorDesign alarms = makeDesign(false);
-    static const EditorDesign appts = makeDesign(true);
-    return appointments ? appts : alarms;
-}
-
 // ---- The window ----
 
 stdFEventEditor::stdFEventEditor(const EditorDesign &design, EventEditors &owner, QWidget *parent)
@@ -460,10 +405,17 @@ QRect stdFEventEditor::FormTwips() const
     return fPixelsToTwips(frameGeometry());
 }
 
+bool stdFEventEditor::BackFromEntryWindow() const
+{
+    const QPointer<QWidget> *caller = mOwner.host().goCallerForm;
+    return caller && *caller && mEntryWindow && caller->data() == mEntryWindow.data();
+}
+
 std::optional<SerialDate> stdFEventEditor::PickInEntryWindow(EntryValueDialog *window,
                                                              const QPoint &topLeft, const QString &text)
 {
     window->move(topLeft);
+    mEntryWindow = window;
     return window->Pick(text, mOwner.host().showModal);
 }
 

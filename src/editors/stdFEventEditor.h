@@ -52,9 +52,6 @@ struct EditorDesign {
     const char *okText, *okTip, *cancelText;
 };
 
-// The designed alarm editor, or appointment editor.
-const EditorDesign &EditorDesignOf(bool appointments);
-
 class stdFEventEditor : public QDialog, public IChimeEditorWindow {
     Q_OBJECT
 public:
@@ -128,6 +125,9 @@ protected:
     void FillRowCommon(int n, const EventRecord &e);
     // Opens an entry window modally at topLeft (pixels) on `text`; the value
     // chosen, none when it was hidden without one.
+    // Whether the window that asked last (goCallerForm) is the Set Time or Set
+    // Date window this editor opened last: the editor is back from it.
+    bool BackFromEntryWindow() const;
     std::optional<SerialDate> PickInEntryWindow(EntryValueDialog *window, const QPoint &topLeft,
                                                 const QString &text);
     // Selects the chime option stored in the "optChime" setting.
@@ -160,6 +160,8 @@ protected:
     EventEditors &mOwner;
     QLabel *mMsgHeading = nullptr;
     std::int32_t mlEditRow = 0;
+    // The Set Time or Set Date window opened last over this editor.
+    QPointer<QWidget> mEntryWindow;
 
 private:
     void buildDesign();

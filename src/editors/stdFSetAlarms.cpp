@@ -17,17 +17,57 @@
 
 namespace {
 const QString kAlarm = QStringLiteral("Alarm");
-const QString kCallerSetTime = QStringLiteral("stdFSetTime");
 
 // A time box's text reads as a time of day.
 bool fIsTimeText(const QString &text)
 {
     return fIsDateText(fTodayText() + QLatin1Char(' ') + text);
 }
+
+// The designed window.
+const EditorDesign &alarmEditorDesign()
+{
+    static const EditorDesign design = [] {
+        EditorDesign d{};
+        d.name = "stdFSetAlarms";
+        d.caption = "Set Alarms";
+        d.kind = "Alarm";
+        d.tooManyMessage = "Too many alarms";
+        d.optionTop = 250;
+        d.optionLeft = {165, 600, 1056, 1512, 2040};
+        d.optionWidth = {432, 432, 456, 456, 825};
+        d.defineChime = QRect(165, 250, 1410, 195);
+        d.testPlay = QRect(165, 510, 1080, 195);
+        d.stopButton = QRect(1500, 345, 1365, 360);
+        d.defineChimeTip = "Define chime for an alarm when you click in the chime column below";
+        d.testPlayTip = "Test play alarm chime when you click on it in the chime column below";
+        d.warning = QPoint(6210, 930);
+        d.headings = {{"lblRow", " #", 45, 240},
+                      {"lblTime", "    Time", 270, 780},
+                      {"lblOn", "On", 1035, 270},
+                      {"lblChime", "   Chime", 1275, 2880},
+                      {"lblMsg", "Message", 4140, 5325}};
+        d.num = QRect(45, 1470, 240, 360);
+        d.time = QRect(270, 1470, 780, 360);
+        d.check = QRect(1065, 1530, 210, 240);
+        d.chime = QRect(1290, 1470, 2865, 360);
+        d.msg = QRect(4140, 1470, 5325, 360);
+        d.line = QLine(1350, 1815, 930, 1815);
+        d.timeTip = "Alarm time";
+        d.chimeTip = "Click to define or play chime";
+        d.msgTip = ""; // the alarm editor has it as the box's tag instead
+        d.msgTag = "Enter message";
+        d.okText = "OK";
+        d.okTip = "Accept Alarm settings";
+        d.cancelText = "Cancel";
+        return d;
+    }();
+    return design;
+}
 } // namespace
 
 stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent)
-    : stdFEventEditor(EditorDesignOf(false), owner, parent)
+    : stdFEventEditor(alarmEditorDesign(), owner, parent)
 {
     lblMsg = mMsgHeading;
     Form_Load();
@@ -43,8 +83,7 @@ void stdFSetAlarms::Form_Activate()
 {
     const QByteArray where = Where("Form_Activate");
     // Back from the Set Time window: the rows keep what the user has edited.
-    if (auto *caller = mOwner.host().goCallerForm;
-        caller && *caller && (*caller)->objectName() == kCallerSetTime)
+    if (BackFromEntryWindow())
         return;
     SelectStoredChimeOption();
     const int a = WalkEvents([&](int n, const EventRecord &e) {

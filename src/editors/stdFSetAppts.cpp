@@ -22,10 +22,49 @@
 
 namespace {
 const QString kAppointment = QStringLiteral("Appointment");
+
+// The designed window.
+const EditorDesign &appointmentEditorDesign()
+{
+    static const EditorDesign design = [] {
+        EditorDesign d{};
+        d.name = "stdFSetAppts";
+        d.caption = "Set Appointments";
+        d.kind = "Appointment";
+        d.tooManyMessage = "Too many appointments";
+        d.optionTop = 255;
+        d.optionLeft = {165, 600, 1056, 1512, 2040};
+        d.optionWidth = {432, 432, 456, 456, 855};
+        d.defineChime = QRect(165, 255, 1275, 195);
+        d.testPlay = QRect(165, 510, 1080, 195);
+        d.stopButton = QRect(1500, 345, 1365, 375);
+        d.defineChimeTip = "Define chime for an appointment when you click in the chime column below";
+        d.testPlayTip = "Test play appointment chime when you click on it in the chime column below";
+        d.warning = QPoint(6315, 915);
+        d.headings = {{"lblRow", " #", 60, 255},           {"lblDate", "      Date", 300, 945},
+                      {"lblTime", "    Time", 1230, 780},  {"lblOn", "On", 1995, 270},
+                      {"lblChime", "  Chime", 2250, 2865}, {"lblMsgCol", "Message", 5085, 4365}};
+        d.num = QRect(60, 1470, 255, 360);
+        d.time = QRect(1230, 1470, 780, 360);
+        d.check = QRect(2025, 1530, 210, 240);
+        d.chime = QRect(2250, 1470, 2865, 360);
+        d.msg = QRect(5085, 1470, 4365, 360);
+        d.line = QLine(2325, 1815, 1905, 1815);
+        d.timeTip = "Appointment time";
+        d.chimeTip = "";
+        d.msgTip = "Enter message";
+        d.msgTag = "";
+        d.okText = "&OK";
+        d.okTip = "Accept appointments";
+        d.cancelText = "&Cancel";
+        return d;
+    }();
+    return design;
+}
 } // namespace
 
 stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent)
-    : stdFEventEditor(EditorDesignOf(true), owner, parent)
+    : stdFEventEditor(appointmentEditorDesign(), owner, parent)
 {
     const char *where = "stdFSetAppts.Form_Load";
     lblMsgCol = mMsgHeading;
@@ -114,11 +153,8 @@ void stdFSetAppts::Form_Activate()
 {
     const QByteArray where = Where("Form_Activate");
     // Back from the Set Time or Set Date window: the rows keep their edits.
-    if (auto *caller = mOwner.host().goCallerForm; caller && *caller) {
-        const QString name = (*caller)->objectName();
-        if (name == QLatin1String("stdFSetTime") || name == QLatin1String("stdFSetDate"))
-            return;
-    }
+    if (BackFromEntryWindow())
+        return;
     SelectStoredChimeOption();
     const int a = WalkEvents([&](int n, const EventRecord &e) {
         Step(where.constData(), [&] { SetDateCaption(n, fDispDMY(SerialDate(e.DateTime))); });
