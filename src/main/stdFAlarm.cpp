@@ -395,6 +395,10 @@ void stdFAlarm::Form_Load()
                                                  "forgotten when the program ends."),
                             platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
             });
+        if (auto *s = platform::services().settings)
+            s->setProblemHandler([](const QString &problem) {
+                fMsgBoxSafe(problem, platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
+            });
     });
 
     // Stored settings that cannot be used are reset to their defaults and all
