@@ -9,6 +9,7 @@
 #include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "datetime/SerialDate.h"
+#include "events/CalendarRecovery.h"
 #include "events/RecentFiles.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
@@ -544,6 +545,8 @@ void stdFAlarm::OpenStartCalendar()
         // refreshes the recent-file menu.
         ActivateCalendarFiles();
     }
+    // Changes kept when the last run was ended without asking are offered back.
+    OfferRecovery(*this);
     // Reading names the calendar in the caption; minimised, it shows the time.
     if (mbMinimised)
         SetCaptionTime();
