@@ -190,7 +190,18 @@ void showSaveFailure(const QString &path, const platform::FileError &e)
                                QStringLiteral("the folder does not exist"));
     case K::NotAFile:
         return showSaveFailure(path, ErrorCode::PathFileAccess,
-                               QStringLiteral("that is a folder or a device, not a file"));
+                               QStringLiteral("that is ") + e.systemText
+                                   + QStringLiteral(", not a file"));
+    case K::IsFolder:
+        return showSaveFailure(path, ErrorCode::PathFileAccess,
+                               QStringLiteral("that is a folder, not a file"));
+    case K::UntrustedLink:
+        return showSaveFailure(
+            path, ErrorCode::PermissionDenied,
+            QStringLiteral("it is a link another user made in a shared folder, which is "
+                           "not followed"));
+    case K::Missing:
+        return showSaveFailure(path, ErrorCode::PathNotFound, QStringLiteral("the file does not exist"));
     case K::None:
     case K::Other:
         break;
@@ -274,6 +285,59 @@ bool saveTableTo(ICalendarWindow &window, const QString &path)
     Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
     doc().setCalChanged(false);
     return true;
+}
+
+// Why the calendar file at path could not be read, in plain words.
+QString unreadableText(const QString &path, const platform::FileError &e)
+{
+    using K = platform::FileError;
+    const QString file = QStringLiteral("The calendar file ") + path;
+    switch (e.kind) {
+    case K::IsFolder:
+        return file + QStringLiteral(" is a folder, not a calendar file; it was not opened.");
+    case K::NotAFile:
+        return file + QStringLiteral(" is ") + e.systemText
+            + QStringLiteral(", not a calendar file; it was not opened.");
+    case K::PermissionDenied:
+        return file
+            + QStringLiteral(" could not be read: you have no permission to read it or its folder.");
+    default:
+        break;
+    }
+    return file + QStringLiteral(" could not be read: ") + e.systemText.toLower() + QStringLiteral(".");
+}
+
+// How many events the temporary calendar holds on disk (0 when it cannot be read).
+int eventsInTemporaryCalendar(const QString &t)
+{
+    QByteArray bytes;
+    if (files().read(t, calcodec::kMaxCalendarBytes, bytes))
+        return 0;
+    const calcodec::ReadResult r = calcodec::fReadCalendar(bytes);
+    return r.rows.empty() ? 0 : int(r.rows.size()) - 1;
+}
+
+// A calendar to work on when the one asked for cannot be had: a new temporary
+// calendar, unless the temporary calendar holds events -- then the user says
+// whether to open it or to replace it with an empty one.
+void defaultCalendar(ICalendarWindow &window)
+{
+    const QString t = temporaryCalendarPath();
+    const int held = eventsInTemporaryCalendar(t);
+    if (held > 0
+        && fMsgBoxSafe(
+               QStringLiteral("The temporary calendar ") + t + QStringLiteral(" holds ")
+                   + (held == 1 ? QStringLiteral("1 event") : QStringLiteral("%1 events").arg(held))
+                   + QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Yes: open it.") + kCrLf
+                   + QStringLiteral("No: replace it with a new, empty calendar."),
+               platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question, kNoTitle)
+            != platform::vbNo) {
+        if (ReadEventFile(t, window)) {
+            MakeCurrentCalendar(window, t);
+            return;
+        }
+    }
+    NewCal(window);
 }
 
 } // namespace
@@ -507,7 +571,10 @@ void OpenRecentCal(ICalendarWindow &window, int index)
     if (path.isEmpty())
         return;
     const bool current = sameFile(path, doc().currentPath());
-    if (!fFileExists(path)) {
+    // Only a file that is not there is gone; a folder, a named pipe or a file
+    // that may not be read is named as such when it is opened.
+    QByteArray probe;
+    if (files().read(path, 0, probe).kind == platform::FileError::Missing) {
         // Gone since it was listed: the calendar in hand stays. The current
         // calendar keeps its place on the list, as Save writes it again.
         if (!current)
@@ -539,30 +606,32 @@ void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
         return;
     }
     // A listed file that cannot be read (or is far too large) leaves no table:
-    // start a new calendar, keeping the file listed below it.
+    // start with the default calendar, keeping the file listed below it.
     if (!ReadEventFile(listed, window) && doc().gtEvents().empty())
-        NewCal(window);
+        defaultCalendar(window);
 }
 
 bool ReadEventFile(const QString &path, ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.ReadEventFile";
-    if (!fFileExists(path)) {
-        fMsgBoxSafe(QStringLiteral("Cannot find the file, ") + path + QStringLiteral(".") + kCrLf
-                        + QStringLiteral("Creating a new default file... "),
-                    platform::MsgBoxStyle::Information, kNoTitle);
-        NewCal(window);
-        return true;
-    }
-
     // Read into memory in pieces, never mapped: a file cut short meanwhile only
-    // gives fewer bytes. Files larger than any calendar are refused unread.
+    // gives fewer bytes. Files larger than any calendar are refused unread, and
+    // anything but a regular file before a byte is read.
     QByteArray bytes;
-    platform::FileError e;
+    platform::FileError e{platform::FileError::Missing, 0, QString()};
     Step(here, [&] {
+        if (path.isEmpty())
+            return;
         files().removeLeftovers(path, calcodec::fHeaderSignature());
         e = files().read(path, calcodec::kMaxCalendarBytes, bytes);
     });
+    if (e.kind == platform::FileError::Missing) {
+        fMsgBoxSafe(QStringLiteral("Cannot find the file, ") + path + QStringLiteral(".") + kCrLf
+                        + QStringLiteral("Creating a new default file... "),
+                    platform::MsgBoxStyle::Information, kNoTitle);
+        defaultCalendar(window);
+        return true;
+    }
     const QString tooLarge = QStringLiteral("The calendar file ") + path
         + QStringLiteral(
               " is larger than any calendar this program reads (%1 MB or %2 events); it was not opened.")
@@ -573,9 +642,7 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         return false;
     }
     if (e) {
-        fMsgBoxSafe(QStringLiteral("The calendar file ") + path + QStringLiteral(" could not be read: ")
-                        + e.systemText.toLower() + QStringLiteral("."),
-                    platform::MsgBoxStyle::Exclamation, kNoTitle);
+        fMsgBoxSafe(unreadableText(path, e), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return false;
     }
 

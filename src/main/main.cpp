@@ -16,7 +16,9 @@
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
 #include "platform/instance/LocalInstance.h"
+#include "SessionEnd.h"
 #include "SingleInstance.h"
+#include "events/CalendarRecovery.h"
 #include "startup/CommandLine.h"
 #include "stdFAlarm.h"
 #include "sysinfo/SettingChange.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QSessionManager>
 #include <cstdio>
 #include <optional>
 
@@ -109,6 +112,17 @@ int main(int argc, char *argv[])
                                      [main = QPointer<stdFAlarm>(mainWindow)]() -> IAppointmentDates * {
                                          return main ? main->appointmentEditor() : nullptr;
                                      });
+    // The end of the session: the commit-data request asks as Exit does;
+    // SIGTERM and SIGHUP keep a changed calendar for the next start.
+    SessionEnd sessionEnd({[main = QPointer<stdFAlarm>(mainWindow)] {
+                               if (main)
+                                   main->AskToSaveCalendar();
+                           },
+                           [] { KeepChangesForRecovery(); },
+                           {}});
+    sessionEnd.catchTerminationSignals();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,
+                     qOverload<QSessionManager &>(&SessionEnd::commitData));
     mainWindow->Form_Load();
     QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
                      [] { BringMainWindowBack(); });

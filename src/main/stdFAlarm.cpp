@@ -11,6 +11,7 @@
 #include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"
 #include "datetime/SerialDate.h"
+#include "events/CalendarRecovery.h"
 #include "events/RecentFiles.h"
 #include "events/stdBAlarmOrCal.h"
 #include "platform/Clock.h"
@@ -126,6 +127,9 @@ void stdFAlarm::Form_Load()
                                              "forgotten when the program ends."),
                         platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
         });
+        platform::services().settings->setProblemHandler([](const QString &problem) {
+            fMsgBoxSafe(problem, platform::MsgBoxStyle::Exclamation, QStringLiteral("NoTitle"));
+        });
     });
 
     // Stored settings that cannot be used are reset to their defaults and all
@@ -222,6 +226,8 @@ void stdFAlarm::OpenStartCalendar()
         // refreshes the recent-file menu.
         ActivateCalendarFiles();
     }
+    // Changes kept when the last run was ended without asking are offered back.
+    OfferRecovery(*this);
     // Reading names the calendar in the caption; minimised, it shows the time.
     if (mbMinimised)
         SetCaptionTime();

@@ -18,6 +18,7 @@ FileError QtFileService::writeStart(const QString &path, const QByteArray &bytes
 
 int QtFileService::removeLeftovers(const QString &path, QByteArrayView signature)
 {
+    finishInterruptedSave(path);
     return removeSaveLeftovers(path, signature);
 }
 

@@ -20,7 +20,8 @@ class IFileService : public QObject {
 public:
     using QObject::QObject;
 
-    // As readFileBounded, writeFileStart and removeSaveLeftovers.
+    // As readFileBounded, writeFileStart, and finishInterruptedSave followed by
+    // removeSaveLeftovers (what a save cut off left behind, before a read).
     virtual FileError read(const QString &path, qint64 maxBytes, QByteArray &out) = 0;
     virtual FileError writeStart(const QString &path, const QByteArray &bytes,
                                  QByteArrayView leftoverSignature)

@@ -242,8 +242,17 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("words");
-        QTest::newRow("refused by the system") << "refused"
-                                               << "could not be read: permission denied.";
+        QTest::newRow("refused by the system")
+            << "refused"
+            << "could not be read: you have no permission to read it or its folder.";
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe") << "fifo"
+                                    << "is a named pipe (FIFO), not a calendar file; it was not opened.";
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "is a device, not a calendar file; it was not opened.";
+#endif
+        QTest::newRow("folder") << "folder"
+                                << "is a folder, not a calendar file; it was not opened.";
         QTest::newRow("10001 empty records") << "rows"
                                              << "is larger than any calendar";
         QTest::newRow("1 GB sparse file, system's files") << "sparse"
@@ -270,6 +279,14 @@ private slots:
         if (how == QLatin1String("refused")) {
             QVERIFY(writeBytes(bad, sampleBytes()));
             env.services.files.failReads[bad] = platform::FakeFileService::unreadable();
+#ifdef Q_OS_UNIX
+        } else if (how == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(bad).constData(), 0600) == 0);
+        } else if (how == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), bad));
+#endif
+        } else if (how == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(bad));
         } else {
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -617,8 +634,9 @@ private slots:
         QString file = path; // the file that must end up holding the table
         QVERIFY(writeBytes(path, calcodec::fEncodeCalendar(tableOf(9)).bytes));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
-        const QString leftover = path + QStringLiteral(".Xy3kQ9");
-        const QString notOurs = path + QStringLiteral(".backup");
+        const QString leftover = env.file(QStringLiteral(".brimwell-cal.cal.Xy3kQ9.tmp"));
+        // Named as a save of old left its temporary files: now the user's own.
+        const QString notOurs = path + QStringLiteral(".Xy3kQ9");
         const QString secondLink = env.file(QStringLiteral("link.cal"));
         bool asOrdinaryUser = false;
         if (how == QLatin1String("owner")) {
@@ -698,10 +716,8 @@ private slots:
         // No temporary file stays behind.
         const QStringList names = QFileInfo(file).absoluteDir().entryList(QDir::Files | QDir::Hidden);
         for (const QString &n : names)
-            QVERIFY2(
-                n == QFileInfo(notOurs).fileName()
-                    || !QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")).match(n).hasMatch(),
-                qPrintable(n));
+            QVERIFY2(!QRegularExpression(QStringLiteral("^\\.brimwell-.*\\.tmp$")).match(n).hasMatch(),
+                     qPrintable(n));
     }
 
     // A failed Save, Save As or save at shutdown is always shown, in plain words,

@@ -26,6 +26,10 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // Whether a window is blocked by a modal window (it gets no input meanwhile).
 struct BlockWatch : QObject {
     bool blocked = false;
@@ -650,6 +654,76 @@ private slots:
         QCOMPARE(w->recentFileCaption(2), a);
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
                  QStringLiteral("2"));
+    }
+
+    // A listed calendar that cannot be opened at start-up (gone, a named pipe,
+    // a folder) never lets a new default calendar overwrite the temporary
+    // calendar while it holds events: the user is asked, and Yes opens it.
+    void unopenableListedCalendarNeverWipesTheTemporaryCalendar_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("missing, open it") << "missing"
+                                          << "Cannot find the file, " << int(platform::vbYes);
+        QTest::newRow("missing, replace it") << "missing"
+                                             << "Cannot find the file, " << int(platform::vbNo);
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe") << "fifo"
+                                    << "is a named pipe (FIFO), not a calendar file"
+                                    << int(platform::vbYes);
+#endif
+        QTest::newRow("folder") << "folder"
+                                << "is a folder, not a calendar file" << int(platform::vbYes);
+    }
+    void unopenableListedCalendarNeverWipesTheTemporaryCalendar()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, said);
+        QFETCH(int, answer);
+        QString path;
+        QString temp;
+        std::vector<EventRecord> alarms;
+        for (int i = 1; i <= 3; ++i)
+            alarms.push_back(EventRecord{QStringLiteral("Alarm"), (8.0 + i) / 24,
+                                         QStringLiteral("alarm %1").arg(i), -1, QString()});
+        start([&](TestServices &e) {
+            calendarDocument().reset(); // a new run: no calendar yet
+            path = e.appDir.filePath(QStringLiteral("listed.cal"));
+            temp = e.appDir.filePath(kTempCalendarName);
+#ifdef Q_OS_UNIX
+            if (listed == QLatin1String("fifo"))
+                QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#endif
+            if (listed == QLatin1String("folder"))
+                QVERIFY(QDir().mkdir(path));
+            writeCalendar(temp, alarms);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("2"));
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), path);
+            e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), temp);
+            e.msgbox.answers = {platform::vbOK, answer};
+        });
+        QStringList prompts;
+        for (const auto &b : env->msgbox.shown)
+            prompts << b.prompt;
+        QVERIFY2(prompts.size() == 2, qPrintable(prompts.join(QStringLiteral("\n--\n"))));
+        QVERIFY2(prompts[0].contains(said) && prompts[0].contains(path), qPrintable(prompts[0]));
+        QVERIFY2(prompts[1].startsWith(QStringLiteral("The temporary calendar ") + temp
+                                       + QStringLiteral(" holds 3 events.")),
+                 qPrintable(prompts[1]));
+        QCOMPARE(calendarDocument().currentPath(), temp);
+        QFile f(temp);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const calcodec::ReadResult onDisk = calcodec::fReadCalendar(f.readAll());
+        if (answer == platform::vbYes) {
+            QCOMPARE(onDisk.rows.size(), size_t(4));
+            QCOMPARE(fEventUpperBound(), 3);
+            QCOMPARE(calendarDocument().gtEvents().at(3).Message, QStringLiteral("alarm 3"));
+        } else {
+            QCOMPARE(onDisk.rows.size(), size_t(1));
+            QCOMPARE(fEventUpperBound(), 0);
+        }
+        QVERIFY(!calendarDocument().gbCalChanged());
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the

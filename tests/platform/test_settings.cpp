@@ -8,9 +8,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace platform;
@@ -32,8 +34,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Brimwell"));
         QVERIFY(QDir().mkpath(folder));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        QtSettingsStore store;
+        QtSettingsStore store(dir.path());
         QStringList reasons;
         store.setWriteFailureHandler([&](const QString &why) { reasons << why; });
         const QString app = QStringLiteral("Tollbrook 2000 %1").arg(readOnly);
@@ -52,13 +53,155 @@ private slots:
             QVERIFY(!QFile::exists(folder + QLatin1Char('/') + app + QStringLiteral(".conf")));
         } else {
             QVERIFY(reasons.isEmpty());
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-            QtSettingsStore again;
+            QtSettingsStore again(dir.path());
             QCOMPARE(again.getSetting(app, QStringLiteral("BackColor"), QStringLiteral("1"), QString()),
                      QStringLiteral("255"));
         }
 #ifdef Q_OS_UNIX
         ::chmod(QFile::encodeName(folder).constData(), 0755);
+#endif
+    }
+    // A settings file that is not what it should be: the start goes on at once
+    // with what could be read, the user is told once in plain words, a copy of
+    // a damaged file stays beside it, and a write is called failed only when it
+    // did not happen.
+    void brokenSettingsFilesAreSurvived_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said");      // a part of the one problem told, empty: none
+        QTest::addColumn<QString>("backColor"); // what is read for BackColor/1
+        QTest::addColumn<bool>("written");      // a change reaches the file
+        QTest::newRow("line running on into a header") << "parse"
+                                                       << "is damaged"
+                                                       << "255" << true;
+        QTest::newRow("header without its bracket") << "bracket"
+                                                    << "is damaged"
+                                                    << "255" << true;
+        QTest::newRow("huge value") << "huge"
+                                    << "far larger than any settings file"
+                                    << "" << true;
+        QTest::newRow("long value") << "long"
+                                    << "longer than any setting"
+                                    << "255" << true;
+        QTest::newRow("named pipe") << "fifo"
+                                    << "is a named pipe"
+                                    << "" << false;
+        QTest::newRow("folder") << "folder"
+                                << "is a folder"
+                                << "" << false;
+        QTest::newRow("read-only") << "read-only"
+                                   << ""
+                                   << "255" << false;
+    }
+    void brokenSettingsFilesAreSurvived()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        QFETCH(QString, backColor);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Brimwell"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString app = QStringLiteral("Broken ") + how;
+        const QString file = folder + QLatin1Char('/') + app + QStringLiteral(".conf");
+        QByteArray original = "[BackColor]\n1=255\n";
+        if (how == QLatin1String("parse"))
+            original += "[Countdown]\nText=10:00\\\n[RecentFiles]\nNumber=1\n1=/home/u/work.cal\n";
+        if (how == QLatin1String("bracket"))
+            original += "[Countdown\nText=10:00\n[RecentFiles]\nNumber=1\n1=/home/u/work.cal\n";
+        if (how == QLatin1String("huge"))
+            original += "[Countdown]\nText=" + QByteArray(1024 * 1024, '9') + "\n";
+        if (how == QLatin1String("long"))
+            original += "[Countdown]\nText=" + QByteArray(100 * 1024, '9') + "\n";
+#ifdef Q_OS_UNIX
+        if (how == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+#endif
+        if (how == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(file));
+        if (how != QLatin1String("fifo") && how != QLatin1String("folder")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(original) == original.size());
+        }
+
+        QtSettingsStore store(dir.path());
+        QStringList problems;
+        QStringList failures;
+        store.setWriteFailureHandler([&](const QString &why) { failures << why; });
+#ifdef Q_OS_UNIX
+        std::optional<AsOrdinaryUser> as;
+        if (how == QLatin1String("read-only")) {
+            giveToOrdinaryUser(dir.path());
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+            as.emplace();
+        }
+        // A read that waits fails the test rather than holding it.
+        ::alarm(20);
+#endif
+        const QString read
+            = store.getSetting(app, QStringLiteral("BackColor"), QStringLiteral("1"), QString());
+        const QString text = store.getSetting(app, QStringLiteral("Countdown"), QStringLiteral("Text"),
+                                              QStringLiteral("0"));
+        // Problems found before anyone listens are told when someone does.
+        store.setProblemHandler([&](const QString &p) { problems << p; });
+        for (int i = 0; i < 3; ++i)
+            store.saveSetting(app, QStringLiteral("ForeColor"), QStringLiteral("1"), QString::number(i));
+        const QString back
+            = store.getSetting(app, QStringLiteral("ForeColor"), QStringLiteral("1"), QString());
+        store.getSetting(app, QStringLiteral("Countdown"), QStringLiteral("Text"), QStringLiteral("0"));
+#ifdef Q_OS_UNIX
+        ::alarm(0);
+        as.reset();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+#endif
+        QCOMPARE(read, backColor);
+        QCOMPARE(back, QStringLiteral("2")); // kept for the run, on file or not
+        if (how == QLatin1String("huge") || how == QLatin1String("long"))
+            QCOMPARE(text, QStringLiteral("0"));
+        if (said.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems[0].contains(said) && problems[0].contains(file), qPrintable(problems[0]));
+        }
+        QCOMPARE(failures.size(), how == QLatin1String("read-only") ? 1 : 0);
+        // A damaged or oversized file is kept beside, as it was.
+        const bool damaged = how == QLatin1String("parse") || how == QLatin1String("bracket");
+        if (damaged || how == QLatin1String("huge")) {
+            QFile copy(file + QStringLiteral(".damaged"));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), original);
+            QVERIFY(problems[0].contains(copy.fileName()));
+        }
+        // What was written is in the file for the next start (as text: this
+        // process's QSettings keeps what it was given whether written or not).
+        QByteArray onDisk;
+        if (QFileInfo(file).isFile()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            onDisk = f.readAll();
+        }
+        QCOMPARE(onDisk.contains("[ForeColor]\n1=2\n"), written);
+        // What the damage hid is kept: the recent list after the broken line.
+        if (damaged) {
+            const qsizetype recent = onDisk.indexOf("[RecentFiles]\n");
+            QVERIFY2(recent >= 0 && onDisk.indexOf("1=/home/u/work.cal\n") > recent, onDisk.constData());
+            QVERIFY(onDisk.contains("[BackColor]\n1=255\n"));
+        }
+        // The next start finds nothing more to say.
+        QtSettingsStore next(dir.path());
+        QStringList nextProblems;
+        next.setProblemHandler([&](const QString &p) { nextProblems << p; });
+        next.getSetting(app, QStringLiteral("BackColor"), QStringLiteral("1"), QString());
+        if (how != QLatin1String("long"))
+            QVERIFY2(nextProblems.size() == (said.isEmpty() || written ? 0 : 1),
+                     qPrintable(nextProblems.join(QLatin1Char('\n'))));
+#ifdef Q_OS_UNIX
+        if (how == QLatin1String("fifo")) {
+            struct stat st { };
+            QVERIFY(::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        }
 #endif
     }
 };

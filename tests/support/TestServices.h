@@ -6,6 +6,7 @@
 #include "common/stdBGenlCommon.h"
 #include "platform/FakeClock.h"
 #include "platform/Fakes.h"
+#include "platform/FileStore.h"
 #include "platform/Services.h"
 
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ struct TestServices {
         // Code that still asks the system for its temporary folder finds this
         // test's own folder too.
         qputenv("TMPDIR", appDir.path().toLocal8Bit());
+        // Journals of in-place saves stay in this test's folder too.
+        platform::setSaveJournalFolder(appDir.filePath(QStringLiteral(".journal")));
     }
 
     QString setting(const QString &section, const QString &key, const QString &def = QString()) const

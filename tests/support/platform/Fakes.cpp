@@ -92,6 +92,7 @@ FileError FakeFileService::writeStart(const QString &path, const QByteArray &byt
 
 int FakeFileService::removeLeftovers(const QString &path, QByteArrayView signature)
 {
+    finishInterruptedSave(path);
     return removeSaveLeftovers(path, signature);
 }
 
