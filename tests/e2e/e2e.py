@@ -998,10 +998,18 @@ def stays(what, fn, secs):
         time.sleep(0.2)
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]  # the size of any X event
+
+
 class FakeTray:
-    """A notification area that only holds the tray selection of screen 0, as
-    a panel does when it starts; closing it destroys its window, as when the
-    panel ends."""
+    """A notification area that takes the tray selection of screen 0 and
+    announces itself with the MANAGER message on the root window, as a panel
+    does when it starts; closing it destroys its window, as when the panel
+    ends."""
 
     def __init__(self):
         x = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -1024,7 +1032,18 @@ class FakeTray:
         if not self.d:
             raise Failure("no X display for the stand-in notification area")
         self.win = x.XCreateSimpleWindow(self.d, x.XDefaultRootWindow(self.d), 0, 0, 1, 1, 0, 0, 0)
-        x.XSetSelectionOwner(self.d, x.XInternAtom(self.d, b"_NET_SYSTEM_TRAY_S0", 0), self.win, 0)
+        selection = x.XInternAtom(self.d, b"_NET_SYSTEM_TRAY_S0", 0)
+        x.XSetSelectionOwner(self.d, selection, self.win, 0)
+        root = x.XDefaultRootWindow(self.d)
+        ev = XClientMessageEvent()
+        ev.type = 33  # ClientMessage
+        ev.send_event = 1
+        ev.window = root
+        ev.message_type = x.XInternAtom(self.d, b"MANAGER", 0)
+        ev.format = 32
+        ev.l[0], ev.l[1], ev.l[2] = 0, selection, self.win
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XSendEvent(self.d, root, 0, 1 << 17, ctypes.byref(ev))  # StructureNotifyMask
         x.XSync(self.d, 0)
 
     def close(self):
@@ -1235,6 +1254,12 @@ def scenario_tray_comes_and_goes(ctx):
     tray.close()
     poll("the taskbar button back when the area went", lambda: not skips_taskbar(win), 20)
     ctx.note(f"the area went: state {net_wm_state(win)!r}")
+    # Another area later: followed again.
+    again = FakeTray()
+    ctx.cleanups.append(again.close)
+    poll("the window left out again for the next area", lambda: skips_taskbar(win), 20)
+    again.close()
+    poll("the taskbar button back when the next area went", lambda: not skips_taskbar(win), 20)
     app.stop()
 
 
