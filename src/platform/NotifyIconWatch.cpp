@@ -109,8 +109,8 @@ public:
             break;
         }
         case XCB_DESTROY_NOTIFY: {
-            const auto *d = static_cast<const xcb_destroy_notify_event_t *>(message);
-            if (mOwner != XCB_WINDOW_NONE && d->window == mOwner) {
+            const auto *gone = static_cast<const xcb_destroy_notify_event_t *>(message);
+            if (mOwner != XCB_WINDOW_NONE && gone->window == mOwner) {
                 // Another area may have taken the selection meanwhile.
                 watchOwner();
                 mChanged();
