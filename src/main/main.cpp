@@ -15,6 +15,7 @@
 #include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
+#include "platform/instance/InstanceChannel.h"
 #include "platform/instance/LocalInstance.h"
 #include "SingleInstance.h"
 #include "startup/CommandLine.h"
@@ -63,12 +64,12 @@ int main(int argc, char *argv[])
     // One clock per user and display: a second start shows the running clock's
     // window, or has it open the calendar given, and ends here. A hidden start
     // (at login) leaves a running clock as it is.
-    platform::LocalInstance instance(platform::instanceServerName());
+    platform::InstanceChannel instance;
     const QByteArray ask = !request.calendarPath.isEmpty()
         ? platform::LocalInstance::openRequest(request.calendarPath)
         : request.hidden ? platform::LocalInstance::pingRequest()
                          : platform::LocalInstance::showRequest();
-    if (instance.claim(3000, ask) == platform::LocalInstance::Role::Secondary)
+    if (instance.claim(3000, ask) == platform::InstanceChannel::Role::Secondary)
         return 0;
 
     platform::SystemClock clock;
@@ -110,10 +111,10 @@ int main(int argc, char *argv[])
                                          return main ? main->appointmentEditor() : nullptr;
                                      });
     mainWindow->Form_Load();
-    QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
+    QObject::connect(&instance, &platform::InstanceChannel::activationRequested, mainWindow,
                      [] { BringMainWindowBack(); });
     CalendarHandOver handOver(*mainWindow);
-    QObject::connect(&instance, &platform::LocalInstance::openRequested, &handOver,
+    QObject::connect(&instance, &platform::InstanceChannel::openRequested, &handOver,
                      &CalendarHandOver::request);
     return app.exec();
 }
