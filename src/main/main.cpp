@@ -11,8 +11,8 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
+#include "platform/SoundModule.h"
 #include "platform/SystemInfo.h"
-#include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
 #include "platform/instance/InstanceChannel.h"
@@ -83,8 +83,8 @@ int main(int argc, char *argv[])
     platform::QtFileDialogs fileDialogs;
     platform::QtColorDialog colorDialog;
     platform::QtSystemInfo systemInfo;
-    // The soundfont is loaded here, before the first tick, so a chime starts at once.
-    std::unique_ptr<platform::ISoundDevice> sound = platform::sound::CreateAudioSoundDevice();
+    // The audio output is loaded when a chime may come, not now.
+    platform::LazySoundDevice sound;
 
     platform::Services s;
     s.clock = &clock;
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     s.regional = &regional;
     s.fileDialogs = &fileDialogs;
     s.colorDialog = &colorDialog;
-    s.sound = sound.get();
+    s.sound = &sound;
     s.systemInfo = &systemInfo;
     platform::ServicesScope scope(s);
 
