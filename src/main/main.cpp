@@ -11,10 +11,11 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Sound.h"
+#include "platform/SoundModule.h"
 #include "platform/SystemInfo.h"
-#include "platform/sound/AudioSoundDevice.h"
 #include "platform/Timers.h"
 #include "platform/Waiter.h"
+#include "platform/instance/InstanceChannel.h"
 #include "platform/instance/LocalInstance.h"
 #include "SessionEnd.h"
 #include "SingleInstance.h"
@@ -66,12 +67,12 @@ int main(int argc, char *argv[])
     // One clock per user and display: a second start shows the running clock's
     // window, or has it open the calendar given, and ends here. A hidden start
     // (at login) leaves a running clock as it is.
-    platform::LocalInstance instance(platform::instanceServerName());
+    platform::InstanceChannel instance;
     const QByteArray ask = !request.calendarPath.isEmpty()
         ? platform::LocalInstance::openRequest(request.calendarPath)
         : request.hidden ? platform::LocalInstance::pingRequest()
                          : platform::LocalInstance::showRequest();
-    if (instance.claim(3000, ask) == platform::LocalInstance::Role::Secondary)
+    if (instance.claim(3000, ask) == platform::InstanceChannel::Role::Secondary)
         return 0;
 
     platform::SystemClock clock;
@@ -85,8 +86,8 @@ int main(int argc, char *argv[])
     platform::QtFileDialogs fileDialogs;
     platform::QtColorDialog colorDialog;
     platform::QtSystemInfo systemInfo;
-    // The soundfont is loaded here, before the first tick, so a chime starts at once.
-    std::unique_ptr<platform::ISoundDevice> sound = platform::sound::CreateAudioSoundDevice();
+    // The audio output is loaded when a chime may come, not now.
+    platform::LazySoundDevice sound;
 
     platform::Services s;
     s.clock = &clock;
@@ -99,7 +100,7 @@ int main(int argc, char *argv[])
     s.regional = &regional;
     s.fileDialogs = &fileDialogs;
     s.colorDialog = &colorDialog;
-    s.sound = sound.get();
+    s.sound = &sound;
     s.systemInfo = &systemInfo;
     platform::ServicesScope scope(s);
 
@@ -124,10 +125,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,
                      qOverload<QSessionManager &>(&SessionEnd::commitData));
     mainWindow->Form_Load();
-    QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
+    QObject::connect(&instance, &platform::InstanceChannel::activationRequested, mainWindow,
                      [] { BringMainWindowBack(); });
     CalendarHandOver handOver(*mainWindow);
-    QObject::connect(&instance, &platform::LocalInstance::openRequested, &handOver,
+    QObject::connect(&instance, &platform::InstanceChannel::openRequested, &handOver,
                      &CalendarHandOver::request);
     return app.exec();
 }

@@ -110,8 +110,8 @@ void stdFAlarm::Form_Load()
         AddSystrayIcon(tray, 0, 7, windowIcon(), kCaption, 512);
     });
     Step(where, [this] {
-        // Without a notification area the window keeps a taskbar button; the
-        // tick follows an area that comes or goes later.
+        // Without a notification area the window keeps a taskbar button; an
+        // area that comes or goes later is announced by the icon.
         platform::INotifyIcon *icon = platform::services().notifyIcon;
         mbTaskbarButton = !fSystrayAvailable();
         icon->followAvailability();
@@ -286,7 +286,6 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
     const SerialDate now = fNowWholeSeconds();
     const SerialDate timeOfDay = fTimeOfDay(now);
     ScanEvents();
-    Step(where, [] { platform::services().notifyIcon->followAvailability(); });
     mTrayTip.refresh(*this);
     if (!mbMinimised) {
         Step(where, [&] {

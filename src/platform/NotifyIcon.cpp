@@ -1,5 +1,7 @@
 #include "NotifyIcon.h"
 
+#include "NotifyIconWatch.h"
+
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
@@ -8,11 +10,21 @@ namespace platform {
 
 void INotifyIcon::followAvailability()
 {
+    if (mLastAvailable)
+        return;
+    mLastAvailable = available();
+    startFollowing();
+}
+
+void INotifyIcon::lookAgain()
+{
+    if (!mLastAvailable)
+        return;
     const bool now = available();
-    const bool changed = mLastAvailable.has_value() && *mLastAvailable != now;
+    if (*mLastAvailable == now)
+        return;
     mLastAvailable = now;
-    if (changed)
-        emit availabilityChanged(now);
+    emit availabilityChanged(now);
 }
 
 QString fPlainTipText(const QString &tip)
@@ -27,6 +39,12 @@ QString fPlainTipText(const QString &tip)
 QtNotifyIcon::QtNotifyIcon(QObject *parent) : INotifyIcon(parent) { }
 
 QtNotifyIcon::~QtNotifyIcon() = default;
+
+void QtNotifyIcon::startFollowing()
+{
+    mWatch = std::make_unique<TrayAreaWatch>();
+    connect(mWatch.get(), &TrayAreaWatch::changed, this, [this] { lookAgain(); });
+}
 
 bool QtNotifyIcon::available() const
 {

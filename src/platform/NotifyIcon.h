@@ -25,14 +25,24 @@ public:
     virtual bool remove() = 0;
     virtual bool isShown() const = 0;
 
-    // Looks whether a notification area has appeared or gone since the last
-    // look and says so with availabilityChanged. Cheap enough for a tick: the
-    // first look only records what it finds.
+    // From now on, says availabilityChanged each time a notification area
+    // appears or goes. Nothing is polled: the desktop's own announcements are
+    // followed, so nothing runs while nothing changes. The first call records
+    // what there is now; later calls do nothing more.
     void followAvailability();
+    bool followsAvailability() const { return mLastAvailable.has_value(); }
 
 signals:
     void mouseMessage(int message, QPoint globalPos);
     void availabilityChanged(bool available);
+
+protected:
+    // Starts listening for the desktop's announcements; called once by
+    // followAvailability().
+    virtual void startFollowing() { }
+    // An announcement came: looks again and says availabilityChanged when the
+    // answer differs from the last one. Ignored until followAvailability().
+    void lookAgain();
 
 private:
     std::optional<bool> mLastAvailable;
@@ -43,6 +53,13 @@ private:
 // formatting that shows the characters themselves.
 QString fPlainTipText(const QString &tip);
 
+class TrayAreaWatch;
+
+// The icon through Qt. The notification area is followed on X11 through its
+// manager selection ("_NET_SYSTEM_TRAY_S<screen>": the MANAGER message on the
+// root window when an area takes it, the owner's window destroyed when the area
+// ends) and, on the session bus, through the owner of the StatusNotifier
+// watcher's name.
 class QtNotifyIcon final : public INotifyIcon {
 public:
     explicit QtNotifyIcon(QObject *parent = nullptr);
@@ -53,8 +70,12 @@ public:
     bool remove() override;
     bool isShown() const override;
 
+protected:
+    void startFollowing() override;
+
 private:
     std::unique_ptr<QSystemTrayIcon> mIcon;
+    std::unique_ptr<TrayAreaWatch> mWatch;
 };
 
 } // namespace platform

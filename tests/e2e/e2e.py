@@ -14,6 +14,8 @@ import os
 import re
 import shutil
 import signal
+import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -140,10 +142,11 @@ class Home:
 # ---- The program ----------------------------------------------------------
 
 class App:
-    def __init__(self, ctx, home, faketime=None, log_name="app", args=()):
+    def __init__(self, ctx, home, faketime=None, log_name="app", args=(), env_extra=None, env_drop=()):
         self.ctx = ctx
-        env = dict(os.environ)
+        env = {k: v for k, v in os.environ.items() if k not in env_drop}
         env.update(HOME=home.path, XDG_CONFIG_HOME=home.config, XDG_DATA_HOME=home.data)
+        env.update(env_extra or {})
         if faketime:
             env.update(LD_PRELOAD=os.environ["BRIMWELL_E2E_FAKETIME"], FAKETIME="@" + faketime,
                        FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
@@ -535,8 +538,9 @@ def scenario_second_start(ctx):
 
 
 def scenario_crashed_first(ctx):
-    """A clock that was killed leaves its socket behind; the next start is a
-    clock of its own all the same."""
+    """A clock that was killed leaves what it held behind (its name on the
+    bus goes with its connection; a socket file would stay); the next start is
+    a clock of its own all the same."""
     home = Home(ctx.root, "crashed", wake_up_calendar(ctx))
     first = App(ctx, home, log_name="killed")
     poll("first main window", first.main_frame)
@@ -549,6 +553,71 @@ def scenario_crashed_first(ctx):
     poll("next main window", app.visible_main_window, 60)
     if app.proc.poll() is not None:
         raise Failure(f"the next start ended with status {app.proc.returncode}")
+    app.stop()
+
+
+def no_bus_env(ctx, name):
+    """A desktop without a session bus or runtime folder: the clock's channel
+    is a socket in its own folder in the temporary folder given."""
+    tmp = os.path.join(ctx.work, f"tmp-{name}")
+    os.makedirs(tmp, exist_ok=True)
+    return tmp, dict(DBUS_SESSION_BUS_ADDRESS=f"unix:path={ctx.work}/no-such-bus", TMPDIR=tmp)
+
+
+def scenario_second_start_without_bus(ctx):
+    """Without a session bus and without XDG_RUNTIME_DIR the clock makes its
+    own folder, mode 0700, for its socket; a second start reaches it there,
+    brings the window back and ends; one clock remains."""
+    home = Home(ctx.root, "second-nobus", wake_up_calendar(ctx))
+    tmp, extra = no_bus_env(ctx, "second")
+    app = App(ctx, home, env_extra=extra, env_drop=("XDG_RUNTIME_DIR",))
+    win = poll("main window on screen", app.visible_main_window)
+    folder = os.path.join(tmp, f"brimwell-{os.getuid()}")
+    st = poll("the clock's own folder", lambda: os.path.isdir(folder) and os.lstat(folder))
+    ctx.note(f"{folder}: mode {stat.S_IMODE(st.st_mode):04o}, holds {sorted(os.listdir(folder))}")
+    if stat.S_IMODE(st.st_mode) != 0o700 or st.st_uid != os.getuid():
+        raise Failure(f"the folder has mode {stat.S_IMODE(st.st_mode):04o}, owner {st.st_uid}")
+    xdotool("windowminimize", win)
+    poll("the window minimised", lambda: app.visible_main_window() is None, 20)
+    second = app.start_another()
+    try:
+        status = second.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise Failure("the second start did not end")
+    if status != 0:
+        raise Failure(f"the second start ended with status {status}")
+    poll("first window back", app.visible_main_window, 30)
+    if app.proc.poll() is not None:
+        raise Failure("the first clock ended")
+    app.stop()
+
+
+def scenario_squatted_folder(ctx):
+    """Another user made the clock's folder first, open to all, and listens
+    there under the clock's socket name: the clock never connects to it and
+    runs all the same."""
+    home = Home(ctx.root, "squatted", wake_up_calendar(ctx))
+    tmp, extra = no_bus_env(ctx, "squatted")
+    folder = os.path.join(tmp, f"brimwell-{os.getuid()}")
+    os.makedirs(folder, exist_ok=True)
+    os.chmod(folder, 0o777)
+    display = os.environ["DISPLAY"].split(".")[0]
+    key = re.sub(r"[^A-Za-z0-9_.-]", "_", f"brimwell-{os.getuid()}-{display}")
+    squatter = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    ctx.cleanups.append(squatter.close)
+    squatter.bind(os.path.join(folder, key))
+    squatter.listen(8)
+    squatter.settimeout(0.0)
+    app = App(ctx, home, env_extra=extra, env_drop=("XDG_RUNTIME_DIR",))
+    poll("main window on screen", app.visible_main_window, 60)
+    try:
+        conn, _ = squatter.accept()
+        conn.close()
+        raise Failure("the clock connected to the squatter's socket")
+    except BlockingIOError:
+        pass
+    ctx.note(f"the clock runs; the squatter at {key} heard nothing")
     app.stop()
 
 
@@ -998,10 +1067,18 @@ def stays(what, fn, secs):
         time.sleep(0.2)
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]  # the size of any X event
+
+
 class FakeTray:
-    """A notification area that only holds the tray selection of screen 0, as
-    a panel does when it starts; closing it destroys its window, as when the
-    panel ends."""
+    """A notification area that takes the tray selection of screen 0 and
+    announces itself with the MANAGER message on the root window, as a panel
+    does when it starts; closing it destroys its window, as when the panel
+    ends."""
 
     def __init__(self):
         x = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -1024,7 +1101,18 @@ class FakeTray:
         if not self.d:
             raise Failure("no X display for the stand-in notification area")
         self.win = x.XCreateSimpleWindow(self.d, x.XDefaultRootWindow(self.d), 0, 0, 1, 1, 0, 0, 0)
-        x.XSetSelectionOwner(self.d, x.XInternAtom(self.d, b"_NET_SYSTEM_TRAY_S0", 0), self.win, 0)
+        selection = x.XInternAtom(self.d, b"_NET_SYSTEM_TRAY_S0", 0)
+        x.XSetSelectionOwner(self.d, selection, self.win, 0)
+        root = x.XDefaultRootWindow(self.d)
+        ev = XClientMessageEvent()
+        ev.type = 33  # ClientMessage
+        ev.send_event = 1
+        ev.window = root
+        ev.message_type = x.XInternAtom(self.d, b"MANAGER", 0)
+        ev.format = 32
+        ev.l[0], ev.l[1], ev.l[2] = 0, selection, self.win
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XSendEvent(self.d, root, 0, 1 << 17, ctypes.byref(ev))  # StructureNotifyMask
         x.XSync(self.d, 0)
 
     def close(self):
@@ -1235,6 +1323,12 @@ def scenario_tray_comes_and_goes(ctx):
     tray.close()
     poll("the taskbar button back when the area went", lambda: not skips_taskbar(win), 20)
     ctx.note(f"the area went: state {net_wm_state(win)!r}")
+    # Another area later: followed again.
+    again = FakeTray()
+    ctx.cleanups.append(again.close)
+    poll("the window left out again for the next area", lambda: skips_taskbar(win), 20)
+    again.close()
+    poll("the taskbar button back when the next area went", lambda: not skips_taskbar(win), 20)
     app.stop()
 
 
@@ -1381,6 +1475,8 @@ SCENARIOS = {
     "popup_title": (scenario_popup_title, 90),
     "missed_while_closed": (scenario_missed_while_closed, 90),
     "exit_from_icon_while_options_open": (scenario_exit_from_icon_while_options_open, 90),
+    "second_start_without_bus": (scenario_second_start_without_bus, 90),
+    "squatted_folder": (scenario_squatted_folder, 90),
 }
 
 # Run where the desktop has no notification area (BRIMWELL_E2E_TRAY=0).

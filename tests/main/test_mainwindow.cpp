@@ -973,15 +973,23 @@ private slots:
         start([&](TestServices &e) { e.notifyIcon.hasArea = areaAtStart; });
         QCOMPARE(w->hasTaskbarButton(), !areaAtStart);
 
-        // The area changes; the next tick's second sees it.
-        env->notifyIcon.hasArea = !areaAtStart;
         const int adds = env->notifyIcon.adds, removes = env->notifyIcon.removes;
-        env->clock.advance(1000);
+        // The window follows what the desktop announces, not a look each
+        // second: ticks alone change nothing.
+        env->notifyIcon.hasArea = !areaAtStart;
+        env->clock.advance(3000);
+        QCOMPARE(w->hasTaskbarButton(), !areaAtStart);
+        QCOMPARE(env->notifyIcon.adds - adds, 0);
+        QCOMPARE(env->notifyIcon.removes - removes, 0);
+        // The change announced is followed at once, without waiting for a tick.
+        env->notifyIcon.setArea(!areaAtStart);
         QCOMPARE(w->hasTaskbarButton(), areaAtStart);
         QCOMPARE(env->notifyIcon.shown, !areaAtStart);
         QCOMPARE(env->notifyIcon.adds - adds, areaAtStart ? 0 : 1);
         QCOMPARE(env->notifyIcon.removes - removes, areaAtStart ? 1 : 0);
-        // Later ticks with no change leave both alone.
+        // An announcement that changes nothing (another area taking over) and
+        // later ticks leave both alone.
+        env->notifyIcon.setArea(!areaAtStart);
         env->clock.advance(3000);
         QCOMPARE(env->notifyIcon.adds - adds, areaAtStart ? 0 : 1);
         QCOMPARE(env->notifyIcon.removes - removes, areaAtStart ? 1 : 0);
@@ -993,15 +1001,13 @@ private slots:
         w->showMinimized();
         QCoreApplication::processEvents();
         QVERIFY(!w->isVisible()); // in the notification area
-        env->notifyIcon.hasArea = false;
-        env->clock.advance(1000);
+        env->notifyIcon.setArea(false);
         QCoreApplication::processEvents();
         QVERIFY(w->isVisible());
         QVERIFY(w->isMinimized());
         QVERIFY(w->hasTaskbarButton());
         // The area is back: minimised, the window lives in the icon again.
-        env->notifyIcon.hasArea = true;
-        env->clock.advance(1000);
+        env->notifyIcon.setArea(true);
         QCoreApplication::processEvents();
         QVERIFY(!w->isVisible());
         QVERIFY(env->notifyIcon.shown);

@@ -1,23 +1,75 @@
 // One instance per user and display: a second start reaches the first and asks
 // it to show itself; a socket or lock left by a crashed run does not stop the
-// next start; anything but the one request is ignored.
+// next start; anything but the one request is ignored; the channel lives only
+// in a folder the user owns alone, and idle connections neither pile up nor
+// stay.
+#include "platform/FakeClock.h"
 #include "platform/instance/LocalInstance.h"
 
-#include <QLocalSocket>
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
-#include <thread>
-
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
-#endif
 
 using platform::LocalInstance;
+
+namespace {
+
+sockaddr_un addressOf(const QString &name)
+{
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(),
+                std::min(size_t(path.size()), sizeof(addr.sun_path) - 1));
+    return addr;
+}
+
+// A client that speaks raw bytes to the socket, as any local program could.
+// Connecting does not block; a full backlog is retried while the event loop
+// lets the server take what waits.
+int connectRaw(const QString &name)
+{
+    const sockaddr_un addr = addressOf(name);
+    for (int tries = 0; tries < 2000; ++tries) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        if (error != EAGAIN)
+            return -1;
+        QCoreApplication::processEvents();
+    }
+    return -1;
+}
+
+// Whether the server has hung up on `fd` (end of stream), after reading what
+// it sent.
+bool hungUp(int fd)
+{
+    char buf[64];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+}
+
+} // namespace
 
 class TestLocalInstance : public QObject {
     Q_OBJECT
@@ -155,33 +207,30 @@ private slots:
         QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
         QSignalSpy shown(&first, &LocalInstance::activationRequested);
         QSignalSpy opened(&first, &LocalInstance::openRequested);
-        QLocalSocket stranger;
-        stranger.connectToServer(name());
-        QVERIFY(stranger.waitForConnected(2000));
-        stranger.write(request);
-        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 5000);
+        const int stranger = connectRaw(name());
+        QVERIFY(stranger >= 0);
+        QCOMPARE(::send(stranger, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+                 ssize_t(request.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(hungUp(stranger), 5000);
+        ::close(stranger);
         QCOMPARE(opened.count(), 0);
         QCOMPARE(shown.count(), 0);
     }
 
+    // What a killed run leaves (its socket file, a lock file, even one naming
+    // a live process as the old lock files did) does not stop the next start.
     void leftoversOfACrashedRunDoNotBlock()
     {
-#ifdef Q_OS_UNIX
-        // A socket file nobody listens on, as a killed process leaves it.
         const QByteArray path = QFile::encodeName(name());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        QVERIFY(size_t(path.size()) < sizeof(addr.sun_path));
-        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+        const sockaddr_un addr = addressOf(name());
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)), 0);
         ::close(fd);
         QVERIFY(QFileInfo::exists(name()));
-        // And the start-up lock of a process that no longer exists.
         QFile lock(name() + QStringLiteral(".lock"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write("2147483000\nbrimwell\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.write(QByteArray::number(qint64(::getpid())) + "\nbrimwell\n");
         lock.close();
 
         QElapsedTimer t;
@@ -189,10 +238,35 @@ private slots:
         LocalInstance next(name());
         QCOMPARE(next.claim(2000), LocalInstance::Role::Primary);
         QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
-        QVERIFY(!QFileInfo::exists(name() + QStringLiteral(".lock")));
-#else
-        QSKIP("socket files are a Unix matter");
-#endif
+        // And it serves.
+        std::atomic<bool> done = false;
+        LocalInstance::Role secondRole = LocalInstance::Role::Alone;
+        std::thread second([&] {
+            secondRole = LocalInstance(name()).claim(10000, LocalInstance::pingRequest());
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        second.join();
+        QCOMPARE(secondRole, LocalInstance::Role::Secondary);
+    }
+
+    // The kernel lock, not a file's content, says who serves: while a live
+    // process holds it (starting, say), a start never serves besides it, and
+    // once it is gone the next start serves.
+    void theLockHolderServesAlone()
+    {
+        const QByteArray lockPath = QFile::encodeName(name() + QStringLiteral(".lock"));
+        int holder = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        {
+            LocalInstance meanwhile(name());
+            QCOMPARE(meanwhile.claim(300), LocalInstance::Role::Alone);
+            QVERIFY(!QFileInfo::exists(name()));
+        }
+        ::close(holder); // the holder ends
+        LocalInstance next(name());
+        QCOMPARE(next.claim(2000), LocalInstance::Role::Primary);
     }
 
     void otherRequestsAreIgnored()
@@ -200,12 +274,205 @@ private slots:
         LocalInstance first(name());
         QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
         QSignalSpy shown(&first, &LocalInstance::activationRequested);
-        QLocalSocket stranger;
-        stranger.connectToServer(name());
-        QVERIFY(stranger.waitForConnected(2000));
-        stranger.write("show me everything\n");
-        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 5000);
+        const int stranger = connectRaw(name());
+        QVERIFY(stranger >= 0);
+        const QByteArray request("show me everything\n");
+        QCOMPARE(::send(stranger, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+                 ssize_t(request.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(hungUp(stranger), 5000);
+        ::close(stranger);
         QCOMPARE(shown.count(), 0);
+    }
+
+    // A folder holds the channel only when it is the user's own, mode 0700,
+    // and no link; a missing one is made so when asked to.
+    void privateFolderRules_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<QString>("problem"); // a word of the reason; empty: usable
+        QTest::newRow("missing, made") << "missing" << true << false << "";
+        QTest::newRow("ours, 0700") << "0700" << false << false << "";
+        QTest::newRow("not ours") << "0700" << true << true << "another user";
+        QTest::newRow("open to the group") << "0750" << true << false << "others";
+        QTest::newRow("open to all") << "0777" << true << false << "others";
+        QTest::newRow("sticky, open to all") << "1777" << true << false << "others";
+        QTest::newRow("a link to a private folder") << "link" << true << false << "link";
+        QTest::newRow("a file") << "file" << true << false << "not a folder";
+        QTest::newRow("missing, not to be made") << "missing" << false << false << "cannot be read";
+    }
+    void privateFolderRules()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, create);
+        QFETCH(bool, otherUser);
+        QFETCH(QString, problem);
+        const QString dir
+            = mDir.filePath(QStringLiteral("place-") + QString::fromLatin1(QTest::currentDataTag()));
+        const QByteArray d = QFile::encodeName(dir);
+        if (setup == QLatin1String("link")) {
+            const QByteArray target = QFile::encodeName(mDir.filePath(QStringLiteral("target")));
+            ::mkdir(target.constData(), 0700);
+            QCOMPARE(::symlink(target.constData(), d.constData()), 0);
+        } else if (setup == QLatin1String("file")) {
+            QFile f(dir);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (setup != QLatin1String("missing")) {
+            QCOMPARE(::mkdir(d.constData(), 0700), 0);
+            QCOMPARE(::chmod(d.constData(), mode_t(setup.toUInt(nullptr, 8))), 0);
+        }
+        const unsigned uid = ::getuid() + (otherUser ? 1 : 0);
+        const QString why = platform::fPrivateFolderProblem(dir, uid, create);
+        if (problem.isEmpty()) {
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            struct stat st { };
+            QCOMPARE(::lstat(d.constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        } else {
+            QVERIFY2(why.contains(problem), qPrintable(why));
+        }
+    }
+
+    // Which folder the channel goes to: the runtime folder when it is
+    // private, else the program's own folder in the temporary one, and none
+    // when that one was taken by someone else.
+    void folderChoice_data()
+    {
+        QTest::addColumn<QString>("runtime");  // "unset", or the mode it has
+        QTest::addColumn<QString>("fallback"); // "none", or the mode it has, "other" for another user's
+        QTest::addColumn<QString>("chosen");   // "runtime", "fallback" or ""
+        QTest::newRow("runtime folder") << "0700"
+                                        << "none"
+                                        << "runtime";
+        QTest::newRow("no runtime folder: ours made") << "unset"
+                                                      << "none"
+                                                      << "fallback";
+        QTest::newRow("no runtime folder: ours kept") << "unset"
+                                                      << "0700"
+                                                      << "fallback";
+        QTest::newRow("runtime folder open to all") << "0755"
+                                                    << "none"
+                                                    << "fallback";
+        QTest::newRow("fallback taken, open to all") << "unset"
+                                                     << "0777"
+                                                     << "";
+        QTest::newRow("fallback not ours") << "unset"
+                                           << "other"
+                                           << "";
+    }
+    void folderChoice()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, fallback);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        platform::InstancePlaces places;
+        places.uid = ::getuid() + (fallback == QLatin1String("other") ? 1 : 0);
+        places.tempDir = root.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(places.tempDir));
+        const QString own
+            = QDir(places.tempDir).filePath(QStringLiteral("brimwell-") + QString::number(places.uid));
+        if (runtime != QLatin1String("unset")) {
+            places.runtimeDir = root.filePath(QStringLiteral("run"));
+            QVERIFY(QDir().mkpath(places.runtimeDir));
+            QCOMPARE(::chmod(QFile::encodeName(places.runtimeDir).constData(),
+                             mode_t(runtime.toUInt(nullptr, 8))),
+                     0);
+        }
+        if (fallback != QLatin1String("none")) {
+            QVERIFY(QDir().mkpath(own));
+            const mode_t mode
+                = fallback == QLatin1String("other") ? 0700 : mode_t(fallback.toUInt(nullptr, 8));
+            QCOMPARE(::chmod(QFile::encodeName(own).constData(), mode), 0);
+        }
+        QString problem;
+        const QString folder = platform::instanceFolder(places, &problem);
+        const QString expected = chosen == QLatin1String("runtime") ? places.runtimeDir
+            : chosen == QLatin1String("fallback")                   ? own
+                                                                    : QString();
+        QCOMPARE(folder, expected);
+        QCOMPARE(problem.isEmpty(), !expected.isEmpty());
+        // The folder shows the reason for the refusal.
+        if (expected.isEmpty())
+            QVERIFY2(problem.contains(own), qPrintable(problem));
+    }
+
+    // Someone made the program's folder before the user did, open to all, and
+    // listens in it: the clock never speaks to that listener, and runs.
+    void aSquatterIsNeverAsked()
+    {
+        QTemporaryDir root;
+        platform::InstancePlaces places;
+        places.uid = ::getuid();
+        places.tempDir = root.path();
+        const QString own
+            = QDir(places.tempDir).filePath(QStringLiteral("brimwell-") + QString::number(places.uid));
+        QVERIFY(QDir().mkpath(own));
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+        const QString squatted = QDir(own).filePath(
+            platform::instanceKey(QString::number(places.uid), qEnvironmentVariable("DISPLAY")));
+        LocalInstance squatter(squatted);
+        QCOMPARE(squatter.claim(2000), LocalInstance::Role::Primary);
+        QSignalSpy shown(&squatter, &LocalInstance::activationRequested);
+
+        QString problem;
+        const QString name = platform::instanceServerName(places, &problem);
+        QVERIFY(name.isEmpty());
+        QVERIFY2(problem.contains(QStringLiteral("others")), qPrintable(problem));
+        LocalInstance clock(name);
+        QCOMPARE(clock.claim(2000), LocalInstance::Role::Alone);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(squatter.openConnections(), 0);
+    }
+
+    // Thousands of clients that connect and say nothing: the open ones stay
+    // within the cap, a real request is still served at once, and when their
+    // time is up every idle one is gone.
+    void idleClientsAreCappedAndTimedOut()
+    {
+        platform::FakeClock clock;
+        LocalInstance first(name(), &clock);
+        QCOMPARE(first.claim(2000), LocalInstance::Role::Primary);
+        QSignalSpy shown(&first, &LocalInstance::activationRequested);
+        std::vector<int> idle;
+        int most = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const int fd = connectRaw(name());
+            QVERIFY2(fd >= 0, qPrintable(QString::number(i)));
+            idle.push_back(fd);
+            if (i % 50 == 0)
+                QCoreApplication::processEvents();
+            most = std::max(most, first.openConnections());
+        }
+        QTRY_VERIFY(first.openConnections() > 0);
+        QCoreApplication::processEvents();
+        most = std::max(most, first.openConnections());
+        QVERIFY2(most <= LocalInstance::kMaxConnections, qPrintable(QString::number(most)));
+
+        // A start now still gets through.
+        LocalInstance::Role secondRole = LocalInstance::Role::Alone;
+        std::thread second([&] { secondRole = LocalInstance(name()).claim(10000); });
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+        second.join();
+        QCOMPARE(secondRole, LocalInstance::Role::Secondary);
+
+        // Their time runs out: every idle client has been hung up on.
+        QVERIFY(first.openConnections() > 0);
+        clock.advance(LocalInstance::kIdleTimeoutMs - 1);
+        QVERIFY(first.openConnections() > 0);
+        clock.advance(1);
+        QCOMPARE(first.openConnections(), 0);
+        QCoreApplication::processEvents();
+        int open = 0;
+        for (const int fd : idle) {
+            if (!hungUp(fd))
+                ++open;
+            ::close(fd);
+        }
+        QCOMPARE(open, 0);
+        QCOMPARE(shown.count(), 1);
     }
 };
 

@@ -108,6 +108,12 @@ public:
     }
     bool isShown() const override { return shown; }
     void send(int message) { emit mouseMessage(message, QPoint(10, 10)); }
+    // An area appears or goes, announced as the desktop would.
+    void setArea(bool present)
+    {
+        hasArea = present;
+        lookAgain();
+    }
 
     bool hasArea = true;
     bool shown = false;
