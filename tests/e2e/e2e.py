@@ -1002,6 +1002,54 @@ def scenario_save_question(ctx, answer):
     app.stop()
 
 
+def scenario_sigterm_recovery(ctx):
+    """A changed calendar (an alarm switched off), then SIGTERM as at logout:
+    the program ends at once with status 0, the calendar file as it was, the
+    changes in Recovery.cal. The next start offers them; Yes restores them
+    unsaved, so File, Exit asks to save, and Yes writes them to the file."""
+    home = Home(ctx.root, "sigterm", wake_up_calendar(ctx))
+    with open(home.calendar, "rb") as f:
+        before = f.read()
+    app = App(ctx, home)
+    editor, rows = open_alarm_editor(app)
+    check, _, message = row_controls(app, editor, rows[0])
+    poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
+    poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    app.click(check)
+    poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    app.click(button(app, editor, "OK"))
+    poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
+    app.proc.send_signal(signal.SIGTERM)
+    ends_without_question(app)
+    with open(home.calendar, "rb") as f:
+        if f.read() != before:
+            raise Failure("SIGTERM changed the calendar file")
+    recovery = os.path.join(home.data, "Brimwell", "Recovery.cal")
+    if not os.path.exists(recovery):
+        raise Failure(f"no {recovery} after SIGTERM")
+    app.stop()
+
+    again = App(ctx, home, log_name="next")
+    box = poll("the recovery question", lambda: showing_window(again, "Tollbrook 2000"), 30)
+    offer = f"The clock was ended (at logout, for example) while the calendar {home.calendar} had changes"
+    poll("the offer", lambda: in_window(again, box, pyatspi.ROLE_LABEL, lambda n: n.name.startswith(offer)), 10)
+    ctx.window_shot("recovery-offer")
+    again.act(button(again, box, "Yes"), ("Press",))
+    poll("Recovery.cal removed", lambda: not os.path.exists(recovery), 20)
+    poll("main window on screen", again.visible_main_window, 30)
+    again.menu_command("File", "Exit")
+    question = f"Save changes to {home.calendar}?"
+    box = poll("the save question", lambda: showing_window(again, "Tollbrook 2000"), 30)
+    poll(f"the text {question!r}", lambda: in_window(again, box, pyatspi.ROLE_LABEL, lambda n: n.name == question), 10)
+    again.act(button(again, box, "Yes"), ("Press",))
+    ends_without_question(again)
+    alarms = [r for r in read_cal(home.calendar)[1:] if r[0] == "Alarm"]
+    if not alarms or alarms[0][2:4] != ("Wake up", 0):
+        raise Failure(f"saved alarms after the restore: {alarms}")
+    ctx.note("SIGTERM kept the change; restored at the next start and saved on Exit")
+    again.stop()
+
+
 def scenario_recent_file(ctx):
     """File menu, a recent calendar: the clock opens it (its alarm on the
     message line at its time) and lists it first; a listed calendar that has
@@ -1468,6 +1516,7 @@ SCENARIOS = {
     "countdown_set": (scenario_countdown_set, 90),
     "recent_file": (scenario_recent_file, 180),
     "save_question_yes": (lambda ctx: scenario_save_question(ctx, "Yes"), 90),
+    "sigterm_recovery": (scenario_sigterm_recovery, 120),
     "save_question_no": (lambda ctx: scenario_save_question(ctx, "No"), 90),
     "save_question_escape": (lambda ctx: scenario_save_question(ctx, "Escape"), 90),
     "taskbar_with_tray": (scenario_taskbar_with_tray, 90),

@@ -6,6 +6,7 @@
 #include "events/RecentFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileService.h"
+#include "platform/FileStore.h"
 
 #include <QDir>
 #include <QtTest>
@@ -834,6 +835,87 @@ private slots:
         }
         if (how == QLatin1String("read-only folder"))
             ::chmod(QFile::encodeName(env.file(QStringLiteral("ro"))).constData(), 0755);
+    }
+
+    // Save on each road with the disk full before its first byte or in the
+    // middle of the file (a fault-injecting file store): the failure is shown,
+    // both names of a hard-linked calendar still hold the old calendar, and the
+    // changes stay marked unsaved. A save killed in the middle of an in-place
+    // write is finished when the calendar is opened next.
+    void fullDiskOnEveryRoadLeavesTheOldCalendar_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("when");
+        for (bool link : {false, true})
+            for (const char *when : {"before", "during", "killed"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(link ? "hard link" : "normal", when)))
+                    << link << QString::fromLatin1(when);
+    }
+    void fullDiskOnEveryRoadLeavesTheOldCalendar()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, when);
+        Env env;
+        const QString path = env.file(QStringLiteral("cal.cal"));
+        const QString second = env.file(QStringLiteral("second.cal"));
+        const QByteArray old = calcodec::fEncodeCalendar(tableOf(9)).bytes;
+        QVERIFY(writeBytes(path, old));
+        if (hardLink)
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData())
+                    == 0);
+        env.makeCurrent(path);
+        calendarDocument().setEvents(tableOf(30));
+        calendarDocument().setCalChanged(true);
+        // The first step that writes the calendar's own bytes (the temporary
+        // file, or the file itself in place), and a later piece of it.
+        const platform::SaveStep writing
+            = hardLink ? platform::SaveStep::WriteInPlace : platform::SaveStep::WriteTemporary;
+        const int piece = when == QLatin1String("before") ? 1 : 3;
+        if (when == QLatin1String("killed")) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int n = 0;
+                platform::setSaveFaults({[&](platform::SaveStep s) {
+                                             if (s == writing && ++n == piece)
+                                                 ::_exit(9);
+                                             return 0;
+                                         },
+                                         64});
+                SaveCal(env.window);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+            // Opened again: the old calendar or the new one, whole.
+            QVERIFY(ReadEventFile(path, env.window));
+            const auto &rows = calendarDocument().gtEvents();
+            QVERIFY2(rows == tableOf(9) || rows == tableOf(30),
+                     qPrintable(QString::number(rows.size())));
+            QCOMPARE(calcodec::fReadCalendar(readBytes(path)).status, calcodec::ReadStatus::Ok);
+            if (hardLink)
+                QCOMPARE(readBytes(second), readBytes(path));
+            QVERIFY2(env.services.msgbox.shown.empty(),
+                     qPrintable(env.prompts().join(QLatin1Char('\n'))));
+            return;
+        }
+        int n = 0;
+        platform::setSaveFaults(
+            {[&](platform::SaveStep s) { return s == writing && ++n == piece ? ENOSPC : 0; }, 64});
+        SaveCal(env.window);
+        platform::setSaveFaults({});
+        QCOMPARE(env.prompts().size(), 1);
+        QVERIFY2(env.prompts()[0].contains(QStringLiteral(": the disk is full.")),
+                 qPrintable(env.prompts()[0]));
+        QVERIFY(calendarDocument().gbCalChanged());
+        QCOMPARE(readBytes(path), old);
+        if (hardLink)
+            QCOMPARE(readBytes(second), old);
+        // Nothing of the save is left behind.
+        for (const QString &name :
+             QDir(env.services.appDir.path()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(name.endsWith(QLatin1String(".cal")), qPrintable(name));
     }
 
     // A really full disk: a small file system of its own, where the system
