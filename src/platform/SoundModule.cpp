@@ -5,7 +5,7 @@
 #include <QLibrary>
 
 #ifndef BRIMWELL_AUDIO_MODULE_FROM_BIN
-#define BRIMWELL_AUDIO_MODULE_FROM_BIN "../lib/brimwell"
+#define BRIMWELL_AUDIO_MODULE_FROM_BIN "../lib/brimwell/modules"
 #endif
 
 namespace platform {
