@@ -83,6 +83,20 @@ void stdFSetCtDn::Form_Load()
     connect(spnSec, &stdCspn::Typed, this, [this](const QString &d) { typedValue(msSec, d, 59); });
     setFirstValue(pbxSpinHr);
     SetEntryFonts();
+    // Each heading sits whole above its value, whatever the font's size on
+    // this screen: its bottom on the value's top, its right edge kept.
+    const std::pair<QLabel *, QLabel *> headed[]
+        = {{lblHrHeading, lblHr}, {lblMinHeading, lblMin}, {lblSecHeading, lblSec}};
+    for (const auto &[heading, value] : headed) {
+        const QFontMetrics fm(heading->font());
+        QRect r = heading->geometry();
+        const int right = r.right();
+        r.setWidth(std::max(r.width(), fm.horizontalAdvance(heading->text()) + 2));
+        r.moveRight(right);
+        r.setHeight(std::max(r.height(), fm.height()));
+        r.moveBottom(value->geometry().top() - 1);
+        heading->setGeometry(r);
+    }
 }
 
 void stdFSetCtDn::typedValue(QString &value, const QString &digits, int highest)

@@ -62,7 +62,6 @@ void stdFSetTime::Form_Load()
         spnMin, QStringLiteral("Minutes"), lblMin, [this] { return msMin; }, 10);
     connect(spnHr, &stdCspn::Typed, this, [this](const QString &d) { typedHour(d); });
     connect(spnMin, &stdCspn::Typed, this, [this](const QString &d) { typedMinute(d); });
-    lblAMPM->setAccessibleName(QStringLiteral("AM/PM"));
     setFirstValue(pbxSpinHr);
     SetEntryFonts();
 }

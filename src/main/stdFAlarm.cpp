@@ -2,6 +2,7 @@
 
 #include "ButtonPictures.h"
 #include "EntryWindows.h"
+#include "common/AccessibleControls.h"
 #include "common/FormPlacement.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
@@ -23,6 +24,7 @@
 #include "sysinfo/stdFAbout.h"
 #include "timekeeping/Scheduler.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,6 +249,13 @@ void stdFAlarm::buildControls()
                                    int(Button::Clear), QStringLiteral("Clear"));
     cmdStopSWatch->setEnabled(false);
     cmdClearSWatch->setEnabled(false);
+    // The two rows of buttons look alike; a screen reader tells them apart.
+    const std::pair<QToolButton *, const char *> spoken[]
+        = {{cmdStartCtDn, "Start countdown"}, {cmdPauseCtDn, "Stop countdown"},
+           {cmdQuitCtDn, "Clear countdown"},  {cmdStartSWatch, "Start stopwatch"},
+           {cmdStopSWatch, "Stop stopwatch"}, {cmdClearSWatch, "Clear stopwatch"}};
+    for (const auto &[button, name] : spoken)
+        button->setAccessibleName(QString::fromLatin1(name));
     QFont swFont(QStringLiteral("Arial"));
     swFont.setPointSizeF(8.25);
     swFont.setBold(true);
@@ -891,6 +900,10 @@ void stdFAlarm::setMessageCaption(const QString &text)
     // while it has no name of its own).
     lblMessage->setAccessibleName(text);
     lblMessage->setText(text);
+    // A message that appears on the shown window is announced at once, as an
+    // alert, whatever has the focus.
+    if (!text.isEmpty() && isMainWindowVisible())
+        AnnounceAlert(lblMessage);
 }
 
 void stdFAlarm::showCalendarNote(const QString &text)

@@ -974,6 +974,24 @@ private slots:
         QVERIFY(!c->isVisible());
     }
 
+    // The HH, MM and SS headings are whole above their values in the font the
+    // window ends up with.
+    void setCountdownHeadingsSitAboveTheirValues()
+    {
+        start();
+        auto *c = openSetCtDn(QStringLiteral("00:00:05"));
+        const std::pair<QLabel *, QLabel *> headed[] = {
+            {c->lblHrHeading, c->lblHr}, {c->lblMinHeading, c->lblMin}, {c->lblSecHeading, c->lblSec}};
+        for (const auto &[heading, value] : headed) {
+            const QFontMetrics fm(heading->font());
+            QVERIFY2(heading->geometry().bottom() < value->geometry().top(),
+                     qPrintable(heading->text()));
+            QVERIFY(heading->height() >= fm.height());
+            QVERIFY(heading->width() >= fm.horizontalAdvance(heading->text()));
+            QVERIFY(heading->geometry().top() >= 0);
+        }
+    }
+
     void windowsHaveTheirDesignedSizes()
     {
         start();
