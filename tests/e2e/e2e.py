@@ -1387,6 +1387,7 @@ def audit_window(app, win):
     actionable control without a name, a spin button without a value or
     without increase and decrease actions."""
     faults = []
+    checked = spins = 0
     for n in app.nodes(lambda n: app.showing(n), root=win):
         try:
             role, state = n.getRole(), n.getState()
@@ -1401,10 +1402,12 @@ def audit_window(app, win):
                     pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FILLER,
                     pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE, pyatspi.ROLE_SCROLL_BAR,
                     pyatspi.ROLE_VIEWPORT):
+                checked += 1
                 if not n.name.replace("&", "").strip():
                     x, y, w, h = extents(n)
                     faults.append(f"{n.getRoleName()} at {x},{y} {w}x{h} without a name")
             if role == pyatspi.ROLE_SPIN_BUTTON:
+                spins += 1
                 try:
                     n.queryValue().currentValue
                 except NotImplementedError:
@@ -1413,7 +1416,14 @@ def audit_window(app, win):
                     faults.append(f"spin button {n.name!r} without increase and decrease ({sorted(names)})")
         except Exception:  # noqa: BLE001 - a node went away meanwhile
             continue
-    return faults
+    if checked == 0:
+        faults.append("no control found to check")
+    return faults, checked, spins
+
+
+# The spin buttons each window has: hours and minutes; day, month and year;
+# hours, minutes and seconds.
+SPIN_BUTTONS = {"Set Time": 2, "Set Date": 3, "Set CountDown": 3}
 
 
 def scenario_screen_reader_audit(ctx):
@@ -1428,8 +1438,10 @@ def scenario_screen_reader_audit(ctx):
     def audit(title):
         win = poll(f"{title!r} window", lambda: showing_window(app, title), 30)
         time.sleep(0.5)
-        report[title] = audit_window(app, win)
-        ctx.note(f"{title}: {len(report[title])} faults")
+        report[title], checked, spins = audit_window(app, win)
+        ctx.note(f"{title}: {checked} controls, {spins} spin buttons, {len(report[title])} faults")
+        if spins != SPIN_BUTTONS.get(title, 0):
+            report[title].append(f"{spins} spin buttons, not {SPIN_BUTTONS.get(title, 0)}")
         return win
 
     def press(win, name, role=pyatspi.ROLE_PUSH_BUTTON):
@@ -1476,10 +1488,15 @@ def scenario_screen_reader_audit(ctx):
     if showing_window(app, "About"):
         press(about, "OK")
     app.menu_command("Help", "Contents")
-    help_win = poll("help window", lambda: next((n for n in app.nodes(
-        lambda n: n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW) and "Help" in n.name,
-        root=app.accessible()) if app.showing(n)), None), 30)
-    report[help_win.name] = audit_window(app, help_win)
+    def help_window():
+        a = app.accessible()
+        found = [a.getChildAtIndex(i) for i in range(a.childCount)]
+        return next((n for n in found if n is not None and n.name.endswith("Help") and app.showing(n)), None)
+    help_win = poll("help window", help_window, 30)
+    report[help_win.name] = audit_window(app, help_win)[0]
+    ctx.note(f"{help_win.name}: {len(report[help_win.name])} faults")
+    key("Escape")
+    poll("help window closed by Esc", lambda: help_window() is None, 20)
     faults = {t: f for t, f in report.items() if f}
     if faults:
         raise Failure("; ".join(f"{t}: {', '.join(f)}" for t, f in faults.items()))
@@ -1545,7 +1562,7 @@ def scenario_keyboard_only(ctx):
     ctx.note(f"countdown: {app.message_line()!r}")
     poll("'Keys only' on the message line at 07:31", lambda: app.message_line() == "Keys only", 90)
     at = app.display("Current time")
-    if not re.fullmatch(r"07:3[12]:\d\d A", (at or "").strip()):
+    if not re.fullmatch(r"0?7:3[12]:\d\d A", (at or "").strip()):
         raise Failure(f"the alarm came at {at!r}, not at 07:31")
     ctx.note(f"alarm at {at!r}")
     app.stop()
