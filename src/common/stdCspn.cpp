@@ -5,14 +5,93 @@
 #include "platform/Timers.h"
 #include "stdBGDI.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 namespace {
 constexpr int kFirstRepeatMs = 10;
 constexpr int kRepeatMs = 100;
+// The property by which a display finds its spin button.
+constexpr char kSpinProperty[] = "brimwellSpin";
+
+stdCspn *spinOf(const QObject *display)
+{
+    return qobject_cast<stdCspn *>(display->property(kSpinProperty).value<QObject *>());
+}
+
+// The display as assistive technology sees it: a spin button with a name, the
+// value its window shows, and increase and decrease actions that step it.
+class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinAccessible(QWidget *display) : QAccessibleWidget(display, QAccessible::SpinBox) { }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const stdCspn *spin = spinOf(widget());
+            return spin ? spin->valueText().trimmed() : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return {increaseAction(), decreaseAction(), setFocusAction()};
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == increaseAction())
+            return {QStringLiteral("Up")};
+        if (action == decreaseAction())
+            return {QStringLiteral("Down")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+    void doAction(const QString &action) override
+    {
+        stdCspn *spin = spinOf(widget());
+        if (spin && action == increaseAction())
+            spin->StepBy(1);
+        else if (spin && action == decreaseAction())
+            spin->StepBy(-1);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    // The value is the window's; a number when it reads as one (a month name
+    // is given as its text).
+    QVariant currentValue() const override
+    {
+        const QString v = text(QAccessible::Value);
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? QVariant(n) : QVariant(v);
+    }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(1); }
+};
+
+QAccessibleInterface *spinAccessibleFactory(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (w && spinOf(w))
+        return new SpinAccessible(w);
+    return nullptr;
+}
 } // namespace
 
 stdCspn::stdCspn(QObject *parent) : QObject(parent)
@@ -22,8 +101,10 @@ stdCspn::stdCspn(QObject *parent) : QObject(parent)
 
 stdCspn::~stdCspn()
 {
-    if (pbxSpin)
+    if (pbxSpin) {
         pbxSpin->removeEventFilter(this);
+        pbxSpin->setProperty(kSpinProperty, QVariant());
+    }
     if (tmrSpin)
         tmrSpin->setEnabled(false);
 }
@@ -52,6 +133,14 @@ void stdCspn::Create(QWidget *SpinDisplay)
         mlWidth = pbxSpin->width();
         mlHeight = pbxSpin->height();
         mlHalfHeight = mlHeight / 2;
+        // Reached by Tab; a click steps without taking the focus from a box.
+        pbxSpin->setFocusPolicy(Qt::TabFocus);
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(spinAccessibleFactory);
+            return true;
+        }();
+        Q_UNUSED(factoryInstalled);
+        pbxSpin->setProperty(kSpinProperty, QVariant::fromValue(static_cast<QObject *>(this)));
         pbxSpin->installEventFilter(this);
         pbxSpin->update();
     });
@@ -96,6 +185,73 @@ void stdCspn::StartSpin(std::int32_t direction)
     });
 }
 
+void stdCspn::setSpeakableName(const QString &name)
+{
+    if (pbxSpin)
+        pbxSpin->setAccessibleName(name);
+}
+
+void stdCspn::setValueSource(std::function<QString()> source)
+{
+    mfnValue = std::move(source);
+}
+
+QString stdCspn::valueText() const
+{
+    return mfnValue ? mfnValue() : QString();
+}
+
+void stdCspn::StepBy(std::int32_t units)
+{
+    if (mbDestroyed || units == 0)
+        return;
+    QPointer<stdCspn> self(this);
+    Step("stdCspn.StepBy", [&] {
+        if (units > 0)
+            emit SpinUp();
+        else
+            emit SpinDn();
+        if (!self || mbDestroyed)
+            return;
+        std::int32_t n = units;
+        emit Spin(n);
+    });
+}
+
+void stdCspn::NotifyValueChanged()
+{
+    if (!pbxSpin || !QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent ev(pbxSpin.data(), QVariant(valueText().trimmed()));
+    QAccessible::updateAccessibility(&ev);
+}
+
+bool stdCspn::pbxSpin_KeyPress(int key, const QString &text)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        StepBy(1);
+        return true;
+    case Qt::Key_Down:
+        StepBy(-1);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (mlPageStep <= 0)
+            return false;
+        StepBy(key == Qt::Key_PageUp ? mlPageStep : -mlPageStep);
+        return true;
+    default:
+        break;
+    }
+    if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
+        msTyped = msTyped.right(1) + text[0];
+        emit Typed(msTyped);
+        return true;
+    }
+    return false;
+}
+
 void stdCspn::draw(int upState, int downState)
 {
     mnUpState = upState;
@@ -121,6 +277,18 @@ bool stdCspn::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         pbxSpin_MouseUp();
         return true;
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QObject::eventFilter(watched, event);
+        return pbxSpin_KeyPress(k->key(), k->text());
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        msTyped.clear();
+        pbxSpin->update();
+        emit FocusChanged(event->type() == QEvent::FocusIn);
+        return QObject::eventFilter(watched, event);
     default:
         return QObject::eventFilter(watched, event);
     }
@@ -143,6 +311,16 @@ void stdCspn::pbxSpin_Paint()
         QPainter dc(pbxSpin.data());
         apiScrollButton(dc, 0, 0, mlHalfHeight, mlWidth, mnUpState, kScrollArrowUp);
         apiScrollButton(dc, mlHalfHeight, 0, mlHalfHeight, mlWidth, mnDownState, kScrollArrowDown);
+        if (pbxSpin->hasFocus()) {
+            // The focus: a frame of the style's focus rectangle round both halves.
+            QStyleOptionFocusRect focus;
+            focus.initFrom(pbxSpin.data());
+            focus.rect = QRect(0, 0, mlWidth, 2 * mlHalfHeight);
+            pbxSpin->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &dc, pbxSpin.data());
+            dc.setPen(QPen(pbxSpin->palette().color(QPalette::Highlight), 2));
+            dc.setBrush(Qt::NoBrush);
+            dc.drawRect(QRect(1, 1, mlWidth - 2, 2 * mlHalfHeight - 2));
+        }
     });
 }
 
@@ -187,4 +365,9 @@ void stdCspn::tmrSpin_Timer()
     mbInTimer = false;
     if (mbDestroyed)
         tmrSpin.reset();
+}
+
+QWidget *stdCspn::display() const
+{
+    return pbxSpin.data();
 }

@@ -6,10 +6,19 @@
 // 100 ms until the release. Between repeats it does nothing at all: the repeat
 // is one timer of the timer component, and the halves are drawn only when their
 // state changes.
+//
+// The display is also a control of its own for the keyboard and for screen
+// readers: it takes the focus by Tab (a click leaves the focus where it is),
+// shows the focus with a frame, steps once per Up or Down key (and by a larger
+// step with Page Up or Page Down where the window gives one), hands typed
+// digits to its window (Typed), and appears to assistive technology as a spin
+// button with a name, the value its window shows and increase and decrease
+// actions.
 
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -39,6 +48,23 @@ public:
     // behind it, as the box takes the button's release).
     static void StopAll();
 
+    // What a screen reader calls the control ("Hours", "Day").
+    void setSpeakableName(const QString &name);
+    // The text of the value the control changes, as its window shows it.
+    void setValueSource(std::function<QString()> source);
+    QString valueText() const;
+    // Page Up and Page Down step by this many units (0: the keys do nothing).
+    void setPageStep(std::int32_t units) { mlPageStep = units; }
+    std::int32_t pageStep() const { return mlPageStep; }
+    // One step at once, as a key or an assistive technology's action asks for
+    // it: Spin(units) with units +1 or -1, or the page step. Nothing after
+    // Destroy.
+    void StepBy(std::int32_t units);
+    // Tells assistive technology that the value changed (the window calls it
+    // after it showed a new value).
+    void NotifyValueChanged();
+    QWidget *display() const;
+
     std::int32_t direction() const { return mlDirection; }
     bool spinning() const;
     int halfHeight() const { return mlHalfHeight; }
@@ -47,6 +73,11 @@ signals:
     void SpinUp();
     void Spin(std::int32_t Direction);
     void SpinDn();
+    // Digits typed while the control has the focus: the last two typed since
+    // it took the focus ("7", then "73", then "31").
+    void Typed(const QString &digits);
+    // The control took (true) or lost the focus.
+    void FocusChanged(bool hasFocus);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +88,7 @@ private:
     void pbxSpin_MouseDown(int y);
     void pbxSpin_MouseUp();
     void tmrSpin_Timer();
+    bool pbxSpin_KeyPress(int key, const QString &text);
     void draw(int upState, int downState);
 
     std::int32_t mlDirection = 0;
@@ -68,6 +100,9 @@ private:
     // The state each half is drawn in (0 normal, 512 pressed).
     int mnUpState = 0;
     int mnDownState = 0;
+    std::int32_t mlPageStep = 0;
+    std::function<QString()> mfnValue;
+    QString msTyped;
     bool mbInTimer = false;
     bool mbDestroyed = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/WindowShell.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -115,9 +116,53 @@ void EntryDialog::LetPendingEventsRun()
     platform::services().waiter->processPending();
 }
 
+void EntryDialog::describeSpin(stdCspn *spin, const QString &name, QWidget *valueBox,
+                               std::function<QString()> value, std::int32_t pageStep)
+{
+    if (!spin)
+        return;
+    spin->setSpeakableName(name);
+    spin->setValueSource(std::move(value));
+    spin->setPageStep(pageStep);
+    if (!valueBox)
+        return;
+    // The value's box shows where the focus is: in the theme's selection colours.
+    const QPalette::ColorRole back = valueBox->backgroundRole();
+    const QPalette::ColorRole fore = valueBox->foregroundRole();
+    QPointer<QWidget> box(valueBox);
+    connect(spin, &stdCspn::FocusChanged, this, [box, back, fore](bool focused) {
+        if (!box)
+            return;
+        box->setBackgroundRole(focused ? QPalette::Highlight : back);
+        box->setForegroundRole(focused ? QPalette::HighlightedText : fore);
+    });
+}
+
+std::optional<int> EntryDialog::fTypedNumber(const QString &digits, int lo, int hi)
+{
+    for (const QString &d : {digits.right(2), digits.right(1)}) {
+        bool ok = false;
+        const int v = d.toInt(&ok);
+        if (ok && v >= lo && v <= hi)
+            return v;
+    }
+    return std::nullopt;
+}
+
+void EntryDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdOK_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void EntryDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    if (mpFirstValue)
+        mpFirstValue->setFocus(Qt::OtherFocusReason);
     // Activation runs once the window is on the screen, once per showing.
     if (!mbActivatePending) {
         mbActivatePending = true;

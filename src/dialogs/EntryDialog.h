@@ -78,6 +78,19 @@ protected:
     stdCspn *makeSpin(QWidget *display, F handler);
     // Lets the pending window events run, twice.
     static void LetPendingEventsRun();
+    // Makes a spin button a control of its own for keys and readers: its
+    // name, the text of the value it changes, its Page Up/Page Down step (0
+    // for none); the value's box is highlighted while the button has the focus.
+    void describeSpin(stdCspn *spin, const QString &name, QWidget *valueBox,
+                      std::function<QString()> value, std::int32_t pageStep);
+    // The value typed digits give: the last two digits when they make a number
+    // from `lo` to `hi`, else the last digit alone when it does; none otherwise.
+    static std::optional<int> fTypedNumber(const QString &digits, int lo, int hi);
+    // The control that has the focus when the window opens.
+    void setFirstValue(QWidget *w) { mpFirstValue = w; }
+
+    // Esc closes the window as its Close button does.
+    void keyPressEvent(QKeyEvent *e) override;
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -85,6 +98,7 @@ protected:
 
 private:
     stdCspn *newSpin(QWidget *display);
+    QPointer<QWidget> mpFirstValue;
     bool mbActivatePending = false;
     bool mbMovable = true;
 };

@@ -72,7 +72,41 @@ void stdFSetCtDn::Form_Load()
         spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
         spnSec = makeSpin(pbxSpinSec, [this](std::int32_t n) { spnSec_Spin(n); });
     });
+    describeSpin(
+        spnHr, QStringLiteral("Hours"), lblHr, [this] { return msHr; }, 0);
+    describeSpin(
+        spnMin, QStringLiteral("Minutes"), lblMin, [this] { return msMin; }, 10);
+    describeSpin(
+        spnSec, QStringLiteral("Seconds"), lblSec, [this] { return msSec; }, 10);
+    connect(spnHr, &stdCspn::Typed, this, [this](const QString &d) { typedValue(msHr, d, 23); });
+    connect(spnMin, &stdCspn::Typed, this, [this](const QString &d) { typedValue(msMin, d, 59); });
+    connect(spnSec, &stdCspn::Typed, this, [this](const QString &d) { typedValue(msSec, d, 59); });
+    setFirstValue(pbxSpinHr);
     SetEntryFonts();
+    // Each heading sits whole above its value, whatever the font's size on
+    // this screen: its bottom on the value's top, its right edge kept.
+    const std::pair<QLabel *, QLabel *> headed[]
+        = {{lblHrHeading, lblHr}, {lblMinHeading, lblMin}, {lblSecHeading, lblSec}};
+    for (const auto &[heading, value] : headed) {
+        const QFontMetrics fm(heading->font());
+        QRect r = heading->geometry();
+        const int right = r.right();
+        r.setWidth(std::max(r.width(), fm.horizontalAdvance(heading->text()) + 2));
+        r.moveRight(right);
+        r.setHeight(std::max(r.height(), fm.height()));
+        r.moveBottom(value->geometry().top() - 1);
+        heading->setGeometry(r);
+    }
+}
+
+void stdFSetCtDn::typedValue(QString &value, const QString &digits, int highest)
+{
+    // A typed value goes to the countdown as a step does.
+    if (const auto v = fTypedNumber(digits, 0, highest)) {
+        value = QString::number(*v);
+        showValues();
+        setCtDn();
+    }
 }
 
 void stdFSetCtDn::showValues()
@@ -80,6 +114,9 @@ void stdFSetCtDn::showValues()
     lblHr->setText(msHr);
     lblMin->setText(msMin);
     lblSec->setText(msSec);
+    for (stdCspn *s : {spnHr, spnMin, spnSec})
+        if (s)
+            s->NotifyValueChanged();
 }
 
 void stdFSetCtDn::Form_Activate()

@@ -41,6 +41,7 @@ public:
 
 private:
     void spinStep(std::int32_t step, const char *interval);
+    void typedValue(QString &value, const QString &digits, int highest);
     void showValues();
 
     ICountdownTime &mCountdown;

@@ -118,6 +118,19 @@ void stdFSetDate::Form_Load()
         spnMo = makeSpin(pbxSpinMo, [this](std::int32_t n) { spnMo_Spin(n); });
         spnYr = makeSpin(pbxSpinYr, [this](std::int32_t n) { spnYr_Spin(n); });
     });
+    describeSpin(
+        spnDay, QStringLiteral("Day"), nullptr, [this] { return tbxDay->text(); }, 0);
+    describeSpin(
+        spnMo, QStringLiteral("Month"), nullptr, [this] { return tbxMonth->text(); }, 0);
+    describeSpin(
+        spnYr, QStringLiteral("Year"), nullptr, [this] { return tbxYr->text(); }, 10);
+    const std::pair<QLineEdit *, stdCspn *> pairs[]
+        = {{tbxDay, spnDay}, {tbxMonth, spnMo}, {tbxYr, spnYr}};
+    for (const auto &[box, spin] : pairs) {
+        box->setAccessibleName(spin->display()->accessibleName());
+        connect(box, &QLineEdit::textChanged, spin, [spin = spin] { spin->NotifyValueChanged(); });
+    }
+    setFirstValue(tbxDay);
     // The date steps stop this window's spin buttons before they show a message.
     QPointer<stdFSetDate> self(this);
     gfnStopSetDateSpinners = [self] {
@@ -332,6 +345,18 @@ bool stdFSetDate::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     if (type == QEvent::KeyPress) {
+        // Up and Down in a box step it as its spin button does.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && k->modifiers() == Qt::NoModifier) {
+            stdCspn *spin = watched == tbxDay ? spnDay
+                : watched == tbxMonth         ? spnMo
+                : watched == tbxYr            ? spnYr
+                                              : nullptr;
+            if (spin) {
+                spin->StepBy(k->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
         // Enter, Backspace and the keys that put a character in a box (a paste
         // among them) go to the filters; Tab, Esc, Delete, arrows and shortcuts
         // pass.

@@ -39,7 +39,7 @@ stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)
     lblAMPM->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAMPM->setToolTip(QStringLiteral("AM/PM"));
 
-    cmdOK = closeButton(QStringLiteral("Close"), QStringLiteral("Accept new time"),
+    cmdOK = closeButton(QStringLiteral("&Close"), QStringLiteral("Accept new time"),
                         twipsRect(636, 804, 1000, 312), false);
 
     Form_Load();
@@ -56,7 +56,31 @@ void stdFSetTime::Form_Load()
         spnHr = makeSpin(pbxSpinHr, [this](std::int32_t n) { spnHr_Spin(n); });
         spnMin = makeSpin(pbxSpinMin, [this](std::int32_t n) { spnMin_Spin(n); });
     });
+    describeSpin(
+        spnHr, QStringLiteral("Hours"), lblHr, [this] { return msHr; }, 0);
+    describeSpin(
+        spnMin, QStringLiteral("Minutes"), lblMin, [this] { return msMin; }, 10);
+    connect(spnHr, &stdCspn::Typed, this, [this](const QString &d) { typedHour(d); });
+    connect(spnMin, &stdCspn::Typed, this, [this](const QString &d) { typedMinute(d); });
+    setFirstValue(pbxSpinHr);
     SetEntryFonts();
+}
+
+void stdFSetTime::typedHour(const QString &digits)
+{
+    // An hour of the twelve-hour clock; AM or PM stays.
+    if (const auto h = fTypedNumber(digits, 1, 12)) {
+        msHr = QString::number(*h).rightJustified(2, QLatin1Char(' '));
+        showValues();
+    }
+}
+
+void stdFSetTime::typedMinute(const QString &digits)
+{
+    if (const auto m = fTypedNumber(digits, 0, 59)) {
+        msMin = QString::number(*m).rightJustified(2, QLatin1Char('0'));
+        showValues();
+    }
 }
 
 void stdFSetTime::showValues()
@@ -64,6 +88,9 @@ void stdFSetTime::showValues()
     lblHr->setText(msHr);
     lblMin->setText(msMin);
     lblAMPM->setText(msAmPm);
+    for (stdCspn *s : {spnHr, spnMin})
+        if (s)
+            s->NotifyValueChanged();
 }
 
 void stdFSetTime::setValues(const QString &hour, const QString &minute, const QString &ampm)
@@ -103,7 +130,8 @@ void stdFSetTime::Form_Activate()
     Step(loc, [this] {
         if (isVisible()) {
             activateWindow();
-            setFocus();
+            if (!focusWidget())
+                pbxSpinHr->setFocus(Qt::OtherFocusReason);
         }
     });
 }

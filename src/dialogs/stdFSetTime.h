@@ -34,6 +34,8 @@ public:
 
 private:
     void spinStep(std::int32_t step, const char *interval);
+    void typedHour(const QString &digits);
+    void typedMinute(const QString &digits);
     void showValues();
 
     QString msHr = QStringLiteral("12"), msMin = QStringLiteral("00"), msAmPm;

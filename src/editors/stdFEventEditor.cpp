@@ -7,6 +7,7 @@
 #include "common/Guard.h"
 #include "common/KeyText.h"
 #include "common/NumberText.h"
+#include "common/AccessibleControls.h"
 #include "common/stdBGDI.h"
 #include "common/RuntimeError.h"
 #include "common/stdBGenlCommon.h"
@@ -19,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/Timers.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -203,9 +205,7 @@ void stdFEventEditor::buildDesign()
     tbxMsg[1]->setObjectName(QStringLiteral("tbxMsg"));
     tbxMsg[1]->setToolTip(QString::fromLatin1(d.msgTip));
     tbxMsg[1]->setProperty("Tag", QString::fromLatin1(d.msgTag));
-    QPalette black = tbxMsg[1]->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    tbxMsg[1]->setPalette(black);
+    // The message keeps the theme's text colour, readable on a dark theme too.
     SetTwipsGeometry(tbxMsg[1], d.msg);
     for (QWidget *w : {static_cast<QWidget *>(lblNum[1]), static_cast<QWidget *>(tbxTime[1]),
                        static_cast<QWidget *>(ckbxOn[1]), static_cast<QWidget *>(tbxChime[1]),
@@ -258,12 +258,67 @@ void stdFEventEditor::Form_Load()
     AfterCommonCtrls();
     for (int n = 2; n <= kRows; ++n)
         Step(where.constData(), [&] { WatchRow(n); });
+    Step(where.constData(), [&] { NameAndOrderControls(); });
     SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                  QStringLiteral("Arial Narrow"), false);
+    // The option buttons take at least the height their circle and text need
+    // in this screen's font, centred on their designed line.
+    for (QRadioButton *o : {optChime[0], optChime[1], optChime[2], optChime[3], optChime[4],
+                            optChimeAction[0], optChimeAction[1]}) {
+        const QSize need = o->sizeHint();
+        QRect r = o->geometry();
+        if (need.height() > r.height())
+            r.adjust(0, -(need.height() - r.height()) / 2, 0,
+                     need.height() - r.height() - (need.height() - r.height()) / 2);
+        r.setWidth(std::max(r.width(), need.width()));
+        o->setGeometry(r);
+    }
     Step(where.constData(), [&] { enableTimer(tmrLoadingFlagOff, true); });
 }
 
 void stdFEventEditor::AfterCommonCtrls() { }
+
+std::vector<QWidget *> stdFEventEditor::RowControls(int n) const
+{
+    const size_t i = size_t(n);
+    return {tbxTime[i], ckbxOn[i], tbxChime[i], tbxMsg[i]};
+}
+
+void stdFEventEditor::NameAndOrderControls()
+{
+    const QString kind = QString::fromLatin1(mDesign.kind);
+    for (int k = 0; k < 5; ++k)
+        optChime[size_t(k)]->setAccessibleName(k < 4 ? QStringLiteral("Chime %1").arg(k + 1)
+                                                     : QStringLiteral("Custom chime"));
+    for (int n = 1; n <= kRows; ++n) {
+        const size_t i = size_t(n);
+        const QString row = kind + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ');
+        tbxTime[i]->setAccessibleName(row + QStringLiteral("time"));
+        SetPressAction(tbxTime[i], QAccessible::EditableText, [this, n] { tbxTime_Press(n); });
+        ckbxOn[i]->setAccessibleName(row + QStringLiteral("on"));
+        tbxChime[i]->setAccessibleName(row + QStringLiteral("chime"));
+        tbxMsg[i]->setAccessibleName(row + QStringLiteral("message"));
+    }
+    // The options in the order they stand (Tab stops on the chosen one, the
+    // arrow keys move between them), then the mode and its Stop button.
+    std::vector<QWidget *> order(optChime.begin(), optChime.end());
+    for (QWidget *w : {static_cast<QWidget *>(optChimeAction[0]),
+                       static_cast<QWidget *>(optChimeAction[1]), static_cast<QWidget *>(cmdStop)})
+        order.push_back(w);
+    for (int n = 1; n <= kRows; ++n)
+        for (QWidget *w : RowControls(n))
+            order.push_back(w);
+    order.push_back(cmdOK);
+    order.push_back(cmdCancel);
+    for (size_t k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
+}
+
+void stdFEventEditor::ShowCapacityWarning()
+{
+    lblWarning1->setVisible(true);
+    AnnounceAlert(lblWarning1);
+}
 
 void stdFEventEditor::tmrLoadingFlagOff_Timer()
 {
@@ -386,6 +441,18 @@ void stdFEventEditor::tbxTime_Change(int n)
     Rearm(n);
 }
 
+void stdFEventEditor::tbxTime_Press(int n)
+{
+    if (mbLoading)
+        return;
+    Step(Where("tbxTime_Press").constData(), [&] {
+        if (mOwner.host().goCallerForm)
+            *mOwner.host().goCallerForm = this;
+        mlEditRow = n;
+        enableTimer(tmrSetTime, true);
+    });
+}
+
 void stdFEventEditor::tbxTime_Click(int n)
 {
     if (mbLoading)
@@ -453,9 +520,9 @@ void stdFEventEditor::tmrSetTime_Timer()
 
 // ---- Chime column ----
 
-void stdFEventEditor::tbxChime_GotFocus(int n)
+void stdFEventEditor::tbxChime_Click(int n)
 {
-    const QByteArray where = Where("tbxChime_GotFocus");
+    const QByteArray where = Where("tbxChime_Click");
     if (optChimeAction[0]->isChecked()) {
         EstablishChime(*this, n);
         return;
@@ -509,7 +576,7 @@ void stdFEventEditor::tbxMsg_KeyPress(int n, int &keyAscii)
         }
         Step(Where("tbxMsg_KeyPress").constData(), [] { platform::services().desktop->beep(); });
         keyAscii = 0;
-        lblWarning1->setVisible(true);
+        ShowCapacityWarning();
         return;
     }
     lblWarning1->setVisible(false);
@@ -595,8 +662,14 @@ bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
 
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
-        if (c == TimeColumn && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            break;
+        if (c == TimeColumn)
             tbxTime_Click(n);
+        else if (c == ChimeColumn)
+            // Runs once the click is done, since the handler may move the focus on.
+            QMetaObject::invokeMethod(
+                this, [this, n] { tbxChime_Click(n); }, Qt::QueuedConnection);
         break;
     case QEvent::FocusIn: {
         // Only the focus moving inside the window counts, not the window
@@ -604,11 +677,7 @@ bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        // Runs once the focus has settled, since the handlers may move it on.
-        if (c == ChimeColumn)
-            QMetaObject::invokeMethod(
-                this, [this, n] { tbxChime_GotFocus(n); }, Qt::QueuedConnection);
-        else if (c == MsgColumn)
+        if (c == MsgColumn)
             tbxMsg_GotFocus(n);
         break;
     }
@@ -617,6 +686,26 @@ bool stdFEventEditor::eventFilter(QObject *watched, QEvent *event)
             tbxMsg_LostFocus(n);
         break;
     case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (c == TimeColumn || c == ChimeColumn) {
+            // Enter, Space (and Alt+Down on a time box) open the row's Set Time
+            // or act on its chime; Enter never reaches OK from these boxes.
+            const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                && k->modifiers() == Qt::NoModifier;
+            const bool space = k->key() == Qt::Key_Space && k->modifiers() == Qt::NoModifier;
+            const bool altDown = k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier;
+            if (c == TimeColumn && (enter || space || altDown)) {
+                if (!k->isAutoRepeat())
+                    tbxTime_Press(n);
+                return true;
+            }
+            if (c == ChimeColumn && (enter || space)) {
+                if (!k->isAutoRepeat())
+                    tbxChime_Click(n);
+                return true;
+            }
+            break;
+        }
         if (c != MsgColumn)
             break;
         // Only Enter, Backspace and keys that put a character in the box go

@@ -63,9 +63,14 @@ public:
     virtual void Form_Activate() = 0;
     void tmrLoadingFlagOff_Timer();
     void tbxTime_Click(int n);
+    // Enter, Space, Alt+Down or a screen reader's Press on a time box: opens
+    // Set Time for the row, the focus staying on the box.
+    void tbxTime_Press(int n);
     void tbxTime_Change(int n);
     void tmrSetTime_Timer();
-    void tbxChime_GotFocus(int n);
+    // A click, Space or Enter in a chime box: defines or test-plays the row's
+    // chime, as the mode says. The focus moving into the box does nothing.
+    void tbxChime_Click(int n);
     void cmdStop_Click();
     void tbxMsg_GotFocus(int n);
     // keyAscii: the character code of the key (13 Enter, 8 Backspace); set to 0
@@ -156,6 +161,14 @@ protected:
 
     // Watches the row controls' clicks, focus and keys.
     void WatchRow(int n);
+    // The controls of row n from left to right, as Tab visits them.
+    virtual std::vector<QWidget *> RowControls(int n) const;
+    // Names every control for a screen reader ("Alarm 3 time") and sets the
+    // Tab order: the chime options and mode, rows 1 to 10 left to right, then
+    // OK and Cancel.
+    void NameAndOrderControls();
+    // Shows the capacity warning and has a screen reader announce it.
+    void ShowCapacityWarning();
 
     EventEditors &mOwner;
     QLabel *mMsgHeading = nullptr;

@@ -6,6 +6,7 @@
 #include "stdFSetAlarms.h"
 
 #include "common/Guard.h"
+#include "common/AccessibleControls.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -125,6 +127,20 @@ void stdFSetAppts::AfterCommonCtrls()
             msDate[size_t(i)] = l->text();
         });
     }
+    // Each row's date is a control of its own for the keyboard and for readers.
+    for (int n = 1; n <= kRows; ++n) {
+        QLabel *l = lblDate[size_t(n)];
+        l->setFocusPolicy(Qt::TabFocus);
+        l->setAccessibleName(QStringLiteral("Appointment %1 date").arg(n));
+        SetPressAction(l, QAccessible::Button, [this, n] { lblDate_Press(n); });
+    }
+}
+
+std::vector<QWidget *> stdFSetAppts::RowControls(int n) const
+{
+    std::vector<QWidget *> row = stdFEventEditor::RowControls(n);
+    row.insert(row.begin(), lblDate[size_t(n)]);
+    return row;
 }
 
 void stdFSetAppts::Rearm(int n)
@@ -192,6 +208,18 @@ void stdFSetAppts::lblDate_Click(int n)
     });
 }
 
+void stdFSetAppts::lblDate_Press(int n)
+{
+    if (n < 1 || n > kRows || mbLoading)
+        return;
+    Step(Where("lblDate_Press").constData(), [&] {
+        mlEditRow = n;
+        if (mOwner.host().goCallerForm)
+            *mOwner.host().goCallerForm = this;
+        tmrSetDate->setEnabled(true);
+    });
+}
+
 void stdFSetAppts::tmrSetDate_Timer()
 {
     const QByteArray where = Where("tmrSetDate_Timer");
@@ -218,6 +246,31 @@ void stdFSetAppts::tmrSetDate_Timer()
 
 bool stdFSetAppts::FilterOwnEvent(QObject *watched, QEvent *event)
 {
+    int row = 0;
+    for (int n = 1; n <= kRows; ++n)
+        if (watched == lblDate[size_t(n)])
+            row = n;
+    const auto type = event->type();
+    if (row > 0 && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+        // A date with the focus shows it in the theme's selection colours.
+        QLabel *l = lblDate[size_t(row)];
+        const bool in = type == QEvent::FocusIn;
+        l->setBackgroundRole(in ? QPalette::Highlight : QPalette::Base);
+        l->setForegroundRole(in ? QPalette::HighlightedText : QPalette::WindowText);
+        return false;
+    }
+    if (row > 0 && type == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool open
+            = ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space)
+               && k->modifiers() == Qt::NoModifier)
+            || (k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier);
+        if (!open)
+            return false;
+        if (!k->isAutoRepeat())
+            lblDate_Press(row);
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonRelease
         || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return false;

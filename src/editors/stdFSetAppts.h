@@ -15,6 +15,9 @@ public:
     void cmdOK_Click() override;
     void cmdCancel_Click() override;
     void lblDate_Click(int n);
+    // Enter, Space, Alt+Down or a screen reader's Press on a date: opens Set
+    // Date for the row, the focus staying on the date.
+    void lblDate_Press(int n);
     void lblDate_Change(int n);
     void tmrSetDate_Timer();
 
@@ -39,6 +42,7 @@ private:
 
 protected:
     void Rearm(int n) override;
+    std::vector<QWidget *> RowControls(int n) const override;
     bool FilterOwnEvent(QObject *watched, QEvent *event) override;
 
     // The date labels of rows 2 to 10, made from the heading lblDate(0).

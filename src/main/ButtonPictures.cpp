@@ -1,17 +1,29 @@
 #include "ButtonPictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
+#include <optional>
 
 namespace pictures {
 
 namespace {
 
-void paintButton(QPainter &p, Button b, int s, bool enabled)
+// The outline follows the theme's button text, so the pictures stand out on a
+// dark theme as on a light one.
+QColor inkColor(bool enabled)
+{
+    const QPalette pal = QApplication::palette();
+    return pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+}
+
+void paintButton(QPainter &p, Button b, qreal s, bool enabled)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = enabled ? QColor(30, 30, 30) : QColor(150, 150, 150);
+    const QColor ink = inkColor(enabled);
     const QColor shade = enabled ? QColor(255, 255, 255) : QColor(225, 225, 225);
     auto accent = [enabled](QColor c) { return enabled ? c : QColor(190, 190, 190); };
     p.setPen(QPen(ink, std::max(1.0, s / 20.0)));
@@ -97,44 +109,78 @@ void paintButton(QPainter &p, Button b, int s, bool enabled)
     }
 }
 
-QPixmap picture(Button b, int s, bool enabled)
+void paintProgram(QPainter &p, qreal s)
 {
-    QPixmap pm(s, s);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paintButton(p, b, s, enabled);
-    return pm;
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal r = s / 2.0 - 1;
+    const QPointF c(s / 2.0, s / 2.0);
+    // A light rim: the black face stays visible on a dark panel.
+    p.setPen(QPen(QColor(200, 200, 200), std::max(1.0, s / 16.0)));
+    p.setBrush(QColor(10, 10, 10));
+    p.drawEllipse(c, r, r);
+    p.setPen(QPen(QColor(0, 230, 0), std::max(1.0, s / 12.0), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, c + QPointF(0, -r * 0.65));
+    p.drawLine(c, c + QPointF(r * 0.5, r * 0.2));
 }
+
+// A picture painted afresh at every size and screen density asked for, so it
+// is as sharp at twice the pixels as at one.
+class PaintedIcon final : public QIconEngine {
+public:
+    // b: a button picture; none: the program icon.
+    explicit PaintedIcon(std::optional<Button> b) : mButton(b) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal side = std::min(rect.width(), rect.height());
+        painter->save();
+        painter->translate(rect.x() + (rect.width() - side) / 2.0,
+                           rect.y() + (rect.height() - side) / 2.0);
+        if (mButton)
+            paintButton(*painter, *mButton, side, mode != QIcon::Disabled);
+        else
+            paintProgram(*painter, side);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` is in device pixels; the picture is painted for `scale` of them
+    // a pixel.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        pm.setDevicePixelRatio(scale);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), (QSizeF(size) / scale).toSize()), mode, state);
+        return pm;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(22, 22), QSize(24, 24),
+                QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QString key() const override { return QStringLiteral("BrimwellPainted"); }
+    QIconEngine *clone() const override { return new PaintedIcon(mButton); }
+
+private:
+    std::optional<Button> mButton;
+};
 
 } // namespace
 
 QIcon buttonIcon(Button b, int sizePx)
 {
-    QIcon icon;
-    icon.addPixmap(picture(b, sizePx, true), QIcon::Normal);
-    icon.addPixmap(picture(b, sizePx, false), QIcon::Disabled);
-    return icon;
+    Q_UNUSED(sizePx); // painted at whatever size is asked for
+    return QIcon(new PaintedIcon(b));
 }
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int s : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pm(s, s);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal r = s / 2.0 - 1;
-        const QPointF c(s / 2.0, s / 2.0);
-        p.setPen(QPen(QColor(20, 20, 20), std::max(1.0, s / 16.0)));
-        p.setBrush(QColor(10, 10, 10));
-        p.drawEllipse(c, r, r);
-        p.setPen(QPen(QColor(0, 230, 0), std::max(1.0, s / 12.0), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c, c + QPointF(0, -r * 0.65));
-        p.drawLine(c, c + QPointF(r * 0.5, r * 0.2));
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new PaintedIcon(std::nullopt));
 }
 
 } // namespace pictures

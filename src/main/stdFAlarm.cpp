@@ -3,6 +3,7 @@
 #include "ButtonPictures.h"
 #include "EntryWindows.h"
 #include "StartupSettings.h"
+#include "common/AccessibleControls.h"
 #include "common/FormPlacement.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
@@ -26,6 +27,7 @@
 #include "sysinfo/stdFAbout.h"
 #include "timekeeping/Scheduler.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -548,6 +550,10 @@ void stdFAlarm::setMessageCaption(const QString &text)
     // while it has no name of its own).
     lblMessage->setAccessibleName(text);
     lblMessage->setText(text);
+    // A message that appears on the shown window is announced at once, as an
+    // alert, whatever has the focus.
+    if (!text.isEmpty() && isMainWindowVisible())
+        AnnounceAlert(lblMessage);
 }
 
 void stdFAlarm::showCalendarNote(const QString &text)

@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 namespace {
@@ -86,7 +88,30 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         SetFormFonts(this, QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
                      QStringLiteral("Arial Narrow"), false);
     });
+    Step(loc, [&] { KeepButtonsInsideTheFrame(); });
     RegisterLoadedForm(this);
+}
+
+void stdFAlarmOpts::KeepButtonsInsideTheFrame()
+{
+    // The frame's caption takes the height of its font: the two colour buttons
+    // sit below it, inside the border, and the frame grows if it must.
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frmLCD);
+    opt.text = frmLCD->title();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.rect = frmLCD->rect();
+    const QRect inside = frmLCD->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                         QStyle::SC_GroupBoxContents, frmLCD);
+    int bottom = 0;
+    for (QPushButton *b : {cmdForecolor, cmdBackcolor}) {
+        if (b->y() < inside.top() + 1)
+            b->move(b->x(), inside.top() + 1);
+        bottom = std::max(bottom, b->geometry().bottom());
+    }
+    const int spare = frmLCD->height() - 1 - inside.bottom();
+    if (bottom + 2 > inside.bottom())
+        frmLCD->resize(frmLCD->width(), bottom + 2 + spare + 1);
 }
 
 stdFAlarmOpts::~stdFAlarmOpts()

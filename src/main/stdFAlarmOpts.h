@@ -49,5 +49,6 @@ protected:
 
 private:
     void AddAutostartOption();
+    void KeepButtonsInsideTheFrame();
     IDisplayHost &mHost;
 };

@@ -152,6 +152,13 @@ void stdFAlarm::buildControls()
                                    int(Button::Clear), QStringLiteral("Clear"));
     cmdStopSWatch->setEnabled(false);
     cmdClearSWatch->setEnabled(false);
+    // The two rows of buttons look alike; a screen reader tells them apart.
+    const std::pair<QToolButton *, const char *> spoken[]
+        = {{cmdStartCtDn, "Start countdown"}, {cmdPauseCtDn, "Stop countdown"},
+           {cmdQuitCtDn, "Clear countdown"},  {cmdStartSWatch, "Start stopwatch"},
+           {cmdStopSWatch, "Stop stopwatch"}, {cmdClearSWatch, "Clear stopwatch"}};
+    for (const auto &[button, name] : spoken)
+        button->setAccessibleName(QString::fromLatin1(name));
     QFont swFont(QStringLiteral("Arial"));
     swFont.setPointSizeF(8.25);
     swFont.setBold(true);

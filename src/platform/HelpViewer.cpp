@@ -29,12 +29,14 @@ public:
         layout->addWidget(bar);
         mBrowser = new QTextBrowser(this);
         mBrowser->setObjectName(QStringLiteral("helpText"));
+        mBrowser->setAccessibleName(QStringLiteral("Help text"));
         mBrowser->setOpenExternalLinks(true);
         layout->addWidget(mBrowser);
 
         QAction *contents = bar->addAction(QStringLiteral("&Contents"));
         QAction *back = bar->addAction(QStringLiteral("&Back"));
         QAction *forward = bar->addAction(QStringLiteral("&Forward"));
+        contents->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
         back->setShortcut(QKeySequence::Back);
         forward->setShortcut(QKeySequence::Forward);
         back->setEnabled(false);
@@ -44,6 +46,16 @@ public:
         connect(forward, &QAction::triggered, mBrowser, &QTextBrowser::forward);
         connect(mBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         connect(mBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+        // The toolbar is reached by Tab after the last link of the page; Esc
+        // closes the window.
+        for (QAction *a : {contents, back, forward})
+            if (QWidget *b = bar->widgetForAction(a))
+                b->setFocusPolicy(Qt::TabFocus);
+        auto *closeKey = new QAction(QStringLiteral("Close"), this);
+        closeKey->setShortcut(QKeySequence(Qt::Key_Escape));
+        closeKey->setShortcutContext(Qt::WindowShortcut);
+        addAction(closeKey);
+        connect(closeKey, &QAction::triggered, this, &QWidget::close);
         connect(mBrowser, &QTextBrowser::sourceChanged, this, [this] {
             const QString t = mBrowser->documentTitle();
             setWindowTitle(t.isEmpty() ? QStringLiteral("Help") : t);

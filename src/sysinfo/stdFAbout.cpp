@@ -165,7 +165,9 @@ void stdFAbout::Form_Load()
         QWidget *owner = parentWidget();
         if (!owner)
             raiseError(ErrorCode::ObjectNotSet);
-        const QPixmap icon = owner->windowIcon().pixmap(imgLeftIcon->size());
+        // At the screen's density: sharp at twice the pixels too.
+        const QPixmap icon
+            = owner->windowIcon().pixmap(imgLeftIcon->size(), imgLeftIcon->devicePixelRatioF());
         imgLeftIcon->setPixmap(icon);
         imgRightIcon->setPixmap(icon);
     });

@@ -54,6 +54,17 @@ QString stdFSysInfo::fTitles(bool unixFamily)
     return t;
 }
 
+QString stdFSysInfo::fSpokenPairs(const QString &titles, const QString &values)
+{
+    const QStringList t = titles.split(kCrLf);
+    const QStringList v = values.split(kCrLf);
+    QStringList pairs;
+    for (qsizetype i = 0; i < std::min(t.size(), v.size()); ++i)
+        if (!t[i].trimmed().isEmpty())
+            pairs << t[i].trimmed() + QLatin1Char(' ') + v[i].trimmed();
+    return pairs.join(QLatin1Char('\n'));
+}
+
 stdFSysInfo::stdFSysInfo(QWidget *owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -101,6 +112,11 @@ void stdFSysInfo::Form_Load()
     Step(loc, [this] { setWindowIcon(QIcon()); });
     Step(loc, [this] { lblData->setText(ShowSys()); });
     Step(loc, [this] { lblTitles->setText(fTitles(sSystem && sSystem->UnixFamily())); });
+    // Two columns on the screen; a reader reads each title with its value.
+    Step(loc, [this] {
+        lblTitles->setAccessibleName(windowTitle());
+        lblData->setAccessibleName(fSpokenPairs(lblTitles->text(), lblData->text()));
+    });
     Step(loc, [this] {
         SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"),
                      QStringLiteral("Arial Narrow"), false);

@@ -20,6 +20,10 @@ public:
     // The titles column, each line followed by CRLF; the folder lines are
     // titled for the system's family.
     static QString fTitles(bool unixFamily);
+    // Titles and values side by side as a screen reader reads them, one pair
+    // a line ("Total Memory: 8000 KB"): line n of the titles with line n of
+    // the values.
+    static QString fSpokenPairs(const QString &titles, const QString &values);
 
     QLabel *lblTitles = nullptr;
     QLabel *lblData = nullptr;

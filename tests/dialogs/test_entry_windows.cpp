@@ -11,6 +11,7 @@
 #include "dialogs/stdFSetTime.h"
 #include "platform/Waiter.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
@@ -403,6 +404,7 @@ private slots:
         QTest::addColumn<QString>("after");   // the box's text afterwards
         QTest::addColumn<bool>("focusMoves"); // the focus left the box
         QTest::addColumn<bool>("selectsAll");
+        QTest::addColumn<bool>("closes"); // the key closes the window (Esc)
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
         for (bool yearBox : {false, true}) {
             const QString start = yearBox ? QStringLiteral("200") : QStringLiteral("12");
@@ -412,20 +414,23 @@ private slots:
                     QStringLiteral("%1, %2").arg(yearBox ? "year" : "day", QLatin1String(name))));
             };
             *row("digit") << yearBox << int(Qt::Key_4) << none << "4" << end << start + "4" << false
-                          << false;
-            *row("letter") << yearBox << int(Qt::Key_X) << none << "x" << end << start << false << false;
+                          << false << false;
+            *row("letter") << yearBox << int(Qt::Key_X) << none << "x" << end << start << false << false
+                           << false;
             *row("paste") << yearBox << int(Qt::Key_V) << ctrl << "\x16" << end << start << false
-                          << false;
+                          << false << false;
             *row("Backspace") << yearBox << int(Qt::Key_Backspace) << none << "\b" << end
-                              << (yearBox ? start.chopped(1) : start) << false << false;
+                              << (yearBox ? start.chopped(1) : start) << false << false << false;
             *row("Delete") << yearBox << int(Qt::Key_Delete) << none << "\x7f" << 0 << start.mid(1)
-                           << false << false;
+                           << false << false << false;
             *row("Esc") << yearBox << int(Qt::Key_Escape) << none << "\x1b" << end << start << false
+                        << false << true;
+            *row("Tab") << yearBox << int(Qt::Key_Tab) << none << "\t" << end << start << true << false
                         << false;
-            *row("Tab") << yearBox << int(Qt::Key_Tab) << none << "\t" << end << start << true << false;
-            *row("Left") << yearBox << int(Qt::Key_Left) << none << "" << end << start << false << false;
+            *row("Left") << yearBox << int(Qt::Key_Left) << none << "" << end << start << false << false
+                         << false;
             *row("Ctrl+A") << yearBox << int(Qt::Key_A) << ctrl << "\x01" << end << start << false
-                           << true;
+                           << true << false;
         }
     }
     void setDateKeyFiltersPassKeysThatTypeNothing()
@@ -438,6 +443,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(bool, focusMoves);
         QFETCH(bool, selectsAll);
+        QFETCH(bool, closes);
         start();
         auto *w = openSetDate(QStringLiteral("3/12/2003"));
         QApplication::clipboard()->setText(QStringLiteral("7"));
@@ -452,9 +458,15 @@ private slots:
         QApplication::sendEvent(box, &press);
         QApplication::sendEvent(box, &release);
         QCOMPARE(box->text(), after);
+        // Esc passes the box and reaches the window, which it closes as Close does.
+        QCOMPARE(w->isVisible(), !closes);
+        if (closes) {
+            QVERIFY(w->chosen());
+            QCOMPARE(fDatePartsOf(*w->chosen()).year, yearBox ? 200 : 2003);
+            return;
+        }
         QCOMPARE(!box->hasFocus(), focusMoves);
         QCOMPARE(box->selectedText() == box->text(), selectsAll);
-        QVERIFY(w->isVisible());
         // No undo is left behind: the next digit is taken.
         if (!focusMoves && after.size() < box->maxLength()) {
             box->setCursorPosition(0);
@@ -786,6 +798,197 @@ private slots:
             QCOMPARE(f.bottom(), area.bottom());
         } else {
             QCOMPARE(f.topLeft(), QPoint(0, 0));
+        }
+    }
+
+    // ---- Keys on the spin buttons ----
+
+    // Keys typed on one spin button of an opened window: "Up", "PgDown", or
+    // "text:12" (digits typed).
+    static void typeOn(QWidget *display, const QStringList &keys)
+    {
+        display->setFocus(Qt::TabFocusReason);
+        for (const QString &k : keys) {
+            if (k.startsWith(QLatin1String("text:"))) {
+                QTest::keyClicks(display, k.mid(5));
+            } else {
+                const QKeySequence seq(k);
+                QTest::keyClick(display, seq[0].key(), seq[0].keyboardModifiers());
+            }
+        }
+    }
+
+    void setTimeByKeys_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("hourSpin");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("hour Up") << "7:30 PM" << true << QStringList{"Up"} << "8:30 PM";
+        QTest::newRow("hour Down past midnight")
+            << "12:30 AM" << true << QStringList{"Down"} << "11:30 PM";
+        QTest::newRow("minutes Page Up by ten")
+            << "7:55 AM" << false << QStringList{"PgUp"} << "8:05 AM";
+        QTest::newRow("minutes Page Down by ten")
+            << "7:05 AM" << false << QStringList{"PgDown"} << "6:55 AM";
+        QTest::newRow("hour Page keys do nothing")
+            << "7:05 AM" << true << QStringList{"PgUp"} << "7:05 AM";
+        QTest::newRow("typed minutes") << "7:05 AM" << false << QStringList{"text:31"} << "7:31 AM";
+        QTest::newRow("typed minutes out of range keep the last digit")
+            << "7:05 AM" << false << QStringList{"text:74"} << "7:04 AM";
+        QTest::newRow("typed hour") << "7:05 PM" << true << QStringList{"text:11"} << "11:05 PM";
+        QTest::newRow("typed zero hour is refused")
+            << "7:05 PM" << true << QStringList{"text:0"} << "7:05 PM";
+        QTest::newRow("typed then stepped")
+            << "7:05 AM" << false << QStringList{"text:59", "Up"} << "8:00 AM";
+    }
+    void setTimeByKeys()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, hourSpin);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, chosen);
+        start();
+        auto *w = openSetTime(box);
+        typeOn(hourSpin ? w->pbxSpinHr : w->pbxSpinMin, keys);
+        QVERIFY(env->prompts().isEmpty());
+        w->cmdOK->click();
+        QVERIFY(w->chosen());
+        QCOMPARE(FormatDate(*w->chosen(), QStringLiteral("h:nn AM/PM")), chosen);
+    }
+
+    void setCountdownByKeys_data()
+    {
+        QTest::addColumn<QString>("toCount");
+        QTest::addColumn<int>("spin"); // 0 hours, 1 minutes, 2 seconds
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("handed");
+        QTest::newRow("seconds Up") << "00:00:01" << 2 << QStringList{"Up"} << QStringList{"00:00:02"};
+        QTest::newRow("seconds Down never reaches zero")
+            << "00:00:01" << 2 << QStringList{"Down"} << QStringList{"00:00:01"};
+        QTest::newRow("minutes Page Up")
+            << "00:55:00" << 1 << QStringList{"PgUp"} << QStringList{"01:05:00"};
+        QTest::newRow("typed seconds")
+            << "00:00:01" << 2 << QStringList{"text:05"} << QStringList{"00:00:01", "00:00:05"};
+        QTest::newRow("typed hours keep the last digit in range")
+            << "00:10:00" << 0 << QStringList{"text:25"} << QStringList{"02:10:00", "05:10:00"};
+        QTest::newRow("typed zero everywhere gives one second")
+            << "00:00:09" << 2 << QStringList{"text:0"} << QStringList{"00:00:01"};
+    }
+    void setCountdownByKeys()
+    {
+        QFETCH(QString, toCount);
+        QFETCH(int, spin);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, handed);
+        start();
+        auto *w = openSetCtDn(toCount);
+        QWidget *display[] = {w->pbxSpinHr, w->pbxSpinMin, w->pbxSpinSec};
+        typeOn(display[spin], keys);
+        QCOMPARE(countdown.sets, handed);
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    void setDateUpAndDownInABoxStepIt_data()
+    {
+        QTest::addColumn<int>("box"); // 0 day, 1 month, 2 year
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("day Up") << 0 << "Up" << QStringList{"6", "March", "2003"};
+        QTest::newRow("month Down") << 1 << "Down" << QStringList{"5", "February", "2003"};
+        QTest::newRow("year Up") << 2 << "Up" << QStringList{"5", "March", "2004"};
+    }
+    void setDateUpAndDownInABoxStepIt()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, key);
+        QFETCH(QStringList, boxes);
+        start();
+        auto *w = openSetDate(QStringLiteral("3/5/2003"));
+        QLineEdit *b[] = {w->tbxDay, w->tbxMonth, w->tbxYr};
+        QTest::keyClick(b[box], QKeySequence(key)[0].key());
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), boxes);
+        // The spin button of the same value steps it back with the other key.
+        QWidget *spins[] = {w->pbxSpinDay, w->pbxSpinMo, w->pbxSpinYr};
+        typeOn(spins[box], {key == QLatin1String("Up") ? QStringLiteral("Down") : QStringLiteral("Up")});
+        QCOMPARE(texts({w->tbxDay, w->tbxMonth, w->tbxYr}), (QStringList{"5", "March", "2003"}));
+    }
+
+    void spinButtonsAreNamedForReaders_data()
+    {
+        QTest::addColumn<int>("window"); // 0 Set Time, 1 Set Date, 2 Set CountDown
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("Set Time") << 0 << QStringList{"Hours", "Minutes"} << QStringList{"7", "30"};
+        QTest::newRow("Set Date") << 1 << QStringList{"Day", "Month", "Year"}
+                                  << QStringList{"5", "March", "2003"};
+        QTest::newRow("Set CountDown")
+            << 2 << QStringList{"Hours", "Minutes", "Seconds"} << QStringList{"1", "2", "3"};
+    }
+    void spinButtonsAreNamedForReaders()
+    {
+        QFETCH(int, window);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        start();
+        QWidget *w = window == 0 ? static_cast<QWidget *>(openSetTime(QStringLiteral("7:30 PM")))
+            : window == 1        ? static_cast<QWidget *>(openSetDate(QStringLiteral("3/5/2003")))
+                                 : static_cast<QWidget *>(openSetCtDn(QStringLiteral("01:02:03")));
+        QStringList seenNames, seenValues;
+        for (stdCspn *spin : w->findChildren<stdCspn *>()) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(spin->display());
+            QCOMPARE(a->role(), QAccessible::SpinBox);
+            seenNames << a->text(QAccessible::Name);
+            seenValues << a->text(QAccessible::Value);
+            // The increase action steps the window's value.
+            const QString before = a->text(QAccessible::Value);
+            a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+            QVERIFY2(a->text(QAccessible::Value) != before, qPrintable(seenNames.last()));
+            a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+            QCOMPARE(a->text(QAccessible::Value), before);
+        }
+        QCOMPARE(seenNames, names);
+        QCOMPARE(seenValues, values);
+        QVERIFY(env->prompts().isEmpty());
+    }
+
+    void windowsOpenOnTheirFirstValueAndCloseWithEsc()
+    {
+        start();
+        auto *t = openSetTime(QStringLiteral("7:30 PM"));
+        QCOMPARE(t->focusWidget(), t->pbxSpinHr);
+        QTest::keyClick(t->pbxSpinHr, Qt::Key_Escape);
+        QVERIFY(t->chosen());
+        QVERIFY(!t->isVisible());
+
+        auto *d = openSetDate(QStringLiteral("3/5/2003"));
+        QCOMPARE(d->focusWidget(), d->tbxDay);
+        QTest::keyClick(d->tbxDay, Qt::Key_Escape);
+        QVERIFY(d->chosen());
+        QVERIFY(!d->isVisible());
+
+        auto *c = openSetCtDn(QStringLiteral("00:00:05"));
+        QCOMPARE(c->focusWidget(), c->pbxSpinHr);
+        QTest::keyClick(c->pbxSpinHr, Qt::Key_Escape);
+        QCOMPARE(countdown.sets, QStringList{"kept"});
+        QVERIFY(!c->isVisible());
+    }
+
+    // The HH, MM and SS headings are whole above their values in the font the
+    // window ends up with.
+    void setCountdownHeadingsSitAboveTheirValues()
+    {
+        start();
+        auto *c = openSetCtDn(QStringLiteral("00:00:05"));
+        const std::pair<QLabel *, QLabel *> headed[] = {
+            {c->lblHrHeading, c->lblHr}, {c->lblMinHeading, c->lblMin}, {c->lblSecHeading, c->lblSec}};
+        for (const auto &[heading, value] : headed) {
+            const QFontMetrics fm(heading->font());
+            QVERIFY2(heading->geometry().bottom() < value->geometry().top(),
+                     qPrintable(heading->text()));
+            QVERIFY(heading->height() >= fm.height());
+            QVERIFY(heading->width() >= fm.horizontalAdvance(heading->text()));
+            QVERIFY(heading->geometry().top() >= 0);
         }
     }
 

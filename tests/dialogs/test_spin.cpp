@@ -5,6 +5,7 @@
 #include "common/stdBGDI.h"
 #include "common/stdCspn.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,37 @@ class TestSpin : public QObject {
         connect(spin.get(), &stdCspn::SpinDn, this, [this] { events << QStringLiteral("dn"); });
         connect(spin.get(), &stdCspn::Spin, this,
                 [this](std::int32_t d) { events << QStringLiteral("spin%1").arg(d); });
+        connect(spin.get(), &stdCspn::Typed, this,
+                [this](const QString &d) { events << QStringLiteral("typed") + d; });
+    }
+    QAccessibleInterface *accessible() const
+    {
+        return QAccessible::queryAccessibleInterface(display.get());
+    }
+    // One input of a script: "key:Up", "key:Ctrl+Up", "text:7", "action:increase",
+    // "focus:out".
+    void perform(const QString &input)
+    {
+        const QString what = input.section(QLatin1Char(':'), 0, 0);
+        const QString arg = input.section(QLatin1Char(':'), 1);
+        if (what == QLatin1String("key")) {
+            const QKeySequence seq(arg);
+            QVERIFY2(seq.count() == 1, qPrintable(input));
+            const QKeyCombination k = seq[0];
+            QTest::keyClick(display.get(), k.key(), k.keyboardModifiers());
+        } else if (what == QLatin1String("text")) {
+            QTest::keyClicks(display.get(), arg);
+        } else if (what == QLatin1String("action")) {
+            QAccessibleActionInterface *a = accessible()->actionInterface();
+            QVERIFY(a);
+            a->doAction(arg == QLatin1String("increase") ? QAccessibleActionInterface::increaseAction()
+                                                         : QAccessibleActionInterface::decreaseAction());
+        } else if (what == QLatin1String("focus")) {
+            QFocusEvent ev(arg == QLatin1String("in") ? QEvent::FocusIn : QEvent::FocusOut);
+            QCoreApplication::sendEvent(display.get(), &ev);
+        } else {
+            QFAIL(qPrintable(input));
+        }
     }
     void press(int y) { QTest::mousePress(display.get(), Qt::LeftButton, {}, QPoint(5, y)); }
     void release(int y) { QTest::mouseRelease(display.get(), Qt::LeftButton, {}, QPoint(5, y)); }
@@ -109,6 +141,111 @@ private slots:
         env->clock.advance(10);
         QCOMPARE(events, first);
         release(y);
+    }
+
+    void keysAndActionsStepAtOnce_data()
+    {
+        QTest::addColumn<int>("pageStep");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Up") << 0 << QStringList{"key:Up"} << QStringList{"up", "spin1"};
+        QTest::newRow("Down") << 0 << QStringList{"key:Down"} << QStringList{"dn", "spin-1"};
+        QTest::newRow("Up twice") << 0 << QStringList{"key:Up", "key:Up"}
+                                  << QStringList{"up", "spin1", "up", "spin1"};
+        QTest::newRow("Page Up by the page step")
+            << 10 << QStringList{"key:PgUp"} << QStringList{"up", "spin10"};
+        QTest::newRow("Page Down by the page step")
+            << 10 << QStringList{"key:PgDown"} << QStringList{"dn", "spin-10"};
+        QTest::newRow("no page step: Page keys do nothing")
+            << 0 << QStringList{"key:PgUp", "key:PgDown"} << QStringList{};
+        QTest::newRow("Ctrl+Up is no step") << 0 << QStringList{"key:Ctrl+Up"} << QStringList{};
+        QTest::newRow("Alt+Down is no step") << 0 << QStringList{"key:Alt+Down"} << QStringList{};
+        QTest::newRow("letters are no step") << 0 << QStringList{"text:a+"} << QStringList{};
+        QTest::newRow("digits: the last two")
+            << 0 << QStringList{"text:731"} << QStringList{"typed7", "typed73", "typed31"};
+        QTest::newRow("digits start afresh with the focus")
+            << 0 << QStringList{"text:4", "focus:out", "focus:in", "text:5"}
+            << QStringList{"typed4", "typed5"};
+        QTest::newRow("increase action")
+            << 0 << QStringList{"action:increase"} << QStringList{"up", "spin1"};
+        QTest::newRow("decrease action")
+            << 10 << QStringList{"action:decrease"} << QStringList{"dn", "spin-1"};
+    }
+    void keysAndActionsStepAtOnce()
+    {
+        QFETCH(int, pageStep);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, expected);
+        make();
+        spin->setPageStep(pageStep);
+        for (const QString &input : inputs)
+            perform(input);
+        // At once: no repeat timer runs for a key or an action.
+        QCOMPARE(events, expected);
+        QCOMPARE(env->clock.activeTimers(), 0);
+        env->clock.advance(1000);
+        QCOMPARE(events, expected);
+    }
+
+    void aDestroyedSpinButtonIgnoresKeysAndActions()
+    {
+        make();
+        spin->Destroy();
+        perform(QStringLiteral("key:Up"));
+        perform(QStringLiteral("action:decrease"));
+        QVERIFY(events.isEmpty());
+    }
+
+    void readersSeeASpinButtonWithNameValueAndActions()
+    {
+        make();
+        QString value = QStringLiteral(" 7");
+        spin->setSpeakableName(QStringLiteral("Hours"));
+        spin->setValueSource([&value] { return value; });
+        QAccessibleInterface *a = accessible();
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::SpinBox);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Hours"));
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("7"));
+        QVERIFY(a->state().focusable);
+        QAccessibleValueInterface *v = a->valueInterface();
+        QVERIFY(v);
+        QCOMPARE(v->currentValue(), QVariant(7));
+        value = QStringLiteral("March"); // a value that is no number is given as text
+        QCOMPARE(v->currentValue(), QVariant(QStringLiteral("March")));
+        const QStringList actions = a->actionInterface()->actionNames();
+        QVERIFY(actions.contains(QAccessibleActionInterface::increaseAction()));
+        QVERIFY(actions.contains(QAccessibleActionInterface::decreaseAction()));
+    }
+
+    void tabTakesTheFocusAClickDoesNot()
+    {
+        make();
+        QCOMPARE(display->focusPolicy(), Qt::TabFocus);
+        QLineEdit box;
+        box.show();
+        box.setFocus();
+        press(3);
+        release(3);
+        QVERIFY(!display->hasFocus());
+    }
+
+    void theFocusIsDrawn()
+    {
+        QWidget window;
+        auto *d = new QWidget(&window);
+        d->setGeometry(0, 0, 20, 27);
+        auto *other = new QLineEdit(&window);
+        other->setGeometry(0, 40, 50, 20);
+        stdCspn s;
+        s.Create(d);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        const QImage without = d->grab().toImage();
+        d->setFocus(Qt::TabFocusReason);
+        QVERIFY(d->hasFocus());
+        QVERIFY(d->grab().toImage() != without);
     }
 
     void secondPressOfADoubleClickStepsToo()

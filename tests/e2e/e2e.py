@@ -488,9 +488,7 @@ def scenario_tray_tip(ctx):
 
     tip = tip_reading(r"^Tollbrook\nNext: 07:30 AM Wake up$")
     ctx.note(f"tip {tip!r}")
-    start = [n for n in app.nodes(lambda n: n.name == "Start/Resume" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
-    # The countdown's Start is the left one of the two (the stopwatch's is on the right).
-    start.sort(key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[0])
+    start = [n for n in app.nodes(lambda n: n.name == "Start countdown" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
     app.act(start[0], ("Press",))
     tip = tip_reading(r"^Tollbrook\nNext: 07:30 AM Wake up\nCountdown: 00:04:\d\d left$")
     ctx.note(f"tip {tip!r}")
@@ -940,9 +938,8 @@ def scenario_countdown_set(ctx):
         poll(f"00:00:05 on '{tip}'", lambda: app.display(tip) == "00:00:05", 10)
     app.click(button(app, dialog, "Close"))
     poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 20)
-    start = sorted([n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                         and n.name == "Start/Resume") if app.showing(n)],
-                   key=lambda n: extents(n)[0])[0]  # the countdown's, left of the stopwatch's
+    start = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                  and n.name == "Start countdown") if app.showing(n)][0]
     t0 = time.monotonic()
     app.click(start)
     poll("'Countdown finished at' on the message line",
@@ -1497,6 +1494,222 @@ def scenario_open_from_file_manager(ctx):
     app.stop()
 
 
+# ---- Keyboard and screen reader ---------------------------------------------
+
+def focused_node(app, win):
+    """The node of `win` that has the keyboard focus, if any."""
+    found = app.nodes(lambda n: n.getState().contains(pyatspi.STATE_FOCUSED), root=win)
+    return found[0] if found else None
+
+
+def key(*keys):
+    xdotool("key", "--delay", 60, *keys)
+
+
+def tab_to(app, win, name, limit=80):
+    """Tab until the control called `name` has the focus (keys only)."""
+    for _ in range(limit):
+        n = focused_node(app, win)
+        if n is not None and n.name.replace("&", "") == name:
+            return n
+        key("Tab")
+        time.sleep(0.05)
+    raise Failure(f"Tab never reached {name!r} in {win.name!r}")
+
+
+ACTIONABLE_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_SLIDER,
+}
+
+
+def audit_window(app, win):
+    """The faults a screen-reader user meets in `win`: a focusable or
+    actionable control without a name, a spin button without a value or
+    without increase and decrease actions."""
+    faults = []
+    checked = spins = 0
+    for n in app.nodes(lambda n: app.showing(n), root=win):
+        try:
+            role, state = n.getRole(), n.getState()
+            try:
+                actions = n.queryAction()
+                names = {actions.getName(i) for i in range(actions.nActions)}
+            except NotImplementedError:
+                names = set()
+            focusable = state.contains(pyatspi.STATE_FOCUSABLE)
+            acting = bool(names - {"SetFocus"})
+            if (focusable or acting or role in ACTIONABLE_ROLES) and role not in (
+                    pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FILLER,
+                    pyatspi.ROLE_PANEL, pyatspi.ROLE_SCROLL_PANE, pyatspi.ROLE_SCROLL_BAR,
+                    pyatspi.ROLE_VIEWPORT):
+                checked += 1
+                if not n.name.replace("&", "").strip():
+                    x, y, w, h = extents(n)
+                    faults.append(f"{n.getRoleName()} at {x},{y} {w}x{h} without a name")
+            if role == pyatspi.ROLE_SPIN_BUTTON:
+                spins += 1
+                try:
+                    n.queryValue().currentValue
+                except NotImplementedError:
+                    faults.append(f"spin button {n.name!r} without a value")
+                if not {"Increase", "Decrease"} <= {a.capitalize() for a in names}:
+                    faults.append(f"spin button {n.name!r} without increase and decrease ({sorted(names)})")
+        except Exception:  # noqa: BLE001 - a node went away meanwhile
+            continue
+    if checked == 0:
+        faults.append("no control found to check")
+    return faults, checked, spins
+
+
+# The spin buttons each window has: hours and minutes; day, month and year;
+# hours, minutes and seconds.
+SPIN_BUTTONS = {"Set Time": 2, "Set Date": 3, "Set CountDown": 3}
+
+
+def scenario_screen_reader_audit(ctx):
+    """Every window opened in turn (by keys and screen-reader actions) and
+    audited: no focusable or actionable control without a name, no spin
+    button without its value and its increase and decrease actions."""
+    home = Home(ctx.root, "audit", wake_up_calendar(ctx))
+    app = App(ctx, home, faketime="2026-03-10 09:00:00")
+    poll("main window on screen", app.visible_main_window, 30)
+    report = {}
+
+    def audit(title):
+        win = poll(f"{title!r} window", lambda: showing_window(app, title), 30)
+        time.sleep(0.5)
+        report[title], checked, spins = audit_window(app, win)
+        ctx.note(f"{title}: {checked} controls, {spins} spin buttons, {len(report[title])} faults")
+        if spins != SPIN_BUTTONS.get(title, 0):
+            report[title].append(f"{spins} spin buttons, not {SPIN_BUTTONS.get(title, 0)}")
+        return win
+
+    def press(win, name, role=pyatspi.ROLE_PUSH_BUTTON):
+        node = poll(f"{name!r}", lambda: [n for n in app.nodes(
+            lambda n: n.getRole() == role and n.name.replace("&", "") == name, root=win) if app.showing(n)][0], 20)
+        app.act(node, ("Press", "Toggle"))
+
+    def closed(title):
+        poll(f"{title!r} closed", lambda: showing_window(app, title) is None, 20)
+
+    main = audit(app.main_frame().name)
+    press(main, "Setup alarms")
+    editor = audit("Set Alarms")
+    time.sleep(0.5)  # the editor's loading period
+    press(editor, "Alarm 2 time", pyatspi.ROLE_TEXT)
+    audit("Set Time")
+    key("Escape")
+    closed("Set Time")
+    press(editor, "Cancel")
+    closed("Set Alarms")
+    press(main, "Setup appointments")
+    appts = audit("Set Appointments")
+    time.sleep(0.5)
+    press(appts, "Appointment 4 date")
+    audit("Set Date")
+    key("Escape")
+    closed("Set Date")
+    press(appts, "Cancel")
+    closed("Set Appointments")
+    press(main, "Set countdown time")
+    audit("Set CountDown")
+    key("Escape")
+    closed("Set CountDown")
+    app.menu_command("View", "Options")
+    options = audit("Tollbrook Options")
+    press(options, "OK")
+    closed("Tollbrook Options")
+    app.menu_command("Help", "About Tollbrook 2000...")
+    about = audit("About")
+    press(about, "System Info...")
+    info = audit("System Information")
+    press(info, "Close")
+    closed("System Information")
+    if showing_window(app, "About"):
+        press(about, "OK")
+    app.menu_command("Help", "Contents")
+    def help_window():
+        a = app.accessible()
+        found = [a.getChildAtIndex(i) for i in range(a.childCount)]
+        return next((n for n in found if n is not None and n.name.endswith("Help") and app.showing(n)), None)
+    help_win = poll("help window", help_window, 30)
+    report[help_win.name] = audit_window(app, help_win)[0]
+    ctx.note(f"{help_win.name}: {len(report[help_win.name])} faults")
+    key("Escape")
+    poll("help window closed by Esc", lambda: help_window() is None, 20)
+    faults = {t: f for t, f in report.items() if f}
+    if faults:
+        raise Failure("; ".join(f"{t}: {', '.join(f)}" for t, f in faults.items()))
+    ctx.note(f"{len(report)} windows audited, no faults")
+    app.stop()
+
+
+def scenario_keyboard_only(ctx):
+    """From the main window with keys alone: an alarm for 07:31 (the editor,
+    Set Time stepped and typed, switched on, chime, message, OK), then a
+    countdown of five seconds set and started; the countdown and the alarm
+    both fire."""
+    home = Home(ctx.root, "keyboard", [], {"CtDnTime": "00:05:00"})
+    app = App(ctx, home, faketime="2026-03-10 07:30:05")
+    poll("main window on screen", app.visible_main_window, 30)
+    main = app.main_frame()
+    tab_to(app, main, "Setup alarms")
+    key("space")
+    editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
+    time.sleep(0.5)  # the editor's loading period
+    tab_to(app, editor, "Alarm 1 time")
+    key("Return")
+    set_time = poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 20)
+    hours = poll("focus on Hours", lambda: (lambda n: n is not None and n.name == "Hours" and n)(
+        focused_node(app, set_time)), 10)
+    # The hour typed, then the minutes stepped to 30 and one up.
+    key("7")
+    poll("hour 7", lambda: hours.queryValue().currentValue == 7, 10)
+    key("Tab")
+    minutes = poll("focus on Minutes", lambda: (lambda n: n is not None and n.name == "Minutes" and n)(
+        focused_node(app, set_time)), 10)
+    key("3", "0", "Up")
+    poll("minutes 31", lambda: minutes.queryValue().currentValue == 31, 10)
+    key("Escape")
+    poll("Set Time closed", lambda: showing_window(app, "Set Time") is None, 20)
+    time_box = tab_to(app, editor, "Alarm 1 time")
+    poll("time box reading 7:31 AM", lambda: text_of(time_box).strip() == "7:31 AM", 10)
+    check = tab_to(app, editor, "Alarm 1 on")
+    key("space")
+    poll("alarm 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
+    chime = tab_to(app, editor, "Alarm 1 chime")
+    key("space")
+    poll("standard chime 1 in the chime box", lambda: text_of(chime).endswith("AlmPicol.mid"), 10)
+    message = tab_to(app, editor, "Alarm 1 message")
+    xdotool("type", "--delay", 30, "Keys only")
+    poll("message typed", lambda: text_of(message) == "Keys only", 10)
+    tab_to(app, editor, "OK")
+    key("space")
+    poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
+
+    tab_to(app, main, "Set countdown time")
+    key("space")
+    dialog = poll("'Set CountDown' window", lambda: showing_window(app, "Set CountDown"), 30)
+    poll("focus on Hours", lambda: (lambda n: n is not None and n.name == "Hours")(focused_node(app, dialog)), 10)
+    key("0", "Tab", "0", "Tab", "5")
+    poll("00:00:05 to count", lambda: app.display("Countdown time") == "00:00:05", 10)
+    key("Escape")
+    poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 20)
+    tab_to(app, main, "Start countdown")
+    key("space")
+    poll("'Countdown finished at' on the message line",
+         lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
+    ctx.note(f"countdown: {app.message_line()!r}")
+    poll("'Keys only' on the message line at 07:31", lambda: app.message_line() == "Keys only", 90)
+    at = app.display("Current time")
+    if not re.fullmatch(r"0?7:3[12]:\d\d A", (at or "").strip()):
+        raise Failure(f"the alarm came at {at!r}, not at 07:31")
+    ctx.note(f"alarm at {at!r}")
+    app.stop()
+
+
 SCENARIOS = {
     "displays": (scenario_displays, 90),
     "alarm": (scenario_alarm, 120),
@@ -1526,6 +1739,8 @@ SCENARIOS = {
     "exit_from_icon_while_options_open": (scenario_exit_from_icon_while_options_open, 90),
     "second_start_without_bus": (scenario_second_start_without_bus, 90),
     "squatted_folder": (scenario_squatted_folder, 90),
+    "screen_reader_audit": (scenario_screen_reader_audit, 150),
+    "keyboard_only": (scenario_keyboard_only, 180),
 }
 
 # Run where the desktop has no notification area (BRIMWELL_E2E_TRAY=0).

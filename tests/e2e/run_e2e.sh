@@ -5,7 +5,9 @@
 # sink. The scenarios are in e2e.py; each starts the program afresh.
 #   bash tests/e2e/run_e2e.sh <path to brimwell> [folder for failure screenshots] [scenario...]
 # BRIMWELL_E2E_SCRIPT names another script to run in the same session
-# (window_shots.py: a picture of every window).
+# (window_shots.py: a picture of every window); BRIMWELL_E2E_SCREEN sets the
+# screen's size (WxHxDepth, 1280x800x24 unless set: larger for pictures at
+# QT_SCALE_FACTOR=2).
 set -euo pipefail
 bin=$(realpath "$1")
 shots=${2:-$PWD/e2e-shots}
@@ -45,7 +47,7 @@ mkdir -p "$HOME"
 unset SESSION_MANAGER WAYLAND_DISPLAY
 
 # The X server picks a free display and names it.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${BRIMWELL_E2E_SCREEN:-1280x800x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for 30 test -s "$work/display" || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")

@@ -48,8 +48,23 @@ def press(app, win, name):
 
 
 def toolbar(app, name):
-    app.click(poll(f"{name!r} on the toolbar", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name) if app.showing(n)][0], 20))
+    """A toolbar button pressed through its action: the positions the
+    accessibility interface reports are not the screen's at QT_SCALE_FACTOR=2."""
+    app.act(poll(f"{name!r} on the toolbar", lambda: [n for n in app.nodes(
+        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name) if app.showing(n)][0], 20),
+            ("Press",))
+
+
+def named(app, win, name):
+    return poll(f"{name!r}", lambda: [n for n in app.nodes(lambda n: n.name == name, root=win)
+                                      if app.showing(n)][0], 20)
+
+
+def menu_keys(*keys):
+    """A menu command by its keys (the menus' access keys and arrows)."""
+    for k in keys:
+        xdotool("key", k)
+        time.sleep(0.4)
 
 
 def until_window(app, title, opener, tries=10):
@@ -82,9 +97,10 @@ def take(ctx, out):
     print("  tray-menu.png: the notification-area icon's menu (whole screen)", flush=True)
     xdotool("key", "Escape")
 
-    editor, rows = open_alarm_editor(app)
+    toolbar(app, "Setup alarms")
+    editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
     window_picture(app, "Set Alarms", os.path.join(out, "alarm-editor.png"))
-    set_time = until_window(app, "Set Time", lambda: app.click(rows[0]))
+    set_time = until_window(app, "Set Time", lambda: app.act(named(app, editor, "Alarm 1 time"), ("Press",)))
     window_picture(app, "Set Time", os.path.join(out, "set-time.png"))
     press(app, set_time, "Close")
     poll("Set Time closed", lambda: showing_window(app, "Set Time") is None, 10)
@@ -93,15 +109,9 @@ def take(ctx, out):
 
     toolbar(app, "Setup appointments")
     appts = poll("'Set Appointments' window", lambda: showing_window(app, "Set Appointments"), 30)
-    times = poll("appointment rows", lambda: in_window(app, appts, pyatspi.ROLE_TEXT,
-                                                       lambda n: n.description == "Appointment time"), 20)
     window_picture(app, "Set Appointments", os.path.join(out, "appointment-editor.png"))
-    tx, ty, tw, th = extents(times[0])
-    # The date of a row is the label left of its time box.
-    date = poll("date of row 1", lambda: [n for n in in_window(app, appts, pyatspi.ROLE_LABEL)
-                                          if extents(n)[0] < tx and abs(extents(n)[1] - ty) < th // 2
-                                          and extents(n)[2] > 40][-1], 10)
-    set_date = until_window(app, "Set Date", lambda: app.click(date))
+    set_date = until_window(app, "Set Date",
+                            lambda: app.act(named(app, appts, "Appointment 1 date"), ("Press",)))
     window_picture(app, "Set Date", os.path.join(out, "set-date.png"))
     press(app, set_date, "Close")
     poll("Set Date closed", lambda: showing_window(app, "Set Date") is None, 10)
@@ -114,13 +124,13 @@ def take(ctx, out):
     press(app, ctdn, "Close")
     poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 10)
 
-    app.menu_command("View", "Options")
+    menu_keys("alt+v", "o")
     opts = poll("options window", lambda: showing_window(app, "Tollbrook Options"), 30)
     window_picture(app, "Tollbrook Options", os.path.join(out, "options.png"))
     press(app, opts, "OK")
     poll("options closed", lambda: showing_window(app, "Tollbrook Options") is None, 10)
 
-    app.menu_command("Help", "About Tollbrook 2000...")
+    menu_keys("alt+h", "Down", "Return")
     about = poll("About window", lambda: showing_window(app, "About"), 30)
     window_picture(app, "About", os.path.join(out, "about.png"))
     press(app, about, "System Info...")
@@ -131,7 +141,7 @@ def take(ctx, out):
     if showing_window(app, "About"):
         press(app, about, "OK")
 
-    app.menu_command("File", "Open")
+    menu_keys("alt+f", "o")
     dialog = poll("Open dialog", lambda: showing_window(app, "Open"), 30)
     window_picture(app, "Open", os.path.join(out, "open-dialog.png"))
     press(app, dialog, "Cancel")

@@ -142,7 +142,7 @@ private slots:
             QTest::keyClicks(e->tbxMsg[1], QStringLiteral("Wake up"));
             e->ckbxOn[1]->setChecked(true);
             e->optChime[1]->setChecked(true);
-            e->tbxChime_GotFocus(1);
+            e->tbxChime_Click(1);
             e->cmdOK->click();
         };
         w->cmdSetupAlarms->click();

@@ -1,12 +1,14 @@
 // The alarm and appointment editors: the grid built from row 1, filling from
 // the event table, storing on OK, the message-capacity rule, the chime column,
 // the loading period, the date column and RefreshAppDates.
+#include "common/AccessibleControls.h"
 #include "EditorFixture.h"
 
 #include "common/stdBGenlCommon.h"
 #include "datetime/TimeTexts.h"
 #include "platform/Timers.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -29,6 +31,24 @@ enum KeyEffect {
     CursorMoves,
     AllSelected
 };
+// The alerts a screen reader would be sent, while a test listens.
+std::vector<std::pair<QObject *, QAccessible::Event>> sAccessibleEvents;
+
+// The controls Tab visits in a window, in order, from its first.
+std::vector<QWidget *> tabChain(QWidget *window)
+{
+    std::vector<QWidget *> out;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled())
+            out.push_back(w);
+    return out;
+}
+
+QString spokenName(QWidget *w)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
 } // namespace
 
 class TestEditors : public QObject {
@@ -659,6 +679,239 @@ private slots:
         QVERIFY(!e->tmrSetTime->enabled());
     }
 
+    // ---- Keyboard and screen reader ----
+
+    // A row's time box or date opens its entry window by Enter, Space,
+    // Alt+Down or a screen reader's Press, the focus staying where it is;
+    // Enter there never closes the editor. Other keys open nothing.
+    void timeAndDateOpenByKeys_data()
+    {
+        QTest::addColumn<bool>("appointments");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QString>("key"); // a key sequence, or "press" for the action
+        QTest::addColumn<bool>("opens");
+        for (const auto &[appts, date, what] :
+             {std::tuple{false, false, "alarm time"}, std::tuple{true, false, "appointment time"},
+              std::tuple{true, true, "appointment date"}}) {
+            for (const char *key : {"Return", "Space", "Alt+Down", "press"})
+                QTest::addRow("%s, %s", what, key) << appts << date << QString::fromLatin1(key) << true;
+            for (const char *key : {"Down", "Tab"})
+                QTest::addRow("%s, %s", what, key) << appts << date << QString::fromLatin1(key) << false;
+        }
+    }
+    void timeAndDateOpenByKeys()
+    {
+        QFETCH(bool, appointments);
+        QFETCH(bool, date);
+        QFETCH(QString, key);
+        QFETCH(bool, opens);
+        start();
+        QPointer<QWidget> active;
+        fx->setTimeWindow = [&](QWidget *editor) {
+            return fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
+        };
+        fx->setDateWindow = [&](QWidget *editor) {
+            return fSetDateWindow(FormRefs{fx->goCallerForm, active}, editor);
+        };
+        // In the window, by keys alone: its first value one up, then Esc.
+        fx->whileModal = [&](QWidget *w) {
+            QCoreApplication::processEvents();
+            QWidget *first = w->focusWidget();
+            QVERIFY(first);
+            QTest::keyClick(first, Qt::Key_Up);
+            QTest::keyClick(first, Qt::Key_Escape);
+        };
+        stdFEventEditor *e = editorOf(appointments);
+        fx->open(e);
+        auto *appts = qobject_cast<stdFSetAppts *>(e);
+        QWidget *control = date ? static_cast<QWidget *>(appts->lblDate[4]) : e->tbxTime[4];
+        const QString timeBefore = e->tbxTime[4]->text();
+        const QString dateBefore = appts ? appts->lblDate[4]->text() : QString();
+        QApplication::setActiveWindow(e);
+        control->setFocus(Qt::TabFocusReason);
+        if (key == QLatin1String("press")) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(a->actionInterface());
+            QVERIFY(
+                a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            const QKeyCombination k = QKeySequence(key)[0];
+            QTest::keyClick(control, k.key(), k.keyboardModifiers());
+        }
+        fx->env.clock.advance(1);
+        QCOMPARE(fx->modalShows.size(), size_t(opens ? 1 : 0));
+        QVERIFY(e->isVisible()); // Enter did not reach OK
+        QVERIFY(EditorFixture::rowsOf(QString::fromLatin1(e->design().kind)).empty());
+        if (!opens) {
+            QCOMPARE(e->tbxTime[4]->text(), timeBefore);
+            return;
+        }
+        QCOMPARE(e->editRow(), 4);
+        if (date) {
+            QCOMPARE(appts->lblDate[4]->text(), QStringLiteral("12/13/2026"));
+            QVERIFY(appts->lblDate[4]->text() != dateBefore);
+        } else {
+            QCOMPARE(e->tbxTime[4]->text(),
+                     f12HrFormattedTime(SerialDate(CDateText(timeBefore).days() + 1.0 / 24)));
+        }
+        QCOMPARE(e->focusWidget(), control); // the focus stayed on the row's control
+    }
+
+    // Tab visits the chime options and the mode, then rows 1 to 10 left to
+    // right, then OK and Cancel; a screen reader hears each by its row.
+    void tabOrderAndNamesFollowTheRows_data() { bothEditors("alarms", "appointments"); }
+    void tabOrderAndNamesFollowTheRows()
+    {
+        QFETCH(bool, appointments);
+        start();
+        stdFEventEditor *e = editorOf(appointments);
+        fx->open(e);
+        const QString kind = QString::fromLatin1(e->design().kind);
+        // Of the chime options Tab stops on the chosen one (the arrow keys move
+        // between them).
+        const int chosen = e->selectedChimeOption();
+        QStringList expected{chosen < 4 ? QStringLiteral("Chime %1").arg(chosen + 1)
+                                        : QStringLiteral("Custom chime"),
+                             "Define Chime", "Test Play", "Stop test play"};
+        for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
+            const QString row = QStringLiteral("%1 %2 ").arg(kind).arg(n);
+            if (appointments)
+                expected << row + QStringLiteral("date");
+            for (const char *column : {"time", "on", "chime", "message"})
+                expected << row + QLatin1String(column);
+        }
+        expected << QStringLiteral("OK") << QStringLiteral("Cancel");
+        QStringList seen;
+        for (QWidget *w : tabChain(e))
+            seen << spokenName(w);
+        QCOMPARE(seen, expected);
+        for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
+            auto *appts = qobject_cast<stdFSetAppts *>(e);
+            std::vector<QWidget *> row;
+            if (appts)
+                row.push_back(appts->lblDate[size_t(n)]);
+            for (QWidget *w : {static_cast<QWidget *>(e->tbxTime[size_t(n)]),
+                               static_cast<QWidget *>(e->ckbxOn[size_t(n)]),
+                               static_cast<QWidget *>(e->tbxChime[size_t(n)]),
+                               static_cast<QWidget *>(e->tbxMsg[size_t(n)])})
+                row.push_back(w);
+            for (size_t k = 1; k < row.size(); ++k)
+                QVERIFY(row[k]->geometry().left() > row[k - 1]->geometry().left());
+        }
+    }
+
+    // Moving the focus through the chime column changes nothing, in every
+    // mode; a click, Space or Enter in a box acts on it.
+    void movingTheFocusChangesNoChime_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("testPlay");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("define chime 1, Space") << 0 << false << "Space";
+        QTest::newRow("define custom, Enter") << 4 << false << "Return";
+        QTest::newRow("test play, Space") << 0 << true << "Space";
+        QTest::newRow("test play, Enter") << 0 << true << "Return";
+    }
+    void movingTheFocusChangesNoChime()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, testPlay);
+        QFETCH(QString, key);
+        start();
+        stdFSetAlarms *e = fx->alarms();
+        fx->open(e);
+        QApplication::setActiveWindow(e);
+        e->optChime[size_t(option)]->setChecked(true);
+        e->optChimeAction[testPlay ? 1 : 0]->setChecked(true);
+        const QString path = fStandardChimePath(2);
+        (void)QFile(path).open(QIODevice::WriteOnly);
+        e->tbxChime[3]->setText(path);
+        fx->fileDialogs.defaultAnswer
+            = platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"));
+        const size_t soundBefore = fx->sound.commands.size();
+        // Forwards and back through every chime box.
+        for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
+            e->tbxChime[size_t(n)]->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+        for (int n = stdFEventEditor::kRows; n >= 1; --n) {
+            e->tbxChime[size_t(n)]->setFocus(Qt::BacktabFocusReason);
+            QCoreApplication::processEvents();
+        }
+        for (int n = 1; n <= stdFEventEditor::kRows; ++n)
+            QCOMPARE(e->tbxChime[size_t(n)]->text(), n == 3 ? path : QString());
+        QVERIFY(fx->fileDialogs.requests.empty());
+        QCOMPARE(fx->sound.commands.size(), soundBefore);
+
+        // The key acts on the box that has the focus.
+        const int row = testPlay ? 3 : 5;
+        e->tbxChime[size_t(row)]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e->tbxChime[size_t(row)], QKeySequence(key)[0].key());
+        QCoreApplication::processEvents();
+        if (testPlay) {
+            QCOMPARE(fx->sound.commands.back(), QStringLiteral("Play ") + fGetShortPath(path));
+            QCOMPARE(e->tbxChime[size_t(row)]->text(), path); // no blank typed
+        } else {
+            QCOMPARE(e->tbxChime[size_t(row)]->text(),
+                     option == 4 ? QStringLiteral("/music/bell.wav") : fStandardChimePath(option));
+        }
+        QVERIFY(e->isVisible()); // Enter did not reach OK
+    }
+
+    // On a dark theme the message boxes keep the theme's text colour, as every
+    // other box does: no colour of their own against the theme's background.
+    void messageBoxesTakeTheThemesTextColour()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        start();
+        for (bool appointments : {false, true}) {
+            stdFEventEditor *e = editorOf(appointments);
+            for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
+                const QPalette p = e->tbxMsg[size_t(n)]->palette();
+                QCOMPARE(p.color(QPalette::Text), QColor(230, 230, 230));
+                QCOMPARE(p.color(QPalette::Text),
+                         e->tbxTime[size_t(n)]->palette().color(QPalette::Text));
+            }
+        }
+        fx.reset();
+        QApplication::setPalette(before);
+    }
+
+    // The option buttons are tall and wide enough for their circle and text.
+    void optionButtonsAreNotCut_data() { bothEditors("alarms", "appointments"); }
+    void optionButtonsAreNotCut()
+    {
+        QFETCH(bool, appointments);
+        start();
+        stdFEventEditor *e = editorOf(appointments);
+        for (QRadioButton *o : e->findChildren<QRadioButton *>()) {
+            QVERIFY2(o->height() >= o->sizeHint().height(), qPrintable(o->text()));
+            QVERIFY2(o->width() >= o->sizeHint().width(), qPrintable(o->text()));
+            QVERIFY(o->parentWidget()->rect().contains(o->geometry()));
+        }
+    }
+
+    // The capacity warning is announced as an alert when it appears.
+    void capacityWarningIsAnAlert()
+    {
+        start();
+        stdFSetAlarms *e = fx->alarms();
+        QLineEdit *box = e->tbxMsg[2];
+        box->setText(fullText(box));
+        sAccessibleEvents.clear();
+        gfnAlertWatcher = [](QObject *o) { sAccessibleEvents.emplace_back(o, QAccessible::Alert); };
+        QTest::keyClick(box, Qt::Key_X);
+        gfnAlertWatcher = nullptr;
+        QVERIFY(!e->lblWarning1->isHidden());
+        const auto alert = std::make_pair(static_cast<QObject *>(e->lblWarning1), QAccessible::Alert);
+        QCOMPARE(std::count(sAccessibleEvents.begin(), sAccessibleEvents.end(), alert), 1);
+    }
+
     // ---- Chime column ----
 
     void testPlay()
@@ -667,14 +920,14 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         e->optChimeAction[1]->setChecked(true);
         timekeeping().gsCurrentChime = QStringLiteral("/old.mid");
-        e->tbxChime_GotFocus(1); // empty box: nothing
+        e->tbxChime_Click(1); // empty box: nothing
         e->tbxChime[2]->setText(fx->env.appDir.path() + QStringLiteral("/missing.mid"));
-        e->tbxChime_GotFocus(2); // missing file: nothing
+        e->tbxChime_Click(2); // missing file: nothing
         QVERIFY(fx->sound.commands.empty());
         const QString path = fStandardChimePath(3);
         (void)QFile(path).open(QIODevice::WriteOnly);
         e->tbxChime[3]->setText(path);
-        e->tbxChime_GotFocus(3);
+        e->tbxChime_Click(3);
         QCOMPARE(fx->sound.commands,
                  (std::vector<QString>{QStringLiteral("Stop /old.mid"),
                                        QStringLiteral("Play ") + fGetShortPath(path)}));
@@ -705,7 +958,7 @@ private slots:
         fx->fileDialogs.defaultAnswer = pick
             ? platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"))
             : platform::FakeFileDialogs::cancel();
-        e->tbxChime_GotFocus(5);
+        e->tbxChime_Click(5);
         QCOMPARE(e->tbxChime[5]->text(),
                  expected == QLatin1String("std") ? fStandardChimePath(option) : expected);
         QCOMPARE(fx->fileDialogs.requests.size(), size_t(option == 4 ? 1 : 0));
@@ -728,7 +981,7 @@ private slots:
         QVERIFY(fx->sound.isPrepared()); // loaded ahead for the test play
         e->tbxChime[1]->setText(path);
         e->tbxMsg[1]->setText(QStringLiteral("edited"));
-        e->tbxChime_GotFocus(1);
+        e->tbxChime_Click(1);
         QCOMPARE(fx->sound.playing, fGetShortPath(path));
         QCOMPARE(fx->sound.prepares, 1);
         QTest::keyClick(e, Qt::Key_Escape); // Esc is Cancel

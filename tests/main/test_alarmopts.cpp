@@ -15,6 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 #include <array>
 #include <memory>
@@ -105,6 +109,28 @@ private slots:
         QVERIFY(rig.opts->cmdOK->isDefault());
         QVERIFY(
             !(rig.opts->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
+    // The colour buttons lie inside the LCD frame, below its caption and its
+    // border, and the frame ends above the check box.
+    void colourButtonsLieInsideTheirFrame()
+    {
+        Rig rig;
+        QGroupBox *frame = rig.opts->frmLCD;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(frame);
+        opt.text = frame->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        opt.rect = frame->rect();
+        const QRect inside = frame->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                            QStyle::SC_GroupBoxContents, frame);
+        const QRect caption
+            = frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame);
+        for (QPushButton *b : {rig.opts->cmdForecolor, rig.opts->cmdBackcolor}) {
+            QVERIFY2(inside.contains(b->geometry()), qPrintable(b->text()));
+            QVERIFY(b->geometry().top() > caption.bottom());
+        }
+        QVERIFY(frame->geometry().bottom() < rig.opts->ckbxPopups->geometry().top());
     }
 
     void popUpBoxWritesItsValueAtOnce()

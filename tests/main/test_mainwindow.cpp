@@ -2,8 +2,10 @@
 // the clock tick and its caption while minimised, restoring, the deferred modal
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
+#include "common/AccessibleControls.h"
 #include "events/CalendarCodec.h"
 #include "events/stdBAlarmOrCal.h"
+#include "main/ButtonPictures.h"
 #include "main/SingleInstance.h"
 #include "main/stdFAlarm.h"
 #include "main/stdFAlarmOpts.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -42,6 +45,9 @@ struct BlockWatch : QObject {
         return false;
     }
 };
+
+// The alerts a screen reader would be sent, while a test listens.
+std::vector<std::pair<QObject *, QAccessible::Event>> sMainEvents;
 
 std::function<void(QWidget *)> &realModalShower()
 {
@@ -1024,8 +1030,8 @@ private slots:
     }
     void messageLineShowsTextAsTypedAndTellsScreenReaders()
     {
-        // (That a change is announced is seen over the desktop's accessibility
-        // bus in the end-to-end tests; here there is no bus to tell.)
+        // (What the desktop's accessibility bus carries is seen in the
+        // end-to-end tests; here a handler takes the events.)
         QFETCH(QString, message);
         start();
         w->setMessageCaption(message);
@@ -1035,6 +1041,15 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->text(QAccessible::Name), message);
         QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
+        // A message that appears on the shown window is an alert; on a hidden one it is not.
+        sMainEvents.clear();
+        gfnAlertWatcher = [](QObject *o) { sMainEvents.emplace_back(o, QAccessible::Alert); };
+        w->setMessageCaption(message + QStringLiteral(" again"));
+        w->hide();
+        w->setMessageCaption(message);
+        gfnAlertWatcher = nullptr;
+        const auto alert = std::make_pair(static_cast<QObject *>(w->lblMessage), QAccessible::Alert);
+        QCOMPARE(std::count(sMainEvents.begin(), sMainEvents.end(), alert), 1);
         // Cleared: the line says nothing.
         w->cmdClearMsg_Click();
         QCOMPARE(line->text(QAccessible::Name), QString());
@@ -1049,18 +1064,72 @@ private slots:
             if (!qobject_cast<QMenuBar *>(b->parentWidget())) // not the menu bar's own
                 buttons << b;
         QCOMPARE(buttons.size(), 10);
+        // The countdown's and the stopwatch's look alike: their names say whose they are.
+        const std::pair<QToolButton *, QString> ownNames[]
+            = {{w->cmdStartCtDn, "Start countdown"}, {w->cmdPauseCtDn, "Stop countdown"},
+               {w->cmdQuitCtDn, "Clear countdown"},  {w->cmdStartSWatch, "Start stopwatch"},
+               {w->cmdStopSWatch, "Stop stopwatch"}, {w->cmdClearSWatch, "Clear stopwatch"}};
+        QSet<QString> names;
         for (QToolButton *b : buttons) {
             QVERIFY(b->text().isEmpty()); // a picture, no text
             QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
-            QCOMPARE(a->text(QAccessible::Name), b->toolTip());
+            const auto own = std::find_if(std::begin(ownNames), std::end(ownNames),
+                                          [b](const auto &p) { return p.first == b; });
+            QCOMPARE(a->text(QAccessible::Name), own != std::end(ownNames) ? own->second : b->toolTip());
+            names.insert(a->text(QAccessible::Name));
         }
+        QCOMPARE(names.size(), buttons.size()); // no two buttons named alike
         // The displays speak what they show.
         env->clock.advance(1000);
         QCOMPARE(QAccessible::queryAccessibleInterface(w->pbxLCDDisp[0])->text(QAccessible::Name),
                  w->displayCaption(0));
         QCOMPARE(QAccessible::queryAccessibleInterface(w->pbxLCDDisp[3])->text(QAccessible::Name),
                  QStringLiteral("00:00:00:00"));
+    }
+
+    // The pictures are painted at the screen's density: at twice the pixels
+    // they are drawn anew, not a copy blown up; their outline follows the
+    // theme, so they show on a dark panel as on a light one.
+    void picturesAreSharpAtAnyDensityAndFollowTheTheme_data()
+    {
+        QTest::addColumn<QColor>("buttonText");
+        QTest::newRow("light theme") << QColor(20, 20, 20);
+        QTest::newRow("dark theme") << QColor(235, 235, 235);
+    }
+    void picturesAreSharpAtAnyDensityAndFollowTheTheme()
+    {
+        QFETCH(QColor, buttonText);
+        const QPalette before = QApplication::palette();
+        QPalette themed = before;
+        themed.setColor(QPalette::ButtonText, buttonText);
+        QApplication::setPalette(themed);
+        for (const QIcon &icon : {pictures::buttonIcon(pictures::Button::Pause, 24),
+                                  pictures::buttonIcon(pictures::Button::SetupAlarms, 24)}) {
+            const QImage one = icon.pixmap(QSize(24, 24), 1.0).toImage();
+            const QPixmap twoPm = icon.pixmap(QSize(24, 24), 2.0);
+            QCOMPARE(twoPm.devicePixelRatio(), 2.0);
+            const QImage two = twoPm.toImage();
+            QCOMPARE(two.size(), QSize(48, 48));
+            QVERIFY(two != one.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            // The outline is drawn in the theme's button text.
+            int inked = 0;
+            for (int y = 0; y < two.height(); ++y)
+                for (int x = 0; x < two.width(); ++x) {
+                    const QColor c = two.pixelColor(x, y);
+                    if (c.alpha() == 255 && qAbs(c.red() - buttonText.red()) < 16
+                        && qAbs(c.green() - buttonText.green()) < 16
+                        && qAbs(c.blue() - buttonText.blue()) < 16)
+                        ++inked;
+                }
+            QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+        }
+        // The program icon (the notification area's) at twice the pixels, and
+        // with a light rim round its black face.
+        const QImage icon = pictures::programIcon().pixmap(QSize(22, 22), 2.0).toImage();
+        QCOMPARE(icon.size(), QSize(44, 44));
+        QVERIFY(icon.pixelColor(22, 2).lightness() > 150);
+        QApplication::setPalette(before);
     }
 
     void everyWindowAndBoxCarriesTheProgramIcon()

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 #include <set>
@@ -103,6 +104,39 @@ private slots:
 
     // Owned by the main window: a window of its own, without a taskbar
     // button, that goes with its owner.
+    // By keyboard: Tab leaves the text after its last link and reaches the
+    // toolbar; Alt+C goes back to the contents from anywhere; Esc closes the
+    // window.
+    void theToolbarIsReachedByTabAndEscCloses()
+    {
+        showHelpContents(shippedHelp(), nullptr);
+        QWidget *w = helpWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTextBrowser *text = browser();
+        QStringList reached;
+        for (QAction *a : w->findChild<QToolBar *>()->actions()) {
+            QWidget *b = w->findChild<QToolBar *>()->widgetForAction(a);
+            QVERIFY(b->focusPolicy() & Qt::TabFocus);
+            reached << a->text();
+        }
+        QCOMPARE(reached, (QStringList{"&Contents", "&Back", "&Forward"}));
+        // Tab through every link of the page: the focus leaves the text.
+        text->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 500 && text->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!text->hasFocus());
+        QVERIFY(qobject_cast<QToolBar *>(QApplication::focusWidget()->parentWidget()));
+        // Alt+C: back to the contents after a link was followed.
+        text->setSource(QUrl(text->source().toString() + QStringLiteral("#keyboard")));
+        QVERIFY(text->source().hasFragment());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!text->source().hasFragment());
+        QPointer<QWidget> window(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window || !window->isVisible());
+    }
+
     void theHelpWindowHasAnOwner()
     {
         auto owner = std::make_unique<QWidget>();

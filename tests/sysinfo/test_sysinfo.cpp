@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace platform;
@@ -230,6 +231,27 @@ private slots:
                               "/home/ann/.config/Brimwell", "deskhost", "ann"}));
         QCOMPARE(fErrorReportCount(), 0);
         QVERIFY(fSystemInfoObject());
+    }
+
+    // A screen reader reads each title with the value on its line, in the
+    // window's order; the titles' column names the window.
+    void aReaderHearsTitlesAndValuesInPairs()
+    {
+        start();
+        env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
+        InitCommon();
+        stdFSysInfo w;
+        const QStringList titles = crlfLines(w.lblTitles->text());
+        const QStringList values = crlfLines(w.lblData->text());
+        QAccessibleInterface *data = QAccessible::queryAccessibleInterface(w.lblData);
+        const QStringList heard = data->text(QAccessible::Name).split(QLatin1Char('\n'));
+        QCOMPARE(heard.size(), 13);
+        for (int i = 0; i < heard.size(); ++i)
+            QCOMPARE(heard[i], titles[i].trimmed() + QLatin1Char(' ') + values[i]);
+        QCOMPARE(heard.first(), QStringLiteral("Total Memory: 65536 KB"));
+        QCOMPARE(heard.last(), QStringLiteral("User ID: ann"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.lblTitles)->text(QAccessible::Name),
+                 QStringLiteral("System Information"));
     }
 
     // The folder lines are titled for the family: Windows keeps its folders'
