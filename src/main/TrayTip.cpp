@@ -11,10 +11,9 @@
 #include "stdFAlarm.h"
 #include "stdFSysTray.h"
 
-void TrayTip::refresh(stdFAlarm &window)
+void TrayTip::refresh(stdFAlarm &window, const QDateTime &now)
 {
     Step("stdFAlarm.tmrTollbrook_Timer", [&] {
-        const QDateTime now = platform::services().clock->nowLocal();
         // While the countdown runs, display 2 shows the time left.
         const bool counting = window.CtDnARH && window.CtDnARH->enabled();
         const QString tip

@@ -594,45 +594,54 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
     // The wall-second timer ticks once in each second (and once more at once
-    // when it is enabled again), so every tick does the whole work.
-    const SerialDate now = fNowWholeSeconds();
-    const SerialDate timeOfDay = fTimeOfDay(now);
-    ScanEvents();
+    // when it is enabled again), so every tick does the whole work. Local time
+    // is read once here and handed to every part of the tick: each reading
+    // asks the time-zone database (a look at the zone file) again.
+    const QDateTime now = platform::services().clock->nowLocal();
+    ScanEvents(now);
     Step(where, [] { platform::services().notifyIcon->followAvailability(); });
-    mTrayTip.refresh(*this);
+    mTrayTip.refresh(*this, now);
     if (!mbMinimised) {
         Step(where, [&] {
-            QString text = fDateToStdTimeStr(timeOfDay, true);
+            QString text = fDateToStdTimeStr(fTimeOfDay(fWholeSeconds(now)), true);
             text.chop(1);
             setDisplayCaption(0, text);
         });
         return;
     }
-    keepCaptionMinute();
+    keepCaptionMinuteAt(now);
 }
 
 namespace {
-int minuteOfDay(SerialDate t)
+int minuteOfDay(const QDateTime &t)
 {
-    const DateParts p = fDatePartsOf(t);
-    return p.hour * 60 + p.minute;
+    return t.time().hour() * 60 + t.time().minute();
 }
 } // namespace
 
 void stdFAlarm::SetCaptionTime()
 {
-    Step("stdFAlarm.SetCaptionTime", [this] {
-        const SerialDate t = fTimeOfDay(fNowWholeSeconds());
-        setWindowTitle(fDateToStdTimeStr(t, false));
-        mnCaptionMinute = minuteOfDay(t);
+    captionTimeAt(platform::services().clock->nowLocal());
+}
+
+void stdFAlarm::captionTimeAt(const QDateTime &now)
+{
+    Step("stdFAlarm.SetCaptionTime", [&] {
+        setWindowTitle(fDateToStdTimeStr(fTimeOfDay(fWholeSeconds(now)), false));
+        mnCaptionMinute = minuteOfDay(now);
     });
 }
 
 void stdFAlarm::keepCaptionMinute()
 {
-    Step("stdFAlarm.tmrTollbrook_Timer", [this] {
-        if (mnCaptionMinute != minuteOfDay(fNowWholeSeconds()))
-            SetCaptionTime();
+    keepCaptionMinuteAt(platform::services().clock->nowLocal());
+}
+
+void stdFAlarm::keepCaptionMinuteAt(const QDateTime &now)
+{
+    Step("stdFAlarm.tmrTollbrook_Timer", [&] {
+        if (mnCaptionMinute != minuteOfDay(now))
+            captionTimeAt(now);
     });
 }
 

@@ -190,9 +190,9 @@ public:
     void InitTimekeeping();       // at load: countdown, stopwatch, the chime check
     void SetPopUpOption(bool on); // at load: the saved pop-up option
     void ActivateCalendarFiles(); // at load and activation: the current calendar and recent files
-    void ScanEvents();            // each tick: the alarm and appointment scan
-    void AskToSaveCalendar();     // at unload: save a changed calendar?
-    void InitEditors();           // the toolbar's alarm and appointment editors
+    void ScanEvents(const QDateTime &now); // each tick: the alarm and appointment scan
+    void AskToSaveCalendar();              // at unload: save a changed calendar?
+    void InitEditors();                    // the toolbar's alarm and appointment editors
     // The appointment editor, loaded hidden when it is not loaded yet.
     IAppointmentDates *appointmentEditor();
     QPointer<EventEditors> mEditors;
@@ -225,6 +225,10 @@ private:
     // The minute of the day that SetCaptionTime last wrote into the caption;
     // -1 while the caption shows anything else.
     int mnCaptionMinute = -1;
+    // The caption's time of day at the local time `now`, written anew when its
+    // minute is not the one shown.
+    void captionTimeAt(const QDateTime &now);
+    void keepCaptionMinuteAt(const QDateTime &now);
     bool mbTaskbarButton = false;
     QPoint mStartPlace;           // where start-up put the client area
     bool mbCentredFramed = false; // centred with the frame known

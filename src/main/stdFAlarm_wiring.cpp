@@ -97,11 +97,11 @@ std::int32_t stdFAlarm::countdownShownMs() const
     return mCountdown ? mCountdown->timeShown() : 0;
 }
 
-void stdFAlarm::ScanEvents()
+void stdFAlarm::ScanEvents(const QDateTime &now)
 {
-    ScanEventTable(*this);
+    ScanEventTable(*this, now);
     // The sound device is loaded only while a chime may come soon.
-    chimeReadiness().Review();
+    chimeReadiness().Review(now);
 }
 
 void stdFAlarm::InitTimekeeping()

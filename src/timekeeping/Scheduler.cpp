@@ -88,9 +88,11 @@ struct Now {
         return local.toMSecsSinceEpoch() - (local.time().second() * 1000 + local.time().msec());
     }
 
-    void read()
+    void read() { readFrom(platform::services().clock->nowLocal()); }
+
+    void readFrom(const QDateTime &t)
     {
-        local = platform::services().clock->nowLocal();
+        local = t;
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -255,6 +257,11 @@ QString fApptPopUpText(const QString &message, double dateTime)
 
 void ScanEventTable(ITimekeepingWindow &window)
 {
+    ScanEventTable(window, platform::services().clock->nowLocal());
+}
+
+void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
+{
     const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
     TimekeepingState &tk = timekeeping();
     Step(kWhere, [&] { reportMissed(window, gtEvents); });
@@ -269,7 +276,7 @@ void ScanEventTable(ITimekeepingWindow &window)
     int a = 0;
     int p = 0;
     Now now;
-    Step(kWhere, [&] { now.read(); });
+    Step(kWhere, [&] { now.readFrom(tickTime); });
     // The table is looked up by index on every row, and a due row is copied
     // before it is made known: a box opened there runs an event loop in which
     // the table could be replaced.

@@ -3,6 +3,7 @@
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
 #include "events/CalendarCodec.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "main/SingleInstance.h"
 #include "main/stdFAlarm.h"
@@ -737,6 +738,40 @@ private slots:
         env->clock.setWallClock(setTo);
         env->clock.advance(1000 + platform::WallSecondTimer::kDefaultOffsetMs);
         QCOMPARE(w->displayCaption(0), shown);
+    }
+
+    // Each tick reads the local time once, shown or minimised, with events in
+    // the table (on the real clock every reading looks at the time-zone file).
+    void eachTickReadsLocalTimeOnce_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("shown") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void eachTickReadsLocalTimeOnce()
+    {
+        QFETCH(bool, minimised);
+        start();
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+                  *w, 1);
+        SaveEvent(EventRecord{QStringLiteral("Appointment"),
+                              DateFromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(8, 0))).days(),
+                              QStringLiteral("Dentist"), -1, QString()},
+                  *w, 2);
+        env->clock.advance(300);
+        if (minimised) {
+            w->showMinimized();
+            QCoreApplication::processEvents();
+            QVERIFY(w->isMinimized());
+        }
+        env->clock.advance(1000);
+        int ticks = 0;
+        connect(w->tmrTollbrook.get(), &platform::WallSecondTimer::Timer, [&] { ++ticks; });
+        const int before = env->clock.localReadings();
+        env->clock.advance(3 * 60 * 1000);
+        QVERIFY(ticks >= 3);
+        QCOMPARE(env->clock.localReadings() - before, ticks);
+        calendarDocument().setCalChanged(false);
     }
 
     void tickWhileMinimisedKeepsTheCaption()

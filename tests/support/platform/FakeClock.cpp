@@ -59,6 +59,7 @@ FakeClock::~FakeClock() = default;
 
 QDateTime FakeClock::nowLocal() const
 {
+    ++mLocalReadings;
     return mWallBase.addMSecs(mMono - mMonoBase);
 }
 

@@ -46,6 +46,9 @@ public:
     void suspend(std::int64_t ms);
     // Number of timers currently running.
     int activeTimers() const;
+    // Number of nowLocal() calls so far: each is a time-zone look-up on the
+    // real clock.
+    int localReadings() const { return mLocalReadings; }
 
     struct Entry;
 
@@ -56,6 +59,7 @@ private:
     std::int64_t mMonoBase;
     std::int64_t mMono;
     std::int64_t mSleptMs = 0;
+    mutable int mLocalReadings = 0;
     std::uint64_t mSeq = 0;
     std::vector<std::shared_ptr<Entry>> mTimers;
 };
