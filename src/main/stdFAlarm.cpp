@@ -601,6 +601,8 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
     ScanEvents(now);
     Step(where, [] { platform::services().notifyIcon->followAvailability(); });
     mTrayTip.refresh(*this, now);
+    if (mTickCadence)
+        mTickCadence->Review(now);
     if (!mbMinimised) {
         Step(where, [&] {
             QString text = fDateToStdTimeStr(fTimeOfDay(fWholeSeconds(now)), true);
@@ -669,9 +671,13 @@ void stdFAlarm::Form_Resize()
             });
         }
         SetCaptionTime();
+        if (mTickCadence)
+            mTickCadence->Review();
         return;
     }
     mbMinimised = false;
+    if (mTickCadence)
+        mTickCadence->Review();
     // Display 0 is drawn again at once rather than at the next second: the
     // timer enabled anew ticks at once.
     if (tmrTollbrook && tmrTollbrook->enabled())
@@ -838,6 +844,7 @@ void stdFAlarm::Form_Terminate()
         CtDnARH->setEnabled(false);
         CtDnARH.reset();
     }
+    mTickCadence.reset();
     if (tmrTollbrook) {
         tmrTollbrook->setEnabled(false);
         tmrTollbrook.reset();
@@ -884,6 +891,10 @@ void stdFAlarm::setWindowCaption(const QString &caption)
 {
     setWindowTitle(caption);
     mnCaptionMinute = -1;
+    // Minimised, the caption shows the time of day; the next tick may be a
+    // minute away.
+    if (mbMinimised)
+        SetCaptionTime();
 }
 
 // ---- Window services for timekeeping ----
@@ -949,6 +960,8 @@ void stdFAlarm::showCountdownState(CountdownState s)
         {mnuStartCtDn, {1, 0, -1, 1}}, {mnuPauseCtDn, {0, 1, 0, 0}}, {mnuContinueCtDn, {0, 0, 1, 0}},
         {mnuQuitCtDn, {0, 1, 1, -1}},
     };
+    if (mTickCadence)
+        mTickCadence->Review();
     for (const Row &r : rows) {
         const int on = r.on[int(s)];
         if (on < 0)
@@ -962,6 +975,8 @@ void stdFAlarm::showCountdownState(CountdownState s)
 
 void stdFAlarm::showStopwatchState(StopwatchState s)
 {
+    if (mTickCadence)
+        mTickCadence->Review();
     // The stopwatch's menu items stay on; its buttons follow the state.
     switch (s) {
     case StopwatchState::Cleared:

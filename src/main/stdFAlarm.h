@@ -9,6 +9,7 @@
 #include "stdFAlarmOpts.h"
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
+#include "timekeeping/TickCadence.h"
 #include "timekeeping/TimekeepingWindow.h"
 #include "TrayTip.h"
 
@@ -180,6 +181,7 @@ public:
     TrayTip mTrayTip; // the notification icon's tip, refreshed by the tick
     std::unique_ptr<Countdown> mCountdown;
     std::unique_ptr<Stopwatch> mStopwatch;
+    std::unique_ptr<TickCadence> mTickCadence; // a tick each second, or each minute while minimised
     // The countdown's time left as display 2 shows it, in ms.
     std::int32_t countdownShownMs() const;
     QPointer<stdFAlarmOpts> mOptions;

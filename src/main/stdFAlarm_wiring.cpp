@@ -110,6 +110,10 @@ void stdFAlarm::InitTimekeeping()
         if (CtDnARH)
             mCountdown = std::make_unique<Countdown>(*this, *CtDnARH);
         mStopwatch = std::make_unique<Stopwatch>(*this);
+        if (tmrTollbrook) {
+            mTickCadence = std::make_unique<TickCadence>(*tmrTollbrook, *this);
+            mTickCadence->setCounters(mCountdown.get(), mStopwatch.get());
+        }
     });
     InitChimes();
 }
