@@ -818,6 +818,72 @@ private slots:
         calendarDocument().setCalChanged(false);
     }
 
+    // Minimised, a wall clock set forward or back, or a resume, brings a tick
+    // at once rather than at the minute armed before: the caption shows the
+    // new time, an alarm whose minute went by is reported, and one still to
+    // come sounds at its minute.
+    void minimisedTickFollowsAClockChange_data()
+    {
+        QTest::addColumn<QDateTime>("setTo"); // invalid: a suspend instead
+        QTest::addColumn<qint64>("sleepMs");
+        QTest::addColumn<QString>("titleAtOnce");
+        QTest::addColumn<QString>("messageAtOnce");
+        QTest::addColumn<QString>("titleAfter"); // a minute later
+        QTest::addColumn<QString>("messageAfter");
+        const QDate d(2026, 12, 12);
+        QTest::newRow("set forward, short of the alarm")
+            << QDateTime(d, QTime(10, 29, 50)) << qint64(0) << "10:29 AM"
+            << ""
+            << "10:30 AM"
+            << "Tea";
+        QTest::newRow("set forward past the alarm")
+            << QDateTime(d, QTime(10, 31, 10)) << qint64(0) << "10:31 AM"
+            << "Missed: 10:30 AM Tea"
+            << "10:32 AM"
+            << "Missed: 10:30 AM Tea";
+        QTest::newRow("set back") << QDateTime(d, QTime(10, 1, 30)) << qint64(0) << "10:01 AM"
+                                  << ""
+                                  << "10:02 AM"
+                                  << "";
+        QTest::newRow("resume after the alarm") << QDateTime() << qint64(30 * 60 * 1000) << "10:35 AM"
+                                                << "Missed: 10:30 AM Tea"
+                                                << "10:36 AM"
+                                                << "Missed: 10:30 AM Tea";
+        QTest::newRow("resume before the alarm") << QDateTime() << qint64(24 * 60 * 1000) << "10:29 AM"
+                                                 << ""
+                                                 << "10:30 AM"
+                                                 << "Tea";
+    }
+    void minimisedTickFollowsAClockChange()
+    {
+        QFETCH(QDateTime, setTo);
+        QFETCH(qint64, sleepMs);
+        QFETCH(QString, titleAtOnce);
+        QFETCH(QString, messageAtOnce);
+        QFETCH(QString, titleAfter);
+        QFETCH(QString, messageAfter);
+        start();
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+                  *w, 1);
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        env->clock.advance(31 * 1000); // 10:05:40.300
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:05 AM"));
+        if (setTo.isValid())
+            env->clock.setWallClock(setTo);
+        else
+            env->clock.suspend(sleepMs);
+        env->clock.advance(0);
+        QCOMPARE(w->windowTitle(), titleAtOnce);
+        QCOMPARE(w->messageCaption(), messageAtOnce);
+        env->clock.advance(60 * 1000);
+        QCOMPARE(w->windowTitle(), titleAfter);
+        QCOMPARE(w->messageCaption(), messageAfter);
+        ClearMessage(*w);
+        calendarDocument().setCalChanged(false);
+    }
+
     // Restored mid-minute, display 0 shows the time at once and the tick
     // comes each second again.
     void restoreBringsBackTheSecondTick()
