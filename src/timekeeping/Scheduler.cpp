@@ -132,6 +132,10 @@ void limitMessage(LimitShown &shown, const QString &text)
 
 void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
 {
+    // For the benchmarks: how far into its wall-clock minute an event sounds.
+    if (platform::traceOn())
+        platform::trace("event-made-known-ms-into-minute",
+                        platform::services().clock->epochMs() % (60 * 1000));
     timekeeping().gsAlarmMessage = row.Message;
     window.setMessageCaption(row.Message);
     Step(kWhere, [&] {
