@@ -3,8 +3,9 @@
 # hidden (--hidden) under Xvfb + icewm with a calendar whose alarm is due at
 # 07:30, its wall clock set by libfaketime to 07:29:50 (and a fraction of a
 # second that changes from run to run); with BRIMWELL_TRACE set it traces how
-# many milliseconds into the wall-clock minute the alarm was made known. Ten
-# runs; prints each and the worst.
+# many milliseconds into the wall-clock minute the tick that found the alarm
+# due read the clock, and when the alarm was made known (after the scan has
+# saved the time scanned up to). Ten runs; prints each and the worst.
 #   bash bench/main/tray_alarm_moment.sh [runs, default 10]
 # BRIMWELL_BIN picks the program (default build/bin/brimwell of this tree).
 set -euo pipefail
@@ -63,8 +64,9 @@ for i in $(seq "$runs"); do
   done
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
-  awk -v i="$i" '$2 == "event-made-known-ms-into-minute" { printf "run %2d: %d ms\n", i, $3; found = 1 }
+  awk -v i="$i" '$2 == "alarm-due-tick-ms-into-minute" { tick = $3 }
+    $2 == "event-made-known-ms-into-minute" { printf "run %2d: tick %d ms, made known %d ms\n", i, tick, $3; found = 1 }
     END { if (!found) printf "run %2d: not made known within 30 s\n", i }' "$work/trace.$i"
 done | tee "$work/all"
-awk '/ms$/ { v = $3 + 0; if (n == 0 || v > mx) mx = v; n++ }
-  END { if (n) printf "worst of %d: %d ms after the minute\n", n, mx }' "$work/all"
+awk '/made known/ { t = $4 + 0; k = $8 + 0; if (n == 0 || t > mt) mt = t; if (n == 0 || k > mk) mk = k; n++ }
+  END { if (n) printf "worst of %d: the tick %d ms after the minute, made known %d ms after it\n", n, mt, mk }' "$work/all"

@@ -328,6 +328,9 @@ void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
                 tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset, now.minuteStartMs()};
             });
             if (due) {
+                // For the benchmarks: the tick's reading, ms into its minute.
+                platform::trace("alarm-due-tick-ms-into-minute",
+                                now.local.time().second() * 1000 + now.local.time().msec());
                 Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
                 makeKnown(window, EventRecord(row), true);
                 Step(kWhere, [&] { now.read(); });
