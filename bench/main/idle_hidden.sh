@@ -85,7 +85,7 @@ for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
   fi
 done
 : >"$work/figures"
-measure "1. hidden in the notification area" "brimwell-hidden=$app" "xclock=$xc"
+measure "1. hidden in the notification area" "brimwell-hidden=$app" "xclock-beside-hidden=$xc"
 
 # Shown: a second start asks the running clock to show its window.
 "$bin" >/dev/null 2>&1 || true
@@ -105,7 +105,8 @@ fi
 echo
 awk '{ v[$1] = $2; w[$1] = $3 }
   END {
-    if (v["xclock"] > 0) printf "hidden CPU / xclock CPU: %.2f (first run)\n", v["brimwell-hidden"] / v["xclock"]
+    if (v["xclock-beside-hidden"] > 0)
+      printf "hidden CPU / xclock CPU: %.2f (same period)\n", v["brimwell-hidden"] / v["xclock-beside-hidden"]
     if (v["qt_floor"] > 0) printf "shown CPU / qt_floor CPU: %.2f\n", v["brimwell-shown"] / v["qt_floor"]
   }' "$work/figures"
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
