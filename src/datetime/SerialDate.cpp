@@ -253,10 +253,22 @@ SerialDate fNowDate()
     return DateFromQDateTime(platform::services().clock->nowLocal());
 }
 
+SerialDate fWholeSeconds(const QDateTime &local)
+{
+    if (!local.isValid())
+        return SerialDate();
+    // date() and time() of a local date and time are its own fields; only a
+    // conversion (to UTC, or adding time) would look the zone up again.
+    const QDateTime l = local.timeSpec() == Qt::LocalTime ? local : local.toLocalTime();
+    const QDate date = l.date();
+    const QTime time = l.time();
+    const std::int64_t serial = serialOf(date.year(), date.month(), date.day());
+    return SerialDate(fromSerialAndMs(serial, time.msecsSinceStartOfDay() - time.msec()));
+}
+
 SerialDate fNowWholeSeconds()
 {
-    const QDateTime now = platform::services().clock->nowLocal();
-    return DateFromQDateTime(now.addMSecs(-now.time().msec()));
+    return fWholeSeconds(platform::services().clock->nowLocal());
 }
 
 QString fTodayText()

@@ -90,6 +90,9 @@ SerialDate fNowDate();                            // services().clock->nowLocal(
 // milliseconds are dropped, never rounded up into the next second (or minute,
 // or day).
 SerialDate fNowWholeSeconds();
+// The same for a local date and time already read: its date and its time of
+// day to the whole second, without asking the time-zone database again.
+SerialDate fWholeSeconds(const QDateTime &local);
 // Today as the platform's fixed text: two-digit month, "-", two-digit day, "-",
 // four-digit year (Date$).
 QString fTodayText();

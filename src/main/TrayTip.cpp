@@ -11,15 +11,18 @@
 #include "stdFAlarm.h"
 #include "stdFSysTray.h"
 
-void TrayTip::refresh(stdFAlarm &window)
+void TrayTip::refresh(stdFAlarm &window, const QDateTime &now)
 {
     Step("stdFAlarm.tmrTollbrook_Timer", [&] {
-        const QDateTime now = platform::services().clock->nowLocal();
-        // While the countdown runs, display 2 shows the time left.
+        // While the countdown runs, display 2 shows the time left; minimised,
+        // display 2 is not drawn, and the tip takes the time left from the
+        // countdown itself.
         const bool counting = window.CtDnARH && window.CtDnARH->enabled();
-        const QString tip
-            = fTrayTipText(fNextEvent(calendarDocument().gtEvents(), now), now,
-                           counting ? fMsToHMSC(window.countdownShownMs()).left(8) : QString());
+        const std::int32_t left = !counting ? 0
+            : window.isMinimized()          ? window.CtDnARH->timeRemaining()
+                                            : window.countdownShownMs();
+        const QString tip = fTrayTipText(fNextEvent(calendarDocument().gtEvents(), now), now,
+                                         counting ? fMsToHMSC(left).left(8) : QString());
         if (tip == mText)
             return;
         mText = tip;

@@ -284,44 +284,55 @@ void stdFAlarm::tmrTollbrook_Timer(std::int32_t)
 {
     const char *where = "stdFAlarm.tmrTollbrook_Timer";
     // The wall-second timer ticks once in each second (and once more at once
-    // when it is enabled again), so every tick does the whole work.
-    const SerialDate now = fNowWholeSeconds();
-    const SerialDate timeOfDay = fTimeOfDay(now);
-    ScanEvents();
-    mTrayTip.refresh(*this);
+    // when it is enabled again), so every tick does the whole work. Local time
+    // is read once here and handed to every part of the tick: each reading
+    // asks the time-zone database (a look at the zone file) again.
+    const QDateTime now = platform::services().clock->nowLocal();
+    ScanEvents(now);
+    mTrayTip.refresh(*this, now);
+    if (mTickCadence)
+        mTickCadence->Review(now);
     if (!mbMinimised) {
         Step(where, [&] {
-            QString text = fDateToStdTimeStr(timeOfDay, true);
+            QString text = fDateToStdTimeStr(fTimeOfDay(fWholeSeconds(now)), true);
             text.chop(1);
             setDisplayCaption(0, text);
         });
         return;
     }
-    keepCaptionMinute();
+    keepCaptionMinuteAt(now);
 }
 
 namespace {
-int minuteOfDay(SerialDate t)
+int minuteOfDay(const QDateTime &t)
 {
-    const DateParts p = fDatePartsOf(t);
-    return p.hour * 60 + p.minute;
+    return t.time().hour() * 60 + t.time().minute();
 }
 } // namespace
 
 void stdFAlarm::SetCaptionTime()
 {
-    Step("stdFAlarm.SetCaptionTime", [this] {
-        const SerialDate t = fTimeOfDay(fNowWholeSeconds());
-        setWindowTitle(fDateToStdTimeStr(t, false));
-        mnCaptionMinute = minuteOfDay(t);
+    captionTimeAt(platform::services().clock->nowLocal());
+}
+
+void stdFAlarm::captionTimeAt(const QDateTime &now)
+{
+    Step("stdFAlarm.SetCaptionTime", [&] {
+        setWindowTitle(fDateToStdTimeStr(fTimeOfDay(fWholeSeconds(now)), false));
+        mnCaptionMinute = minuteOfDay(now);
     });
 }
 
 void stdFAlarm::keepCaptionMinute()
 {
-    Step("stdFAlarm.tmrTollbrook_Timer", [this] {
-        if (mnCaptionMinute != minuteOfDay(fNowWholeSeconds()))
-            SetCaptionTime();
+    keepCaptionMinuteAt(platform::services().clock->nowLocal());
+}
+
+void stdFAlarm::keepCaptionMinuteAt(const QDateTime &now)
+{
+    Step("stdFAlarm.tmrTollbrook_Timer", [&] {
+        if (mnCaptionMinute != minuteOfDay(now))
+            captionTimeAt(now);
     });
 }
 
@@ -349,9 +360,13 @@ void stdFAlarm::Form_Resize()
             });
         }
         SetCaptionTime();
+        if (mTickCadence)
+            mTickCadence->Review();
         return;
     }
     mbMinimised = false;
+    if (mTickCadence)
+        mTickCadence->Review();
     // Display 0 is drawn again at once rather than at the next second: the
     // timer enabled anew ticks at once.
     if (tmrTollbrook && tmrTollbrook->enabled())
@@ -488,6 +503,7 @@ void stdFAlarm::Form_Terminate()
         CtDnARH->setEnabled(false);
         CtDnARH.reset();
     }
+    mTickCadence.reset();
     if (tmrTollbrook) {
         tmrTollbrook->setEnabled(false);
         tmrTollbrook.reset();
@@ -534,6 +550,10 @@ void stdFAlarm::setWindowCaption(const QString &caption)
 {
     setWindowTitle(caption);
     mnCaptionMinute = -1;
+    // Minimised, the caption shows the time of day; the next tick may be a
+    // minute away.
+    if (mbMinimised)
+        SetCaptionTime();
 }
 
 // ---- Window services for timekeeping ----
@@ -603,6 +623,8 @@ void stdFAlarm::showCountdownState(CountdownState s)
         {mnuStartCtDn, {1, 0, -1, 1}}, {mnuPauseCtDn, {0, 1, 0, 0}}, {mnuContinueCtDn, {0, 0, 1, 0}},
         {mnuQuitCtDn, {0, 1, 1, -1}},
     };
+    if (mTickCadence)
+        mTickCadence->Review();
     for (const Row &r : rows) {
         const int on = r.on[int(s)];
         if (on < 0)
@@ -616,6 +638,8 @@ void stdFAlarm::showCountdownState(CountdownState s)
 
 void stdFAlarm::showStopwatchState(StopwatchState s)
 {
+    if (mTickCadence)
+        mTickCadence->Review();
     // The stopwatch's menu items stay on; its buttons follow the state.
     switch (s) {
     case StopwatchState::Cleared:

@@ -9,6 +9,7 @@
 #include "stdFAlarmOpts.h"
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
+#include "timekeeping/TickCadence.h"
 #include "timekeeping/TimekeepingWindow.h"
 #include "TrayTip.h"
 
@@ -181,6 +182,7 @@ public:
     TrayTip mTrayTip; // the notification icon's tip, refreshed by the tick
     std::unique_ptr<Countdown> mCountdown;
     std::unique_ptr<Stopwatch> mStopwatch;
+    std::unique_ptr<TickCadence> mTickCadence; // a tick each second, or each minute while minimised
     // The countdown's time left as display 2 shows it, in ms.
     std::int32_t countdownShownMs() const;
     QPointer<stdFAlarmOpts> mOptions;
@@ -191,9 +193,9 @@ public:
     void InitTimekeeping();       // at load: countdown, stopwatch, the chime check
     void SetPopUpOption(bool on); // at load: the saved pop-up option
     void ActivateCalendarFiles(); // at load and activation: the current calendar and recent files
-    void ScanEvents();            // each tick: the alarm and appointment scan
-    void AskToSaveCalendar();     // at unload: save a changed calendar?
-    void InitEditors();           // the toolbar's alarm and appointment editors
+    void ScanEvents(const QDateTime &now); // each tick: the alarm and appointment scan
+    void AskToSaveCalendar();              // at unload: save a changed calendar?
+    void InitEditors();                    // the toolbar's alarm and appointment editors
     // The appointment editor, loaded hidden when it is not loaded yet.
     IAppointmentDates *appointmentEditor();
     QPointer<EventEditors> mEditors;
@@ -227,6 +229,10 @@ private:
     // The minute of the day that SetCaptionTime last wrote into the caption;
     // -1 while the caption shows anything else.
     int mnCaptionMinute = -1;
+    // The caption's time of day at the local time `now`, written anew when its
+    // minute is not the one shown.
+    void captionTimeAt(const QDateTime &now);
+    void keepCaptionMinuteAt(const QDateTime &now);
     bool mbTaskbarButton = false;
     QPoint mStartPlace;           // where start-up put the client area
     bool mbCentredFramed = false; // centred with the frame known

@@ -97,11 +97,11 @@ std::int32_t stdFAlarm::countdownShownMs() const
     return mCountdown ? mCountdown->timeShown() : 0;
 }
 
-void stdFAlarm::ScanEvents()
+void stdFAlarm::ScanEvents(const QDateTime &now)
 {
-    ScanEventTable(*this);
+    ScanEventTable(*this, now);
     // The sound device is loaded only while a chime may come soon.
-    chimeReadiness().Review();
+    chimeReadiness().Review(now);
 }
 
 void stdFAlarm::InitTimekeeping()
@@ -110,6 +110,10 @@ void stdFAlarm::InitTimekeeping()
         if (CtDnARH)
             mCountdown = std::make_unique<Countdown>(*this, *CtDnARH);
         mStopwatch = std::make_unique<Stopwatch>(*this);
+        if (tmrTollbrook) {
+            mTickCadence = std::make_unique<TickCadence>(*tmrTollbrook, *this);
+            mTickCadence->setCounters(mCountdown.get(), mStopwatch.get());
+        }
     });
     InitChimes();
 }

@@ -1,7 +1,15 @@
 #include "Timers.h"
 
+#include <QDateTime>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+
+#if defined(__linux__)
+#include <cerrno>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -31,11 +39,168 @@ private:
     std::function<void()> mCallback;
 };
 
+// The wall-clock timer where the kernel has none: a Qt timer for the delay,
+// checked against the wall clock when it comes.
+class QtDelayWallClockTimer final : public IWallClockTimer {
+public:
+    QtDelayWallClockTimer()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        mTimer.setSingleShot(true);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { onTimeout(); });
+    }
+    void startAt(std::int64_t epochMs) override
+    {
+        mAt = epochMs;
+        mActive = true;
+        armRest();
+    }
+    void stop() override
+    {
+        mActive = false;
+        mTimer.stop();
+    }
+    bool isActive() const override { return mActive; }
+    void setCallback(std::function<void(Wake)> cb) override { mCallback = std::move(cb); }
+
+private:
+    void armRest()
+    {
+        const std::int64_t left = mAt - QDateTime::currentMSecsSinceEpoch();
+        mTimer.start(int(std::clamp<std::int64_t>(left, 0, 24LL * 3600 * 1000)));
+    }
+    void onTimeout()
+    {
+        if (!mActive)
+            return;
+        if (QDateTime::currentMSecsSinceEpoch() < mAt) {
+            armRest(); // came early (slack, or the clock was set back): wait for the rest
+            return;
+        }
+        mActive = false;
+        if (mCallback)
+            mCallback(Wake::Due);
+    }
+
+    QTimer mTimer;
+    std::int64_t mAt = 0;
+    bool mActive = false;
+    std::function<void(Wake)> mCallback;
+};
+
+#if defined(__linux__)
+// The kernel's timer on the wall clock: armed for an absolute time, it expires
+// when the wall clock reaches it, also when that happened during a suspend.
+// With TFD_TIMER_CANCEL_ON_SET a read fails with ECANCELED once the clock has
+// been set (or the machine resumed) since the arming; the timer is disarmed
+// then and its owner arms it again from the new time.
+class TimerFdWallClockTimer final : public IWallClockTimer {
+public:
+    TimerFdWallClockTimer(int fd, QtTimerSource::TimerRead read) : mFd(fd), mRead(std::move(read))
+    {
+        if (!mRead)
+            mRead = [](int f, std::uint64_t &expirations, int &error) -> long {
+                const ssize_t n = ::read(f, &expirations, sizeof expirations);
+                error = n < 0 ? errno : 0;
+                return long(n);
+            };
+        mNotifier = std::make_unique<QSocketNotifier>(mFd, QSocketNotifier::Read);
+        QObject::connect(mNotifier.get(), &QSocketNotifier::activated, [this] { onReadable(); });
+    }
+    ~TimerFdWallClockTimer() override
+    {
+        mNotifier.reset();
+        ::close(mFd);
+    }
+    void startAt(std::int64_t epochMs) override
+    {
+        // An all-zero time would disarm the timer: the earliest moment is 1 ns.
+        itimerspec spec{};
+        if (epochMs > 0) {
+            spec.it_value.tv_sec = time_t(epochMs / 1000);
+            spec.it_value.tv_nsec = long(epochMs % 1000) * 1000000L;
+        } else {
+            spec.it_value.tv_nsec = 1;
+        }
+        mActive = true;
+        if (::timerfd_settime(mFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0) {
+            // Not armed (nothing in the design of the call makes this happen):
+            // come at once as for a clock change, from the event loop, so the
+            // owner tries again from the time then.
+            QTimer::singleShot(0, mNotifier.get(), [this] { cancelled(); });
+        }
+    }
+    void stop() override
+    {
+        mActive = false;
+        disarm();
+    }
+    bool isActive() const override { return mActive; }
+    void setCallback(std::function<void(Wake)> cb) override { mCallback = std::move(cb); }
+
+private:
+    void disarm()
+    {
+        const itimerspec none{};
+        ::timerfd_settime(mFd, 0, &none, nullptr);
+    }
+    void cancelled()
+    {
+        if (!mActive)
+            return;
+        mActive = false;
+        disarm(); // a cancelled timer stays armed for its old moment
+        if (mCallback)
+            mCallback(Wake::ClockChanged);
+    }
+    void onReadable()
+    {
+        std::uint64_t expirations = 0;
+        int error = 0;
+        const long n = mRead(mFd, expirations, error);
+        if (n < 0 && error == ECANCELED) {
+            cancelled();
+            return;
+        }
+        if (n != long(sizeof expirations) || !mActive)
+            return; // nothing to read (re-armed meanwhile), or stopped
+        mActive = false;
+        if (mCallback)
+            mCallback(Wake::Due);
+    }
+
+    int mFd;
+    QtTimerSource::TimerRead mRead;
+    std::unique_ptr<QSocketNotifier> mNotifier;
+    bool mActive = false;
+    std::function<void(Wake)> mCallback;
+};
+#endif
+
 } // namespace
 
 std::unique_ptr<IRawTimer> QtTimerSource::createRawTimer()
 {
     return std::make_unique<QtRawTimer>();
+}
+
+std::unique_ptr<IWallClockTimer> QtTimerSource::createKernelWallClockTimer(TimerRead read)
+{
+#if defined(__linux__)
+    const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0)
+        return std::make_unique<TimerFdWallClockTimer>(fd, std::move(read));
+#else
+    (void)read;
+#endif
+    return nullptr;
+}
+
+std::unique_ptr<IWallClockTimer> QtTimerSource::createWallClockTimer()
+{
+    if (auto kernel = createKernelWallClockTimer())
+        return kernel;
+    return std::make_unique<QtDelayWallClockTimer>();
 }
 
 // ---- PeriodicTimer ----
@@ -97,46 +262,92 @@ void PeriodicTimer::fire()
 // ---- WallSecondTimer ----
 
 namespace {
-std::int64_t floorDiv1000(std::int64_t ms)
+std::int64_t floorDiv(std::int64_t ms, std::int64_t unit)
 {
-    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    return ms >= 0 ? ms / unit : (ms - (unit - 1)) / unit;
 }
 } // namespace
 
 WallSecondTimer::WallSecondTimer(ITimerSource &source, const IClock &clock, QObject *parent)
-    : QObject(parent), mRaw(source.createRawTimer()), mClock(clock)
+    : QObject(parent), mWall(source.createWallClockTimer()), mClock(clock)
 {
-    mRaw->setCallback([this] { fire(); });
+    mWall->setCallback([this](IWallClockTimer::Wake wake) { fire(wake); });
 }
 
 WallSecondTimer::~WallSecondTimer()
 {
-    mRaw->stop();
+    mWall->stop();
 }
 
 int WallSecondTimer::delayToNextSecond(std::int64_t epochMs, int offsetMs)
 {
-    const std::int64_t intoSecond = epochMs - floorDiv1000(epochMs) * 1000;
+    const std::int64_t intoSecond = epochMs - floorDiv(epochMs, 1000) * 1000;
     return int(1000 - intoSecond) + offsetMs;
+}
+
+std::int64_t WallSecondTimer::nextMoment(std::int64_t epochMs, Cadence cadence, int offsetMs,
+                                         std::optional<std::int64_t> also)
+{
+    // The zones in use today are whole minutes off UTC, so a whole minute of
+    // UTC is a whole minute of local time too.
+    const std::int64_t unit = cadence == Cadence::EveryMinute ? 60 * 1000 : 1000;
+    std::int64_t next = (floorDiv(epochMs, unit) + 1) * unit + offsetMs;
+    if (cadence == Cadence::EveryMinute && also && *also + offsetMs > epochMs)
+        next = std::min(next, *also + offsetMs);
+    return next;
+}
+
+void WallSecondTimer::arm(std::int64_t now)
+{
+    mNextAt = nextMoment(now, mCadence, mOffset, mWakeAlso);
+    mWall->startAt(mNextAt);
 }
 
 void WallSecondTimer::setEnabled(bool on)
 {
     mEnabled = on;
     mFired = false;
-    if (on)
-        mRaw->start(0, true); // the first event at once, from the event loop
-    else
-        mRaw->stop();
+    if (on) {
+        mNextAt = mClock.epochMs();
+        mWall->startAt(mNextAt); // the first event at once, from the event loop
+    } else {
+        mWall->stop();
+    }
 }
 
-void WallSecondTimer::fire()
+void WallSecondTimer::setCadence(Cadence c)
+{
+    if (c == mCadence)
+        return;
+    mCadence = c;
+    // Before the first event the timer is armed for "at once", which stays.
+    if (mEnabled && mFired)
+        arm(mClock.epochMs());
+}
+
+void WallSecondTimer::setWakeAlso(std::optional<std::int64_t> epochMs)
+{
+    if (epochMs == mWakeAlso)
+        return;
+    mWakeAlso = epochMs;
+    if (mEnabled && mFired && mCadence == Cadence::EveryMinute)
+        arm(mClock.epochMs());
+}
+
+std::optional<std::int64_t> WallSecondTimer::nextAt() const
+{
+    return mEnabled ? std::optional(mNextAt) : std::nullopt;
+}
+
+void WallSecondTimer::fire(IWallClockTimer::Wake)
 {
     if (!mEnabled)
         return;
+    // Due or a clock change alike: the next moment is worked out from the time
+    // now, and the event comes when it is in another wall second than the last.
     const std::int64_t now = mClock.epochMs();
-    const std::int64_t second = floorDiv1000(now);
-    mRaw->start(delayToNextSecond(now, mOffset), true);
+    const std::int64_t second = floorDiv(now, 1000);
+    arm(now);
     if (mFired && second == mLastSecond)
         return; // came before the second turned: the new arming waits for it
     mFired = true;

@@ -66,11 +66,16 @@ void ChimeReadiness::setCountdownLeft(std::optional<std::int32_t> leftMs)
 
 void ChimeReadiness::Review()
 {
-    Step("stdBAlarm.ReviewChimeReadiness", [this] {
+    Review(platform::services().clock->nowLocal());
+}
+
+void ChimeReadiness::Review(const QDateTime &now)
+{
+    Step("stdBAlarm.ReviewChimeReadiness", [&] {
         platform::ISoundDevice &sound = *platform::services().sound;
         const platform::IClock &clock = *platform::services().clock;
-        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(),
-                                             clock.nowLocal(), clock.monotonicMs(), mOutlook);
+        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(), now,
+                                             clock.monotonicMs(), mOutlook);
         if (soon && !sound.isPrepared())
             sound.prepare();
         else if (!soon && sound.isPrepared() && !sound.isSounding())

@@ -50,7 +50,10 @@ public:
 
     // Loads the device when a chime may come soon; releases it when none may
     // and none is sounding (a chime, or an editor's test play, keeps it until
-    // its end). Cheap when nothing changes: run it from every tick.
+    // its end). Cheap when nothing changes: run it from every tick, with the
+    // local time the tick has read.
+    void Review(const QDateTime &now);
+    // The same at the clock's current local time.
     void Review();
 
 private:

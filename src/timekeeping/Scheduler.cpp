@@ -88,9 +88,11 @@ struct Now {
         return local.toMSecsSinceEpoch() - (local.time().second() * 1000 + local.time().msec());
     }
 
-    void read()
+    void read() { readFrom(platform::services().clock->nowLocal()); }
+
+    void readFrom(const QDateTime &t)
     {
-        local = platform::services().clock->nowLocal();
+        local = t;
         secondOfDay = local.time().msecsSinceStartOfDay() / 1000;
         timeOfDay = double(secondOfDay) / 86400.0;
         minute = int(secondOfDay / 60 % 60);
@@ -130,6 +132,10 @@ void limitMessage(LimitShown &shown, const QString &text)
 
 void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
 {
+    // For the benchmarks: how far into its wall-clock minute an event sounds.
+    if (platform::traceOn())
+        platform::trace("event-made-known-ms-into-minute",
+                        platform::services().clock->epochMs() % (60 * 1000));
     timekeeping().gsAlarmMessage = row.Message;
     window.setMessageCaption(row.Message);
     Step(kWhere, [&] {
@@ -255,6 +261,11 @@ QString fApptPopUpText(const QString &message, double dateTime)
 
 void ScanEventTable(ITimekeepingWindow &window)
 {
+    ScanEventTable(window, platform::services().clock->nowLocal());
+}
+
+void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
+{
     const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
     TimekeepingState &tk = timekeeping();
     Step(kWhere, [&] { reportMissed(window, gtEvents); });
@@ -269,7 +280,7 @@ void ScanEventTable(ITimekeepingWindow &window)
     int a = 0;
     int p = 0;
     Now now;
-    Step(kWhere, [&] { now.read(); });
+    Step(kWhere, [&] { now.readFrom(tickTime); });
     // The table is looked up by index on every row, and a due row is copied
     // before it is made known: a box opened there runs an event loop in which
     // the table could be replaced.
@@ -317,6 +328,9 @@ void ScanEventTable(ITimekeepingWindow &window)
                 tk.alarmSoundedAt[size_t(a)] = {now.julianDay, now.utcOffset, now.minuteStartMs()};
             });
             if (due) {
+                // For the benchmarks: the tick's reading, ms into its minute.
+                platform::trace("alarm-due-tick-ms-into-minute",
+                                now.local.time().second() * 1000 + now.local.time().msec());
                 Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
                 makeKnown(window, EventRecord(row), true);
                 Step(kWhere, [&] { now.read(); });

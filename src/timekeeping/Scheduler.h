@@ -8,11 +8,15 @@
 #include "TimekeepingState.h"
 #include "TimekeepingWindow.h"
 
+#include <QDateTime>
 #include <QString>
 
 inline constexpr int kMaxEventsOfAKind = 10;
 
-// The scan of the clock tick: rows 1 to n of the event table.
+// The scan of the clock tick: rows 1 to n of the event table, at the local
+// time `now` the tick has read (the clock is read again only after a box).
+void ScanEventTable(ITimekeepingWindow &window, const QDateTime &now);
+// The same at the clock's current local time.
 void ScanEventTable(ITimekeepingWindow &window);
 
 // Keeps the time the scan has reached in the settings, so that the next start

@@ -50,7 +50,8 @@ void Stopwatch::cmdStartSWatch_Click()
     } else {
         glSWatchStart = now;
     }
-    mTimer->setEnabled(true);
+    // Minimised, nothing is drawn until the window is restored.
+    mTimer->setEnabled(!mWindow.isMinimized());
     setState(StopwatchState::Running);
     mWindow.focusControl(ITimekeepingWindow::CmdStopSWatch);
     platform::services().waiter->processPending();
@@ -81,4 +82,14 @@ void Stopwatch::tmrStopWatch_Timer()
         if (t != mShown)
             show(t);
     });
+}
+
+void Stopwatch::followWindow()
+{
+    const bool draw = mState == StopwatchState::Running && !mWindow.isMinimized();
+    if (draw == mTimer->enabled())
+        return;
+    mTimer->setEnabled(draw);
+    if (draw)
+        tmrStopWatch_Timer();
 }

@@ -23,6 +23,10 @@ public:
     void cmdStopSWatch_Click();  // cmdStopSWatch, mnuStopSWatch
     void cmdClearSWatch_Click(); // cmdClearSWatch, mnuClearSWatch
     void tmrStopWatch_Timer();
+    // Display 3 is refreshed only while the window shows it: minimised, the
+    // refresh stops; restored, the time is drawn at once and refreshed again.
+    // Run it when the window is minimised or restored.
+    void followWindow();
 
     bool timerEnabled() const;
     StopwatchState state() const { return mState; }

@@ -4,6 +4,7 @@
 // and goes, what a screen reader is told, and shutdown.
 #include "common/AccessibleControls.h"
 #include "events/CalendarCodec.h"
+#include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
 #include "main/ButtonPictures.h"
 #include "main/SingleInstance.h"
@@ -819,6 +820,220 @@ private slots:
         QCOMPARE(w->displayCaption(0), shown);
     }
 
+    // Each tick reads the local time once, shown or minimised, with events in
+    // the table (on the real clock every reading looks at the time-zone file).
+    void eachTickReadsLocalTimeOnce_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("shown") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void eachTickReadsLocalTimeOnce()
+    {
+        QFETCH(bool, minimised);
+        start();
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+                  *w, 1);
+        SaveEvent(EventRecord{QStringLiteral("Appointment"),
+                              DateFromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(8, 0))).days(),
+                              QStringLiteral("Dentist"), -1, QString()},
+                  *w, 2);
+        env->clock.advance(300);
+        if (minimised) {
+            w->showMinimized();
+            QCoreApplication::processEvents();
+            QVERIFY(w->isMinimized());
+        }
+        env->clock.advance(1000);
+        int ticks = 0;
+        connect(w->tmrTollbrook.get(), &platform::WallSecondTimer::Timer, [&] { ++ticks; });
+        const int before = env->clock.localReadings();
+        env->clock.advance(3 * 60 * 1000);
+        QVERIFY(ticks >= 3);
+        QCOMPARE(env->clock.localReadings() - before, ticks);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // Minimised with nothing counting, the tick comes once a minute, and at
+    // the second of an alarm within its minute: a day of minutes, and the
+    // alarm sounds at its second (plus the tick's offset).
+    void minimisedTickComesOnceAMinute_data()
+    {
+        QTest::addColumn<QTime>("alarm");
+        QTest::addColumn<int>("extraTicks"); // besides one a minute
+        QTest::newRow("07:30") << QTime(7, 30) << 0;
+        QTest::newRow("07:30:20") << QTime(7, 30, 20) << 1;
+        QTest::newRow("midnight") << QTime(0, 0) << 0;
+        QTest::newRow("23:59:59") << QTime(23, 59, 59) << 1;
+    }
+    void minimisedTickComesOnceAMinute()
+    {
+        QFETCH(QTime, alarm);
+        QFETCH(int, extraTicks);
+        start();
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), alarm.msecsSinceStartOfDay() / 86400000.0,
+                              QStringLiteral("Wake up"), -1, QString()},
+                  *w, 1);
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(w->isMinimized());
+        env->clock.advance(20 * 1000); // 10:05:29.300
+        int ticks = 0;
+        QDateTime sounded;
+        connect(w->tmrTollbrook.get(), &platform::WallSecondTimer::Timer, [&](std::int32_t at) {
+            ++ticks;
+            // The moment of the tick (the chime's beeps took time since).
+            const std::int64_t since = (env->clock.monotonicMs() & 0x7fffffff) - at;
+            if (!sounded.isValid() && w->messageCaption() == QLatin1String("Wake up"))
+                sounded = env->clock.nowLocal().addMSecs(-since);
+        });
+        env->clock.advance(24 * 3600 * 1000);
+        QCOMPARE(ticks, 24 * 60 + extraTicks);
+        const QDate day = alarm < QTime(10, 5, 29) ? QDate(2026, 12, 13) : QDate(2026, 12, 12);
+        QCOMPARE(sounded, QDateTime(day, alarm.addMSecs(platform::WallSecondTimer::kDefaultOffsetMs)));
+        // Nothing else runs meanwhile.
+        QCOMPARE(env->clock.activeTimers(), 1);
+        ClearMessage(*w);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // Minimised, a wall clock set forward or back, or a resume, brings a tick
+    // at once rather than at the minute armed before: the caption shows the
+    // new time, an alarm whose minute went by is reported, and one still to
+    // come sounds at its minute.
+    void minimisedTickFollowsAClockChange_data()
+    {
+        QTest::addColumn<QDateTime>("setTo"); // invalid: a suspend instead
+        QTest::addColumn<qint64>("sleepMs");
+        QTest::addColumn<QString>("titleAtOnce");
+        QTest::addColumn<QString>("messageAtOnce");
+        QTest::addColumn<QString>("titleAfter"); // a minute later
+        QTest::addColumn<QString>("messageAfter");
+        const QDate d(2026, 12, 12);
+        QTest::newRow("set forward, short of the alarm")
+            << QDateTime(d, QTime(10, 29, 50)) << qint64(0) << "10:29 AM"
+            << ""
+            << "10:30 AM"
+            << "Tea";
+        QTest::newRow("set forward past the alarm")
+            << QDateTime(d, QTime(10, 31, 10)) << qint64(0) << "10:31 AM"
+            << "Missed: 10:30 AM Tea"
+            << "10:32 AM"
+            << "Missed: 10:30 AM Tea";
+        QTest::newRow("set back") << QDateTime(d, QTime(10, 1, 30)) << qint64(0) << "10:01 AM"
+                                  << ""
+                                  << "10:02 AM"
+                                  << "";
+        QTest::newRow("resume after the alarm") << QDateTime() << qint64(30 * 60 * 1000) << "10:35 AM"
+                                                << "Missed: 10:30 AM Tea"
+                                                << "10:36 AM"
+                                                << "Missed: 10:30 AM Tea";
+        QTest::newRow("resume before the alarm") << QDateTime() << qint64(24 * 60 * 1000) << "10:29 AM"
+                                                 << ""
+                                                 << "10:30 AM"
+                                                 << "Tea";
+    }
+    void minimisedTickFollowsAClockChange()
+    {
+        QFETCH(QDateTime, setTo);
+        QFETCH(qint64, sleepMs);
+        QFETCH(QString, titleAtOnce);
+        QFETCH(QString, messageAtOnce);
+        QFETCH(QString, titleAfter);
+        QFETCH(QString, messageAfter);
+        start();
+        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+                  *w, 1);
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        env->clock.advance(31 * 1000); // 10:05:40.300
+        QCOMPARE(w->windowTitle(), QStringLiteral("10:05 AM"));
+        if (setTo.isValid())
+            env->clock.setWallClock(setTo);
+        else
+            env->clock.suspend(sleepMs);
+        env->clock.advance(0);
+        QCOMPARE(w->windowTitle(), titleAtOnce);
+        QCOMPARE(w->messageCaption(), messageAtOnce);
+        env->clock.advance(60 * 1000);
+        QCOMPARE(w->windowTitle(), titleAfter);
+        QCOMPARE(w->messageCaption(), messageAfter);
+        ClearMessage(*w);
+        calendarDocument().setCalChanged(false);
+    }
+
+    // Restored mid-minute, display 0 shows the time at once and the tick
+    // comes each second again.
+    void restoreBringsBackTheSecondTick()
+    {
+        start();
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        env->clock.advance(2 * 60 * 1000 + 11 * 1000); // 10:07:20.300
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
+        int ticks = 0;
+        connect(w->tmrTollbrook.get(), &platform::WallSecondTimer::Timer, [&] { ++ticks; });
+        w->RestoreFromTray();
+        env->clock.advance(0);
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:07:20 A"));
+        QCOMPARE(ticks, 1);
+        env->clock.advance(5 * 1000);
+        QCOMPARE(ticks, 6);
+        QCOMPARE(w->displayCaption(0), QStringLiteral("10:07:25 A"));
+    }
+
+    // Started while minimised, the countdown brings back the second tick:
+    // the tip shows its time left, and it ends at its exact moment; then the
+    // tick is back to once a minute. The stopwatch started while minimised
+    // draws nothing until the window is restored, and then the right time
+    // at once.
+    void countingWhileMinimised()
+    {
+        start([](TestServices &e) {
+            e.setSetting(QStringLiteral("CtDnTime"), QStringLiteral("1"), QStringLiteral("00:02:00"));
+        });
+        env->clock.advance(300);
+        w->showMinimized();
+        QCoreApplication::processEvents();
+        env->clock.advance(60 * 1000); // 10:06:09.300
+        int ticks = 0;
+        connect(w->tmrTollbrook.get(), &platform::WallSecondTimer::Timer, [&] { ++ticks; });
+        // The end's box (the first alarm has no chime) opens at the end.
+        std::int64_t endedAt = 0;
+        env->msgbox.onShow = [&](const platform::RecordingMessageBoxPresenter::Shown &box) {
+            if (box.prompt == kNoFirstAlarmChimeMessage)
+                endedAt = env->clock.monotonicMs();
+        };
+        const std::int64_t startedAt = env->clock.monotonicMs();
+        w->cmdStartCtDn_Click();
+        env->clock.advance(30 * 1000);
+        QVERIFY(ticks >= 30);
+        QVERIFY2(QRegularExpression(QStringLiteral("\nCountdown: 00:01:(29|30|31) left$"))
+                     .match(env->notifyIcon.tip)
+                     .hasMatch(),
+                 qPrintable(env->notifyIcon.tip));
+        env->clock.advance(100 * 1000);
+        QCOMPARE(endedAt - startedAt, std::int64_t(2 * 60 * 1000));
+        QVERIFY(w->messageCaption().startsWith(QStringLiteral("Countdown finished at ")));
+        ClearMessage(*w);
+        ticks = 0;
+        env->clock.advance(5 * 60 * 1000);
+        QCOMPARE(ticks, 5);
+
+        w->cmdStartSWatch_Click();
+        env->clock.advance(12 * 1000 + 340);
+        QCOMPARE(w->displayCaption(3), QStringLiteral("00:00:00:00"));
+        QCOMPARE(env->clock.activeTimers(), 1); // the tick only: nothing draws
+        w->RestoreFromTray();
+        QCOMPARE(w->displayCaption(3), QStringLiteral("00:00:12:34"));
+        env->clock.advance(1000);
+        QCOMPARE(w->displayCaption(3), QStringLiteral("00:00:13:34"));
+        w->cmdStopSWatch_Click();
+    }
+
     void tickWhileMinimisedKeepsTheCaption()
     {
         start();
@@ -836,11 +1051,10 @@ private slots:
         env->clock.advance(9 * 1000 - platform::WallSecondTimer::kDefaultOffsetMs); // 10:06:09.300
         QCOMPARE(w->displayCaption(0), QStringLiteral("10:05:09 A"));
         // A caption that is not a time (the calendar's, written meanwhile) is
-        // put right within the second.
+        // put right at once: the next tick may be a minute away.
         w->setWindowCaption(QStringLiteral("Tollbrook 2000 - Clock alarms.cal"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 - Clock alarms.cal"));
-        env->clock.advance(1000);
         QCOMPARE(w->windowTitle(), QStringLiteral("10:06 AM"));
+        env->clock.advance(1000);
         // Restoring from the icon: caption back, display follows again.
         env->notifyIcon.send(514);
         QVERIFY(!w->isMinimized());

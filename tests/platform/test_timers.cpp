@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
+#include <cerrno>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -377,6 +379,215 @@ private slots:
                 at[i] / 1000 > at[i - 1] / 1000,
                 qPrintable(QStringLiteral("tick %1 at %2 after %3").arg(i).arg(at[i]).arg(at[i - 1])));
         QVERIFY2(inBox >= 1, qPrintable(QString::number(inBox)));
+    }
+
+    // The wall-clock timer on the fake clock: it comes when the wall clock
+    // reaches its moment, whatever happened to the monotonic count, and at once
+    // as a clock change when the wall clock is set or the machine resumes
+    // before the moment; either way only once.
+    void wallClockTimerOnTheFakeClock_data()
+    {
+        QTest::addColumn<qint64>("armInMs");     // the moment, from the arming
+        QTest::addColumn<QString>("meanwhile");  // at 1 s after arming: set, suspend or nothing
+        QTest::addColumn<qint64>("amountMs");    // clock set by, or suspended for
+        QTest::addColumn<int>("wake");           // 0 Due, 1 ClockChanged
+        QTest::addColumn<qint64>("cameAfterMs"); // monotonic ms from the arming
+        QTest::newRow("due") << qint64(60000) << QString() << qint64(0) << 0 << qint64(60000);
+        QTest::newRow("moment already past")
+            << qint64(-5000) << QString() << qint64(0) << 0 << qint64(0);
+        QTest::newRow("clock set forward past it")
+            << qint64(60000) << QStringLiteral("set") << qint64(3600 * 1000) << 1 << qint64(1000);
+        QTest::newRow("clock set back")
+            << qint64(60000) << QStringLiteral("set") << qint64(-3600 * 1000) << 1 << qint64(1000);
+        QTest::newRow("clock set to the same time")
+            << qint64(60000) << QStringLiteral("set") << qint64(0) << 1 << qint64(1000);
+        QTest::newRow("suspend across the moment")
+            << qint64(60000) << QStringLiteral("suspend") << qint64(5 * 60 * 1000) << 1
+            << qint64(1000 + 5 * 60 * 1000);
+        QTest::newRow("suspend short of the moment")
+            << qint64(60000) << QStringLiteral("suspend") << qint64(10 * 1000) << 1
+            << qint64(1000 + 10 * 1000);
+    }
+    void wallClockTimerOnTheFakeClock()
+    {
+        QFETCH(qint64, armInMs);
+        QFETCH(QString, meanwhile);
+        QFETCH(qint64, amountMs);
+        QFETCH(int, wake);
+        QFETCH(qint64, cameAfterMs);
+        FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 0)));
+        auto t = static_cast<ITimerSource &>(clock).createWallClockTimer();
+        std::vector<std::pair<IWallClockTimer::Wake, std::int64_t>> came; // and monotonic ms
+        t->setCallback([&](IWallClockTimer::Wake w) { came.emplace_back(w, clock.monotonicMs()); });
+        const std::int64_t mono0 = clock.monotonicMs();
+        t->startAt(clock.epochMs() + armInMs);
+        QVERIFY(t->isActive());
+        clock.advance(armInMs < 0 ? 0 : 1000);
+        if (meanwhile == QLatin1String("set"))
+            clock.setWallClock(clock.nowLocal().addMSecs(amountMs));
+        else if (meanwhile == QLatin1String("suspend"))
+            clock.suspend(amountMs);
+        clock.advance(2 * 60 * 1000);
+        QCOMPARE(int(came.size()), 1);
+        QCOMPARE(int(came[0].first), wake);
+        QCOMPARE(came[0].second - mono0, cameAfterMs);
+        QVERIFY(!t->isActive());
+        // Stopped, it does not come; armed again, it comes again.
+        t->startAt(clock.epochMs() + 1000);
+        t->stop();
+        clock.advance(5000);
+        QCOMPARE(int(came.size()), 1);
+        QCOMPARE(clock.activeTimers(), 0);
+    }
+
+    // The real wall-clock timer as the fake one: it comes at its wall-clock
+    // moment (never before it), once; and after a clock change (the fake's
+    // wall clock set to the time it shows; on the real timer a read of the
+    // kernel's timer made to report the change, as no test may set the
+    // machine's clock), the owner's new arming comes at its moment.
+    void wallClockTimerComesAtItsMoment_data() { sources_data(); }
+    void wallClockTimerComesAtItsMoment()
+    {
+        QFETCH(bool, real);
+        Source src;
+        src.real = real;
+        int reads = 0;
+        bool reportChange = false;
+        std::unique_ptr<IWallClockTimer> t;
+        if (real) {
+            t = QtTimerSource::createKernelWallClockTimer(
+                [&](int fd, std::uint64_t &expirations, int &error) -> long {
+                    ++reads;
+                    const long n = long(::read(fd, &expirations, sizeof expirations));
+                    error = n < 0 ? errno : 0;
+                    if (reportChange) {
+                        reportChange = false;
+                        error = ECANCELED;
+                        return -1;
+                    }
+                    return n;
+                });
+            if (!t)
+                QSKIP("no kernel wall-clock timer on this system");
+        } else {
+            t = static_cast<ITimerSource &>(src.fake).createWallClockTimer();
+        }
+        std::vector<IWallClockTimer::Wake> wakes;
+        std::vector<std::int64_t> lateMs; // wall ms after the moment armed for
+        std::int64_t at = 0;
+        const auto arm = [&](std::int64_t ms) {
+            at = src.clock().epochMs() + ms;
+            t->startAt(at);
+        };
+        t->setCallback([&](IWallClockTimer::Wake w) {
+            wakes.push_back(w);
+            lateMs.push_back(src.clock().epochMs() - at);
+            if (w == IWallClockTimer::Wake::ClockChanged)
+                arm(300); // the owner works the moment out again
+        });
+
+        arm(300);
+        src.run(800);
+        QCOMPARE(wakes, std::vector<IWallClockTimer::Wake>{IWallClockTimer::Wake::Due});
+        QVERIFY2(lateMs[0] >= 0, qPrintable(QString::number(lateMs[0])));
+
+        wakes.clear();
+        lateMs.clear();
+        arm(60 * 1000);
+        if (real) {
+            // The next read of the kernel's timer reports a clock change.
+            reportChange = true;
+            t->startAt(src.clock().epochMs() + 100);
+        }
+        src.run(real ? 200 : 100);
+        if (!real)
+            src.fake.setWallClock(src.fake.nowLocal());
+        src.run(800);
+        QCOMPARE(wakes,
+                 (std::vector<IWallClockTimer::Wake>{IWallClockTimer::Wake::ClockChanged,
+                                                     IWallClockTimer::Wake::Due}));
+        QVERIFY2(lateMs[1] >= 0, qPrintable(QString::number(lateMs[1])));
+        QVERIFY(!t->isActive());
+        if (real)
+            QCOMPARE(reads, 3);
+    }
+
+    // The moment of the next tick, in each cadence, from wall times around
+    // whole seconds and minutes (10:00:00 is 1796119200000 ms since 1970 in
+    // UTC; the offset is 5 ms).
+    void nextTickMoment_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<bool>("minute");
+        QTest::addColumn<qint64>("also"); // -1: none
+        QTest::addColumn<qint64>("next");
+        const qint64 ten = 1796119200000;
+        QTest::newRow("second, mid-second") << ten + 437 << false << qint64(-1) << ten + 1005;
+        QTest::newRow("second, on the second") << ten << false << qint64(-1) << ten + 1005;
+        QTest::newRow("second, before the offset") << ten + 2 << false << qint64(-1) << ten + 1005;
+        QTest::newRow("second, wake-up ignored") << ten + 2 << false << ten + 500 << ten + 1005;
+        QTest::newRow("minute, mid-minute") << ten + 25300 << true << qint64(-1) << ten + 60005;
+        QTest::newRow("minute, on the minute") << ten << true << qint64(-1) << ten + 60005;
+        QTest::newRow("minute, just before") << ten + 59999 << true << qint64(-1) << ten + 60005;
+        QTest::newRow("minute, wake-up within it") << ten + 300 << true << ten + 20000 << ten + 20005;
+        QTest::newRow("minute, wake-up after it") << ten + 300 << true << ten + 90000 << ten + 60005;
+        QTest::newRow("minute, wake-up passed") << ten + 30000 << true << ten + 20000 << ten + 60005;
+        QTest::newRow("minute, wake-up at the minute")
+            << ten + 300 << true << ten + 60000 << ten + 60005;
+        QTest::newRow("minute, before 1970") << qint64(-30000) << true << qint64(-1) << qint64(5);
+    }
+    void nextTickMoment()
+    {
+        QFETCH(qint64, from);
+        QFETCH(bool, minute);
+        QFETCH(qint64, also);
+        QFETCH(qint64, next);
+        QCOMPARE(QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch(),
+                 qint64(1796119200000));
+        QCOMPARE(
+            WallSecondTimer::nextMoment(from,
+                                        minute ? WallSecondTimer::Cadence::EveryMinute
+                                               : WallSecondTimer::Cadence::EverySecond,
+                                        5, also < 0 ? std::nullopt : std::optional<std::int64_t>(also)),
+            next);
+    }
+
+    // The tick in the minute cadence: one just after each whole minute, one
+    // at a wake-up moment within the minute, one at once on a clock change or
+    // a resume; back in the second cadence, one each second again.
+    void wallTickInTheMinuteCadence()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(7, 28, 40, 300)));
+        WallSecondTimer t(clock, clock);
+        std::vector<QTime> at;
+        connect(&t, &WallSecondTimer::Timer, [&] { at.push_back(clock.nowLocal().time()); });
+        t.setEnabled(true);
+        clock.advance(0);
+        t.setCadence(WallSecondTimer::Cadence::EveryMinute);
+        clock.advance(2 * 60 * 1000); // to 07:30:40.300
+        QCOMPARE(at,
+                 (std::vector<QTime>{QTime(7, 28, 40, 300), QTime(7, 29, 0, 5), QTime(7, 30, 0, 5)}));
+        QCOMPARE(t.nextAt(),
+                 std::optional<std::int64_t>(
+                     QDateTime(QDate(2026, 12, 12), QTime(7, 31, 0, 5)).toMSecsSinceEpoch()));
+
+        at.clear();
+        t.setWakeAlso(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 50)).toMSecsSinceEpoch());
+        clock.advance(30 * 1000); // to 07:31:10.300
+        QCOMPARE(at, (std::vector<QTime>{QTime(7, 30, 50, 5), QTime(7, 31, 0, 5)}));
+
+        at.clear();
+        clock.setWallClock(QDateTime(QDate(2026, 12, 12), QTime(7, 5, 30)));
+        clock.advance(0);
+        clock.suspend(90 * 1000); // asleep at 07:06, wakes at 07:07:00
+        clock.advance(61 * 1000);
+        QCOMPARE(at, (std::vector<QTime>{QTime(7, 5, 30), QTime(7, 7, 0), QTime(7, 8, 0, 5)}));
+
+        at.clear();
+        t.setCadence(WallSecondTimer::Cadence::EverySecond);
+        clock.advance(3100); // from 07:08:01
+        QCOMPARE(at, (std::vector<QTime>{QTime(7, 8, 2, 5), QTime(7, 8, 3, 5), QTime(7, 8, 4, 5)}));
+        QCOMPARE(clock.activeTimers(), 1);
     }
 
     void zeroDurationEndsAtOnce()

@@ -49,6 +49,73 @@ private:
     std::shared_ptr<FakeClock::Entry> mEntry;
 };
 
+// A wall-clock timer: a raw timer for the delay to its moment on the fake wall
+// clock, which a clock change turns into an event at once.
+class FakeWallClockTimer final : public IWallClockTimer {
+public:
+    explicit FakeWallClockTimer(FakeClock &c) : mClock(c), mRaw(c)
+    {
+        mRaw.setCallback([this] { onRaw(); });
+        mClock.mWallTimers.push_back(this);
+    }
+    ~FakeWallClockTimer() override
+    {
+        auto &v = mClock.mWallTimers;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    void startAt(std::int64_t epochMs) override
+    {
+        mAt = epochMs;
+        mActive = true;
+        mChanged = false;
+        armRest();
+    }
+    void stop() override
+    {
+        mActive = false;
+        mChanged = false;
+        mRaw.stop();
+    }
+    bool isActive() const override { return mActive; }
+    void setCallback(std::function<void(Wake)> cb) override { mCallback = std::move(cb); }
+
+    void clockChanged()
+    {
+        if (!mActive)
+            return;
+        mChanged = true;
+        mRaw.start(0, true);
+    }
+
+private:
+    void armRest()
+    {
+        const std::int64_t left = std::max<std::int64_t>(0, mAt - mClock.epochMs());
+        mRaw.start(int(std::min<std::int64_t>(left, std::numeric_limits<int>::max())), true);
+    }
+    void onRaw()
+    {
+        if (!mActive)
+            return;
+        if (!mChanged && mClock.epochMs() < mAt) {
+            armRest(); // a moment more than the longest raw delay away
+            return;
+        }
+        const Wake wake = mChanged ? Wake::ClockChanged : Wake::Due;
+        mActive = false;
+        mChanged = false;
+        if (mCallback)
+            mCallback(wake);
+    }
+
+    FakeClock &mClock;
+    FakeRawTimer mRaw;
+    std::int64_t mAt = 0;
+    bool mActive = false;
+    bool mChanged = false;
+    std::function<void(Wake)> mCallback;
+};
+
 FakeClock::FakeClock(QDateTime start, std::int64_t monotonicStart)
     : mWallBase(std::move(start)), mWallBaseEpochMs(mWallBase.toMSecsSinceEpoch()),
       mMonoBase(monotonicStart), mMono(monotonicStart)
@@ -59,6 +126,7 @@ FakeClock::~FakeClock() = default;
 
 QDateTime FakeClock::nowLocal() const
 {
+    ++mLocalReadings;
     return mWallBase.addMSecs(mMono - mMonoBase);
 }
 
@@ -67,11 +135,18 @@ std::unique_ptr<IRawTimer> FakeClock::createRawTimer()
     return std::make_unique<FakeRawTimer>(*this);
 }
 
+std::unique_ptr<IWallClockTimer> FakeClock::createWallClockTimer()
+{
+    return std::make_unique<FakeWallClockTimer>(*this);
+}
+
 void FakeClock::setWallClock(const QDateTime &t)
 {
     mWallBase = t;
     mWallBaseEpochMs = t.toMSecsSinceEpoch();
     mMonoBase = mMono;
+    for (FakeWallClockTimer *w : mWallTimers)
+        w->clockChanged();
 }
 
 void FakeClock::suspend(std::int64_t ms)
@@ -83,6 +158,8 @@ void FakeClock::suspend(std::int64_t ms)
             e->due = wake;
     mMono = wake;
     mSleptMs += ms;
+    for (FakeWallClockTimer *w : mWallTimers)
+        w->clockChanged();
     advance(0);
 }
 
