@@ -101,7 +101,9 @@ int main(int argc, char *argv[])
     platform::ServicesScope scope(s);
 
     // The main window lives until the process ends; ExitApp ends it.
-    auto *mainWindow = new stdFAlarm;
+    // The run's session outlives every window.
+    Session session;
+    auto *mainWindow = new stdFAlarm(session);
     mainWindow->setStartOptions(request.hidden, request.calendarPath);
     // A changed locale or date format reaches the appointment editor (loaded
     // hidden on first need).
@@ -111,7 +113,7 @@ int main(int argc, char *argv[])
                                      });
     mainWindow->Form_Load();
     QObject::connect(&instance, &platform::LocalInstance::activationRequested, mainWindow,
-                     [] { BringMainWindowBack(); });
+                     [mainWindow] { BringMainWindowBack(*mainWindow); });
     CalendarHandOver handOver(*mainWindow);
     QObject::connect(&instance, &platform::LocalInstance::openRequested, &handOver,
                      &CalendarHandOver::request);

@@ -75,7 +75,7 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         cmdOK->setGeometry(fTwipsToPixels(1035, 1350, 945, 360));
 
         // A check box reports every change of its state, also one made by the
-        // program (the main window ticks it at start-up while gbLoading is set).
+        // program (the main window ticks it at start-up while its loading is set).
         connect(ckbxPopups, &QCheckBox::toggled, this, [this] { ckbxPopups_Click(); });
         connect(cmdForecolor, &QPushButton::clicked, this, [this] { cmdForecolor_Click(); });
         connect(cmdBackcolor, &QPushButton::clicked, this, [this] { cmdBackcolor_Click(); });
@@ -96,7 +96,7 @@ stdFAlarmOpts::~stdFAlarmOpts()
 
 void stdFAlarmOpts::ckbxPopups_Click()
 {
-    if (gbLoading)
+    if (mHost.loading())
         return;
     QString value;
     if (ckbxPopups->isChecked()) {
