@@ -23,8 +23,7 @@ constexpr int kDisplayCount = 4;
 
 void saveOption(const QString &section, const QString &value)
 {
-    platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section,
-                                               QStringLiteral("1"), value);
+    platform::services().settings->saveSetting(gsAppTitle, section, QStringLiteral("1"), value);
 }
 
 } // namespace
