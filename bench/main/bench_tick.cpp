@@ -14,7 +14,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestServices env(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
     modalShower() = [](QWidget *) {};
-    auto *w = new stdFAlarm;
+    Session session;
+    auto *w = new stdFAlarm(session);
     w->Form_Load();
     w->Form_Activate();
     w->tmrTollbrook_Timer(0); // first full tick

@@ -18,7 +18,6 @@
 #include <vector>
 
 QString gsAppPath;
-QString gsAppTitle;
 QString gsPathSep;
 bool gbMsgBoxShowing = false;
 std::function<void()> gfnReleaseSystemInfo;
@@ -37,7 +36,6 @@ std::int64_t slLastBaseTick = 0;
 void InitCommon()
 {
     gsAppPath = platform::services().desktop->programFolder();
-    gsAppTitle = kAppTitle;
     GetRootSlash();
     gbMsgBoxShowing = false;
     slReportCount = 0;
@@ -116,8 +114,7 @@ void ReportError(const QString &location, int number, const QString &description
             + location + crlf + QStringLiteral("   Description:\t") + description + crlf
             + QStringLiteral("   Number:     \t") + QString::number(number) + crlf
             + QStringLiteral("   Count:      \t") + QString::number(slReportCount);
-        fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation,
-                    gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle);
+        fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation, gsAppTitle);
     } catch (...) {
         fMsgBoxSafe(QStringLiteral("Error in error handler."), platform::MsgBoxStyle::Critical,
                     QStringLiteral("NoTitle"));
@@ -143,9 +140,7 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
     std::int32_t result = 0;
     Step("stdBGenlCommon.fMsgBoxSafe", [&] {
         auto *presenter = platform::services().msgbox;
-        const QString shownTitle = title == QLatin1String("NoTitle")
-            ? (gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
-            : title;
+        const QString shownTitle = title == QLatin1String("NoTitle") ? gsAppTitle : title;
         result = buttonCaptions.isEmpty()
             ? presenter->show(prompt, buttons, shownTitle)
             : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);

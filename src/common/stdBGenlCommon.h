@@ -16,15 +16,15 @@ class QFile;
 
 // ---- Program-wide values ----
 extern QString gsAppPath;    // the program's folder
-extern QString gsAppTitle;   // "Tollbrook 2000"
 extern QString gsPathSep;    // "/" unless gsAppPath already ends in one
 extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
 
-inline const QString kAppTitle = QStringLiteral("Tollbrook 2000");
+// The program's title, also the name its settings are kept under.
+inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
 
 // ---- Start-up and shutdown ----
 // Starts the general services for a run: gsAppPath (the program folder, as the
-// desktop service reports it), gsAppTitle and gsPathSep are set; the error-report
+// desktop service reports it) and gsPathSep are set; the error-report
 // count, the exit state, the loaded-window list and the clock base of fBetterNow
 // start afresh. The main window's load calls it first thing.
 void InitCommon();

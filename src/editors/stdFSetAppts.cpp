@@ -74,7 +74,8 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent)
         lblDate[0] = findChild<QLabel *>(QStringLiteral("lblDate"));
         lblDate[0]->installEventFilter(this);
         // Row 1's date label, as the window is laid out.
-        auto *l = new QLabel(QStringLiteral("99/99/9999"), this);
+        msDate[1] = QStringLiteral("99/99/9999");
+        auto *l = new QLabel(msDate[1], this);
         l->setObjectName(QStringLiteral("lblDate"));
         l->setProperty("Index", 1);
         l->setTextFormat(Qt::PlainText);
@@ -86,7 +87,6 @@ stdFSetAppts::stdFSetAppts(EventEditors &owner, QWidget *parent)
         SetTwipsGeometry(l, QRect(300, 1470, 945, 360));
         l->installEventFilter(this);
         lblDate[1] = l;
-        msDate[1] = l->text();
     });
     Step(where, [this] {
         tmrSetDate = std::make_unique<platform::PeriodicTimer>(*platform::services().timers,

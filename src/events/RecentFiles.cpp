@@ -23,7 +23,7 @@ platform::ISettingsStore &store()
 
 QString appName()
 {
-    return gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle;
+    return gsAppTitle;
 }
 
 QString entry(int i)

@@ -42,7 +42,7 @@ constexpr std::int32_t kCalDialogFlags = cdlHideReadOnly | cdlFileMustExist; // 
 
 QString appTitle()
 {
-    return gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle;
+    return gsAppTitle;
 }
 
 CalendarDocument &doc()

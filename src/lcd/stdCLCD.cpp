@@ -121,7 +121,7 @@ void stdCLCD::setCaption(const QString &rsDisplayValue)
 {
     if (!moContainer) {
         fMsgBoxSafe(QStringLiteral("The Container property has not been set!"),
-                    platform::MsgBoxStyle::Exclamation, kAppTitle);
+                    platform::MsgBoxStyle::Exclamation, gsAppTitle);
         return;
     }
     const int height = moContainer->Height();
@@ -371,7 +371,7 @@ void stdCLCD::setContainerObject(QObject *roContainer)
     auto *box = qobject_cast<PictureBox *>(roContainer);
     if (!box) {
         fMsgBoxSafe(QStringLiteral("LCD container is not a PictureBox!"),
-                    platform::MsgBoxStyle::Critical, kAppTitle);
+                    platform::MsgBoxStyle::Critical, gsAppTitle);
         return;
     }
     moContainer = box;

@@ -35,6 +35,7 @@ void InstallEntryWindows(stdFAlarm &main)
     main.commandWindows().setCountdown = [&main, countdown]() -> QWidget * {
         if (QWidget *loaded = fLoadedForm(QStringLiteral("stdFSetCtDn")))
             return loaded;
-        return new stdFSetCtDn(*countdown, FormRefs{goCallerForm, goActiveForm}, &main);
+        return new stdFSetCtDn(
+            *countdown, FormRefs{main.session().goCallerForm, main.session().goActiveForm}, &main);
     };
 }

@@ -11,12 +11,10 @@
 #include <QWindow>
 #include <QTimer>
 
-void BringMainWindowBack()
+void BringMainWindowBack(stdFAlarm &window)
 {
-    Step("stdFAlarm.BringMainWindowBack", [] {
-        auto *main = qobject_cast<stdFAlarm *>(goMainForm.data());
-        if (!main)
-            return;
+    Step("stdFAlarm.BringMainWindowBack", [&window] {
+        stdFAlarm *main = &window;
         if (QWidget *modal = QApplication::activeModalWidget()) {
             modal->raise();
             modal->activateWindow();
@@ -60,7 +58,7 @@ void CalendarHandOver::tryOpen()
 {
     if (mPending.isEmpty() || mbOpening)
         return;
-    BringMainWindowBack();
+    BringMainWindowBack(mWindow);
     if (QApplication::activeModalWidget())
         return;
     const QString path = mPending;

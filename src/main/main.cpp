@@ -105,7 +105,9 @@ int main(int argc, char *argv[])
     platform::ServicesScope scope(s);
 
     // The main window lives until the process ends; ExitApp ends it.
-    auto *mainWindow = new stdFAlarm;
+    // The run's session outlives every window.
+    Session session;
+    auto *mainWindow = new stdFAlarm(session);
     mainWindow->setStartOptions(request.hidden, request.calendarPath);
     // A changed locale or date format reaches the appointment editor (loaded
     // hidden on first need).
@@ -126,7 +128,7 @@ int main(int argc, char *argv[])
                      qOverload<QSessionManager &>(&SessionEnd::commitData));
     mainWindow->Form_Load();
     QObject::connect(&instance, &platform::InstanceChannel::activationRequested, mainWindow,
-                     [] { BringMainWindowBack(); });
+                     [mainWindow] { BringMainWindowBack(*mainWindow); });
     CalendarHandOver handOver(*mainWindow);
     QObject::connect(&instance, &platform::InstanceChannel::openRequested, &handOver,
                      &CalendarHandOver::request);

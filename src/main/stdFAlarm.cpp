@@ -41,18 +41,12 @@
 #include <QToolButton>
 #include <cmath>
 
-bool gbLoading = false;
-QPointer<QWidget> goMainForm;
-QPointer<QWidget> goActiveForm;
-QPointer<QWidget> goCallerForm;
-QPointer<QWidget> goFormToShow;
-
 namespace {
 const QString kCaption = QStringLiteral("Tollbrook");
 
 } // namespace
 
-stdFAlarm::stdFAlarm(QWidget *parent) : QMainWindow(parent)
+stdFAlarm::stdFAlarm(Session &session, QWidget *parent) : QMainWindow(parent), mSession(session)
 {
     setObjectName(QStringLiteral("stdFAlarm"));
     // Fixed single border, minimise but no maximise button.
@@ -86,15 +80,16 @@ stdFAlarm::~stdFAlarm()
 void stdFAlarm::Form_Load()
 {
     const char *where = "stdFAlarm.Form_Load";
-    goActiveForm = this;
-    gbLoading = true;
+    mSession.goActiveForm = this;
+    mSession.gbLoading = true;
     InitCommon();
     // Every window and message box of the program carries its icon.
     QApplication::setWindowIcon(windowIcon());
     RegisterLoadedForm(this);
-    goMainForm = this;
+    mSession.goMainForm = this;
     // The spin steps ask whether the main window is the active one.
-    gfnActiveFormIsMain = [] { return goActiveForm && goActiveForm == goMainForm; };
+    gfnActiveFormIsMain
+        = [self = QPointer<stdFAlarm>(this)] { return self && self->mSession.activeFormIsMain(); };
     InstallEntryWindows(*this);
     mnuViewMo->setVisible(false);
     mnuViewYr->setVisible(false);
@@ -189,7 +184,7 @@ void stdFAlarm::Form_Load()
     mnuAbout->setText(QStringLiteral("About ") + gsAppTitle + QStringLiteral("..."));
     ReviewRecentFileCount(start.reset);
     ReportResetSettings(start.reset);
-    gbLoading = false;
+    mSession.gbLoading = false;
     OpenStartCalendar();
 }
 
@@ -240,7 +235,7 @@ void stdFAlarm::OpenStartCalendar()
 void stdFAlarm::Form_Activate()
 {
     const char *where = "stdFAlarm.Form_Activate";
-    goActiveForm = this;
+    mSession.goActiveForm = this;
     Step(where,
          [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512); });
     // The recent-file menu is refreshed; with no file listed a new calendar is
@@ -373,7 +368,7 @@ void stdFAlarm::Form_Resize()
         tmrTollbrook->setEnabled(true);
     setWindowTitle(kCaption);
     mnCaptionMinute = -1;
-    if (gbLoading)
+    if (mSession.gbLoading)
         return;
     show();
     if (isVisible()) {

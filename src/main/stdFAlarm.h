@@ -7,6 +7,7 @@
 #include "lcd/PictureBox.h"
 #include "lcd/stdCLCD.h"
 #include "stdFAlarmOpts.h"
+#include "Session.h"
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
 #include "timekeeping/TickCadence.h"
@@ -34,13 +35,6 @@ class CountdownTimer;
 class WallSecondTimer;
 } // namespace platform
 
-// ---- Program-wide values of the main window ----
-extern bool gbLoading;
-extern QPointer<QWidget> goMainForm;
-extern QPointer<QWidget> goActiveForm;
-extern QPointer<QWidget> goCallerForm;
-extern QPointer<QWidget> goFormToShow;
-
 // The windows the main window's commands open, built in their own folders and
 // installed at start-up; a command whose window is not installed does nothing.
 // Each returns the (loaded, hidden) window to show.
@@ -59,7 +53,7 @@ class stdFAlarm : public QMainWindow,
                   public IDisplayHost {
     Q_OBJECT
 public:
-    explicit stdFAlarm(QWidget *parent = nullptr);
+    explicit stdFAlarm(Session &session, QWidget *parent = nullptr);
     ~stdFAlarm() override;
 
     // ---- Start-up, activation, tick, resize, deferred show, shutdown ----
@@ -76,6 +70,8 @@ public:
     void ShowOtherForm(QWidget *caller, QWidget *form);
     // The windows the toolbar's commands open.
     CommandWindows &commandWindows() { return mCommandWindows; }
+    // The run's session, which holds the window registry.
+    Session &session() { return mSession; }
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();
     // How the next Form_Load starts: minimised to the notification area
@@ -144,6 +140,7 @@ public:
     // ---- IDisplayHost ----
     stdCLCD &display(int index) override;
     QWidget *mask(int index) override;
+    bool loading() const override { return mSession.gbLoading; }
 
     // ---- Controls ----
     QFrame *frmToolbar = nullptr;
@@ -200,6 +197,7 @@ public:
     IAppointmentDates *appointmentEditor();
     QPointer<EventEditors> mEditors;
     CommandWindows mCommandWindows;
+    Session &mSession;
 
 protected:
     void changeEvent(QEvent *e) override;

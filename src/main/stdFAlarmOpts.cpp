@@ -25,8 +25,7 @@ constexpr int kDisplayCount = 4;
 
 void saveOption(const QString &section, const QString &value)
 {
-    platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle, section,
-                                               QStringLiteral("1"), value);
+    platform::services().settings->saveSetting(gsAppTitle, section, QStringLiteral("1"), value);
 }
 
 } // namespace
@@ -77,7 +76,7 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         cmdOK->setGeometry(fTwipsToPixels(1035, 1350, 945, 360));
 
         // A check box reports every change of its state, also one made by the
-        // program (the main window ticks it at start-up while gbLoading is set).
+        // program (the main window ticks it at start-up while its loading is set).
         connect(ckbxPopups, &QCheckBox::toggled, this, [this] { ckbxPopups_Click(); });
         connect(cmdForecolor, &QPushButton::clicked, this, [this] { cmdForecolor_Click(); });
         connect(cmdBackcolor, &QPushButton::clicked, this, [this] { cmdBackcolor_Click(); });
@@ -121,7 +120,7 @@ stdFAlarmOpts::~stdFAlarmOpts()
 
 void stdFAlarmOpts::ckbxPopups_Click()
 {
-    if (gbLoading)
+    if (mHost.loading())
         return;
     QString value;
     if (ckbxPopups->isChecked()) {

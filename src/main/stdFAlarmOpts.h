@@ -18,6 +18,8 @@ public:
     virtual ~IDisplayHost() = default;
     virtual stdCLCD &display(int index) = 0;
     virtual QWidget *mask(int index) = 0;
+    // The main window's start-up is running (it ticks the options' boxes).
+    virtual bool loading() const = 0;
 };
 
 class stdFAlarmOpts : public QDialog {

@@ -32,8 +32,8 @@ void stdFAlarm::ShowOtherForm(QWidget *caller, QWidget *form)
 {
     if (!form)
         return;
-    goCallerForm = caller;
-    goFormToShow = form;
+    mSession.goCallerForm = caller;
+    mSession.goFormToShow = form;
     if (tmrShowOtherForm)
         tmrShowOtherForm->setEnabled(true);
 }
@@ -48,8 +48,8 @@ void stdFAlarm::tmrShowOtherForm_Timer()
 {
     const char *where = "stdFAlarm.tmrShowOtherForm_Timer";
     tmrShowOtherForm->setEnabled(false);
-    QWidget *C = goCallerForm.data();
-    QWidget *S = goFormToShow.data();
+    QWidget *C = mSession.goCallerForm.data();
+    QWidget *S = mSession.goFormToShow.data();
     if (!S)
         return;
     Step(where, [&] { S->move(fPlaceOverCaller(C, S)); });

@@ -69,13 +69,13 @@ void stdFAlarm::InitEditors()
 {
     EditorHost host;
     host.calendar = this;
-    host.goCallerForm = &goCallerForm;
+    host.goCallerForm = &mSession.goCallerForm;
     host.showModal = [](QWidget *w) { modalShower()(w); };
-    host.setTimeWindow = [](QWidget *editor) -> stdFSetTime * {
-        return fSetTimeWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    host.setTimeWindow = [this](QWidget *editor) -> stdFSetTime * {
+        return fSetTimeWindow(FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
     };
-    host.setDateWindow = [](QWidget *editor) -> stdFSetDate * {
-        return fSetDateWindow(FormRefs{goCallerForm, goActiveForm}, editor);
+    host.setDateWindow = [this](QWidget *editor) -> stdFSetDate * {
+        return fSetDateWindow(FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
     };
     mEditors = new EventEditors(std::move(host), this);
     QPointer<EventEditors> editors = mEditors;

@@ -159,8 +159,7 @@ QString stdCSystem::SystemDir() const
     QString dir;
     Step("StdCSystem.SystemDir", [&] {
         auto *store = platform::services().settings;
-        dir = folderWithSeparator(
-            fStripTerminator(store->folder(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)));
+        dir = folderWithSeparator(fStripTerminator(store->folder(gsAppTitle)));
     });
     return dir;
 }

@@ -174,7 +174,7 @@ void stdFAbout::Form_Load()
     Step(loc, [this] { lblWarning->setText(kWarning); });
     const ProgramVersionInfo v = fProgramVersionInfo();
     Step(loc, [&] { lblDescription->setText(v.comments); });
-    Step(loc, [this] { lblTitle->setText(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle); });
+    Step(loc, [this] { lblTitle->setText(gsAppTitle); });
     Step(loc, [&] { lblVersion->setText(fVersionCaption(v.major, v.minor, v.revision)); });
     Step(loc, [&] { lblCopyRight->setText(v.legalCopyright); });
     Step(loc, [this] {

@@ -67,11 +67,10 @@ void Countdown::keepTimeToCount()
     Step("stdFSetCtDn.cmdOK_Click", [&] {
         const std::int32_t seconds = mlCtDnTime / 1000;
         const QString c(QLatin1Char(':'));
-        platform::services().settings->saveSetting(gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle,
-                                                   QStringLiteral("CtDnTime"), QStringLiteral("1"),
-                                                   QString::number(seconds / 3600) + c
-                                                       + QString::number(seconds / 60 % 60) + c
-                                                       + QString::number(seconds % 60));
+        platform::services().settings->saveSetting(
+            gsAppTitle, QStringLiteral("CtDnTime"), QStringLiteral("1"),
+            QString::number(seconds / 3600) + c + QString::number(seconds / 60 % 60) + c
+                + QString::number(seconds % 60));
     });
 }
 

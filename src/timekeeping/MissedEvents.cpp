@@ -145,7 +145,7 @@ QString fMissedPopUpText(const std::vector<MissedEvent> &missed, const QDate &to
 std::optional<std::int64_t> fStoredScannedUpTo()
 {
     const QString stored
-        = platform::services().settings->getSetting(kAppTitle, kSection, kKey, QString()).trimmed();
+        = platform::services().settings->getSetting(gsAppTitle, kSection, kKey, QString()).trimmed();
     if (stored.isEmpty())
         return std::nullopt;
     const QDateTime t = QDateTime::fromString(stored, Qt::ISODate);
@@ -158,5 +158,5 @@ void StoreScannedUpTo(std::int64_t wallMs)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs);
     const QString text = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
-    platform::services().settings->saveSetting(kAppTitle, kSection, kKey, text);
+    platform::services().settings->saveSetting(gsAppTitle, kSection, kKey, text);
 }

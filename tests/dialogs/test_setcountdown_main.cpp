@@ -90,7 +90,8 @@ private slots:
             f->show();
             QCoreApplication::processEvents(); // it becomes active
         };
-        auto *w = new stdFAlarm;
+        Session session;
+        auto *w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
         QCOMPARE(w->displayCaption(1), QStringLiteral("00:00:01"));
@@ -157,7 +158,8 @@ private slots:
             f->show();
             QCoreApplication::processEvents(); // it becomes active
         };
-        auto *w = new stdFAlarm;
+        Session session;
+        auto *w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
 

@@ -31,6 +31,7 @@ class TestEditorToolbar : public QObject {
     std::unique_ptr<TestServices> env;
     platform::RecordingSoundDevice sound;
     platform::FakeFileDialogs fileDialogs;
+    Session session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
     std::vector<QWidget *> modalShows;
     // What the user does while a window is shown modally.
@@ -67,7 +68,8 @@ class TestEditorToolbar : public QObject {
     // Starts the program (again) on the settings and files of this run.
     void load()
     {
-        w = new stdFAlarm;
+        session = Session{};
+        w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }
@@ -103,7 +105,7 @@ private slots:
         QWidget *editor = modalShows[0];
         QCOMPARE(editor->objectName(),
                  appointments ? QStringLiteral("stdFSetAppts") : QStringLiteral("stdFSetAlarms"));
-        QCOMPARE(goCallerForm.data(), static_cast<QWidget *>(w.data()));
+        QCOMPARE(session.goCallerForm.data(), static_cast<QWidget *>(w.data()));
         const QRect m = w->frameGeometry(), e = editor->frameGeometry();
         // Placed before it has a frame: centred to within the frame's width.
         QVERIFY(std::abs(e.center().x() - m.center().x()) <= e.width() - editor->width());

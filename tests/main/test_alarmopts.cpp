@@ -32,6 +32,7 @@ struct Host : IDisplayHost {
     std::array<PictureBox *, 4> masks{};
     std::array<PictureBox *, 4> boxes{};
     std::array<std::unique_ptr<stdCLCD>, 4> lcds;
+    bool loadingNow = false; // the main window's start-up is running
 
     explicit Host(TestServices &env)
     {
@@ -57,6 +58,7 @@ struct Host : IDisplayHost {
     }
     stdCLCD &display(int index) override { return *lcds.at(size_t(index)); }
     QWidget *mask(int index) override { return masks.at(size_t(index)); }
+    bool loading() const override { return loadingNow; }
 
     // Pixels of the colour in a display's image.
     int pixelsOf(int index, std::int32_t colour) const
@@ -80,7 +82,6 @@ struct Rig {
     {
         env.services.colorDialog = &colours;
         env.install();
-        gbLoading = false;
         timekeeping().gbPopUpMessages = false;
         restart();
     }
@@ -150,9 +151,9 @@ private slots:
     void popUpBoxTickedWhileLoadingWritesNothing()
     {
         Rig rig;
-        gbLoading = true;
+        rig.host->loadingNow = true;
         rig.opts->ckbxPopups->setChecked(true);
-        gbLoading = false;
+        rig.host->loadingNow = false;
         QVERIFY(rig.opts->ckbxPopups->isChecked());
         QVERIFY(!timekeeping().gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 0);

@@ -57,6 +57,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
+    Session session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
     std::vector<QWidget *> modalShows;
 
@@ -76,7 +77,8 @@ class TestMainWindow : public QObject {
             prepare(*env);
         modalShows.clear();
         modalShower() = [this](QWidget *f) { modalShows.push_back(f); };
-        w = new stdFAlarm;
+        session = Session{};
+        w = new stdFAlarm(session);
         if (beforeLoad)
             beforeLoad(*w);
         w->Form_Load();
@@ -105,7 +107,7 @@ private slots:
         QVERIFY(w->cmdStartCtDn->isEnabled());
         QVERIFY(!w->cmdPauseCtDn->isEnabled());
         QVERIFY(!w->cmdQuitCtDn->isEnabled());
-        QVERIFY(!gbLoading);
+        QVERIFY(!session.gbLoading);
         QCOMPARE(w->mnuAbout->text(), QStringLiteral("About Tollbrook 2000..."));
         QVERIFY(!w->mnuViewYr->isVisible() && !w->mnuViewMo->isVisible());
         QVERIFY(env->notifyIcon.shown);
@@ -505,7 +507,8 @@ private slots:
         ForgetLoadedForm(w);
         delete w.data();
         env->msgbox.shown.clear();
-        w = new stdFAlarm;
+        session = Session{};
+        w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
         QCOMPARE(int(env->msgbox.shown.size()), 0);

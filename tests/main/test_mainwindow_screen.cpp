@@ -70,6 +70,7 @@ class TestMainWindowScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
+    Session session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
 
     void start(int twipsPerPixel, const QDateTime &now = QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)),
@@ -84,7 +85,8 @@ class TestMainWindowScreen : public QObject {
         if (prepare)
             prepare(*env);
         modalShower() = [](QWidget *) {};
-        w = new stdFAlarm;
+        session = Session{};
+        w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }

@@ -63,10 +63,10 @@ struct TestServices {
 
     QString setting(const QString &section, const QString &key, const QString &def = QString()) const
     {
-        return settings.getSetting(kAppTitle, section, key, def);
+        return settings.getSetting(gsAppTitle, section, key, def);
     }
     void setSetting(const QString &section, const QString &key, const QString &value)
     {
-        settings.saveSetting(kAppTitle, section, key, value);
+        settings.saveSetting(gsAppTitle, section, key, value);
     }
 };

@@ -20,6 +20,7 @@ class TestSysInfoFromMain : public QObject {
 
     std::unique_ptr<TestServices> env;
     platform::FakeSystemInfo sys;
+    Session session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
     std::vector<QPointer<QWidget>> modalShows;
 
@@ -37,7 +38,8 @@ class TestSysInfoFromMain : public QObject {
             modalShows.emplace_back(f);
             f->show();
         };
-        w = new stdFAlarm;
+        session = Session{};
+        w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }
