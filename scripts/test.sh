@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, then
-# the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzz targets for a bounded time. Every option is passed explicitly,
-# so whatever an earlier configure left in a build folder's cache is
-# overridden, and ctest fails when it finds no tests.
+# Installs what is missing, builds and runs every test, each build through its
+# CMake preset (CMakePresets.json): the dev preset (build with warnings as
+# errors, unit tests), the asan preset (the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer), the e2e preset (the real
+# program on a virtual desktop, and the installed files), then the fuzz preset
+# (the calendar-file fuzzer for a bounded time). The presets pass every option
+# explicitly, so whatever an earlier configure left in a build folder's cache is
+# overridden, and ctest fails when it finds no tests. A compiler launcher such
+# as ccache is taken from the environment (CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# when a build folder is first configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRIMWELL_TESTS=ON -DBRIMWELL_BENCH=ON -DBRIMWELL_SANITIZE=OFF -DBRIMWELL_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DBRIMWELL_TESTS=ON -DBRIMWELL_BENCH=OFF -DBRIMWELL_SANITIZE=ON -DBRIMWELL_WERROR=ON
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+cmake --preset e2e
+cmake --build --preset e2e -j "$jobs"
+ctest --preset e2e -j "$jobs"
 
 bash scripts/fuzz.sh
