@@ -36,6 +36,28 @@ std::vector<Btn> buttonsOf(int style)
 }
 } // namespace
 
+std::vector<int> fAnswersOf(int style)
+{
+    std::vector<int> codes;
+    for (const Btn &b : buttonsOf(style))
+        codes.push_back(b.code);
+    return codes;
+}
+
+int fDismissedAnswer(int style)
+{
+    switch (style & 0x7) {
+    case 0:
+        return vbOK;
+    case 2:
+        return vbAbort;
+    case 4:
+        return vbNo;
+    default:
+        return vbCancel;
+    }
+}
+
 int fTitleBarWidth(const QString &title)
 {
     QFont f = QApplication::font();
@@ -116,7 +138,7 @@ int QtMessageBoxPresenter::showChoice(const QString &prompt, int style, const QS
         if (b.b == clicked)
             return b.code;
     // Closed with Escape or the close box: the cancel-like answer of the set.
-    return (style & 0x7) == 4 ? vbNo : ((style & 0x7) == 0 ? vbOK : vbCancel);
+    return fDismissedAnswer(style);
 }
 
 } // namespace platform

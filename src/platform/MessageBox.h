@@ -66,6 +66,13 @@ public:
     }
 };
 
+// The result codes of the style's buttons, in the order the box shows them
+// (vbYes, vbNo, vbCancel for YesNoCancel).
+std::vector<int> fAnswersOf(int style);
+// What a box of the style answers when it is closed without a button (Escape,
+// the close box): the cancel-like button of the set.
+int fDismissedAnswer(int style);
+
 // The box for a style, ready to run: the style's standard icon and buttons, the
 // prompt as plain text (a message "<b>Pay rent</b>" shows its angle brackets),
 // and wide enough for the window manager to show the whole title.

@@ -73,7 +73,7 @@ Services completed(Services s)
         || !s.files;
     if (!empty)
         return s;
-    const Services &r = realServices();
+    const Services &r = services();
     fill(s.clock, r.clock);
     fill(s.timers, r.timers);
     fill(s.waiter, r.waiter);

@@ -3,8 +3,10 @@
 // platform::services() instead of calling the system itself. Every member of the
 // set in force is set: the program installs its real services at start-up,
 // tests install fakes with a ServicesScope, and whatever a set leaves empty is
-// filled with the real service (silence for sound). No caller handles a
-// missing service.
+// filled from the set in force before it -- at the outermost, the real services
+// (silence for sound). Test programs put a set of stubs that fail the test
+// outermost, so there an empty member never reaches the real system. No caller
+// handles a missing service.
 
 namespace platform {
 
@@ -41,8 +43,8 @@ struct Services {
 // The set in force; no member is null.
 const Services &services();
 
-// Installs a set of services for its lifetime (empty members filled with the
-// real services) and puts the previous set back.
+// Installs a set of services for its lifetime (empty members filled from the
+// set in force until then) and puts the previous set back.
 class ServicesScope {
 public:
     explicit ServicesScope(const Services &s);

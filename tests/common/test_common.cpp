@@ -100,21 +100,31 @@ private slots:
         QCOMPARE(failing.calls, 2); // the failed box, then the report of it
     }
 
-    // Whatever a set of services leaves empty is filled with the real service,
-    // so no caller ever meets a missing one.
+    // Whatever a set of services leaves empty is filled from the set in force
+    // before it (the real services at the outermost), so no caller ever meets
+    // a missing one; and the set before it is back when the scope ends.
     void servicesAreCompleteWhateverIsInstalled()
     {
+        TestServices env;
         platform::FakeClock clock;
-        platform::Services partial;
-        partial.clock = &clock;
-        platform::ServicesScope scope(partial);
-        const platform::Services &s = platform::services();
-        QCOMPARE(s.clock, static_cast<platform::IClock *>(&clock));
-        QVERIFY(s.timers && s.waiter && s.settings && s.msgbox && s.desktop && s.notifyIcon && s.regional
-                && s.fileDialogs && s.colorDialog && s.sound);
-        QVERIFY(dynamic_cast<platform::QtDesktop *>(s.desktop));
-        QCOMPARE(s.sound->sendCommand(QStringLiteral("Play /no/such.mid")),
-                 int(platform::SoundNoOutput));
+        {
+            platform::Services partial;
+            partial.clock = &clock;
+            platform::ServicesScope scope(partial);
+            const platform::Services &s = platform::services();
+            QCOMPARE(s.clock, static_cast<platform::IClock *>(&clock));
+            QVERIFY(s.timers && s.waiter && s.settings && s.msgbox && s.desktop && s.notifyIcon
+                    && s.regional && s.fileDialogs && s.colorDialog && s.sound && s.systemInfo
+                    && s.files);
+            QCOMPARE(s.desktop, static_cast<platform::IDesktop *>(&env.desktop));
+            QCOMPARE(s.sound, static_cast<platform::ISoundDevice *>(&env.sound));
+            QCOMPARE(s.settings, static_cast<platform::ISettingsStore *>(&env.settings));
+        }
+        QCOMPARE(platform::services().clock, static_cast<platform::IClock *>(&env.clock));
+        // The sound the program falls back on where it has no output is silent
+        // and says so.
+        platform::SilentSoundDevice silent;
+        QCOMPARE(silent.sendCommand(QStringLiteral("Play /no/such.mid")), int(platform::SoundNoOutput));
     }
 
     void stepReportsAndGoesOn()

@@ -437,10 +437,11 @@ private slots:
         QCOMPARE(DateYear(CDateText(QStringLiteral("1/1/45"))), 2045);
     }
 
-    void withoutRegionalServiceTheSystemLocaleAnswers()
+    void withTheRealRegionalServiceTheSystemLocaleAnswers()
     {
         DtEnv env;
-        env.services.regional = nullptr;
+        platform::QtRegionalSettings system; // the real service, on purpose
+        env.services.regional = &system;
         env.install();
         // Whatever the system locale, its own short date reads back.
         const SerialDate d = D(2003, 3, 5, 13, 7, 9);
@@ -628,10 +629,12 @@ private slots:
         const auto ko = platform::QtRegionalSettings::fromLocaleName(QStringLiteral("ko_KR"));
         QCOMPARE(ko.order, platform::DateOrder::YMD);
         QCOMPARE(ko.dateSeparator, QStringLiteral(". "));
-        // The fallback used when nothing is installed is the real one.
-        platform::Services none;
-        platform::ServicesScope scope(none);
-        QVERIFY(dynamic_cast<const platform::QtRegionalSettings *>(&platform::regional()));
+        // What the date code reads is the regional settings in force.
+        platform::QtRegionalSettings real;
+        platform::Services onlyRegional;
+        onlyRegional.regional = &real;
+        platform::ServicesScope scope(onlyRegional);
+        QCOMPARE(&platform::regional(), static_cast<const platform::IRegionalSettings *>(&real));
     }
 };
 

@@ -1,6 +1,9 @@
 // The standard message box as the program shows it: the style's icon and
 // buttons, the prompt as plain text, and room for the whole title; and the
-// notification icon's tip, shown as typed.
+// notification icon's tip, shown as typed. And one set of boxes answered on
+// both the real presenter and the tests' one: each button of each style, and
+// the box closed with Escape, give the same answer.
+#include "platform/Fakes.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
 
@@ -16,6 +19,82 @@ class TestMessageBox : public QObject {
     Q_OBJECT
 
 private slots:
+    void bothPresentersAnswerAlike_data()
+    {
+        using platform::MsgBoxStyle;
+        QTest::addColumn<bool>("real");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("press"); // the button's place in the box, -1 Escape
+        QTest::addColumn<int>("result");
+        struct Row {
+            const char *name;
+            MsgBoxStyle style;
+            int press;
+            int result;
+        };
+        const Row rows[] = {
+            {"OK, OK", MsgBoxStyle::OkOnly, 0, platform::vbOK},
+            {"OK, Escape", MsgBoxStyle::OkOnly, -1, platform::vbOK},
+            {"OK/Cancel, OK", MsgBoxStyle::OkCancel, 0, platform::vbOK},
+            {"OK/Cancel, Cancel", MsgBoxStyle::OkCancel, 1, platform::vbCancel},
+            {"OK/Cancel, Escape", MsgBoxStyle::OkCancel, -1, platform::vbCancel},
+            {"Abort/Retry/Ignore, Abort", MsgBoxStyle::AbortRetryIgnore, 0, platform::vbAbort},
+            {"Abort/Retry/Ignore, Retry", MsgBoxStyle::AbortRetryIgnore, 1, platform::vbRetry},
+            {"Abort/Retry/Ignore, Ignore", MsgBoxStyle::AbortRetryIgnore, 2, platform::vbIgnore},
+            {"Abort/Retry/Ignore, Escape", MsgBoxStyle::AbortRetryIgnore, -1, platform::vbAbort},
+            {"Yes/No/Cancel, Yes", MsgBoxStyle::YesNoCancel, 0, platform::vbYes},
+            {"Yes/No/Cancel, No", MsgBoxStyle::YesNoCancel, 1, platform::vbNo},
+            {"Yes/No/Cancel, Cancel", MsgBoxStyle::YesNoCancel, 2, platform::vbCancel},
+            {"Yes/No/Cancel, Escape", MsgBoxStyle::YesNoCancel, -1, platform::vbCancel},
+            {"Yes/No, Yes", MsgBoxStyle::YesNo, 0, platform::vbYes},
+            {"Yes/No, No", MsgBoxStyle::YesNo, 1, platform::vbNo},
+            {"Yes/No, Escape", MsgBoxStyle::YesNo, -1, platform::vbNo},
+            {"Retry/Cancel, Retry", MsgBoxStyle::RetryCancel, 0, platform::vbRetry},
+            {"Retry/Cancel, Cancel", MsgBoxStyle::RetryCancel, 1, platform::vbCancel},
+            {"Retry/Cancel, Escape", MsgBoxStyle::RetryCancel, -1, platform::vbCancel},
+        };
+        for (bool real : {false, true})
+            for (const Row &r : rows)
+                QTest::addRow("%s: %s", real ? "real" : "fake", r.name)
+                    << real << int(r.style | MsgBoxStyle::Question) << r.press << r.result;
+    }
+    void bothPresentersAnswerAlike()
+    {
+        QFETCH(bool, real);
+        QFETCH(int, style);
+        QFETCH(int, press);
+        QFETCH(int, result);
+        platform::QtMessageBoxPresenter qt;
+        platform::RecordingMessageBoxPresenter fake;
+        fake.presses = {press};
+        bool pressed = false;
+        if (real)
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                // The box shows exactly the style's buttons; a press names one
+                // by its place in the style's order.
+                const std::vector<int> codes = platform::fAnswersOf(style);
+                QCOMPARE(size_t(box->buttons().size()), codes.size());
+                if (press < 0) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    const QMessageBox::StandardButton wanted[]
+                        = {QMessageBox::NoButton, QMessageBox::Ok,    QMessageBox::Cancel,
+                           QMessageBox::Abort,    QMessageBox::Retry, QMessageBox::Ignore,
+                           QMessageBox::Yes,      QMessageBox::No};
+                    box->button(wanted[codes[size_t(press)]])->click();
+                }
+                pressed = true;
+            });
+        platform::IMessageBoxPresenter &presenter
+            = real ? static_cast<platform::IMessageBoxPresenter &>(qt) : fake;
+        QCOMPARE(presenter.show(QStringLiteral("Save the changed calendar?"), style,
+                                QStringLiteral("Tollbrook 2000")),
+                 result);
+        QCOMPARE(pressed, real);
+    }
+
     void styleGivesIconAndButtons_data()
     {
         QTest::addColumn<int>("style");

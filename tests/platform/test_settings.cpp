@@ -1,8 +1,10 @@
 // The settings store on real files: values come back, and a write that cannot
 // reach the file (a read-only settings folder) is passed on once, not lost in
 // silence. The read-only case runs as an ordinary user, since root ignores
-// permissions.
+// permissions. And one set of cases on both the in-memory store the tests use
+// and the real one, so the tests' store answers as the program's does.
 #include "OrdinaryUser.h"
+#include "platform/Fakes.h"
 #include "platform/Settings.h"
 
 #include <QSettings>
@@ -17,9 +19,177 @@
 
 using namespace platform;
 
+namespace {
+
+// One write or read of a setting; `value` is what a write stores, and what a
+// read expects back (`fallback` is the read's default).
+struct SettingStep {
+    bool write = false;
+    QString app, section, key, value, fallback;
+};
+using SettingSteps = QList<SettingStep>;
+
+SettingStep put(const QString &app, const QString &section, const QString &key, const QString &value)
+{
+    return SettingStep{true, app, section, key, value, QString()};
+}
+SettingStep expect(const QString &app, const QString &section, const QString &key,
+                   const QString &fallback, const QString &value)
+{
+    return SettingStep{false, app, section, key, value, fallback};
+}
+
+// The store under test: the in-memory one or the real one on files in a folder
+// of its own. readAgain() reads as a later run of the program would: on the real
+// store through a new store object, from the file.
+struct StoreUnderTest {
+    explicit StoreUnderTest(bool isReal) : real(isReal)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        folder = dir.filePath(QStringLiteral("Brimwell"));
+        QDir().mkpath(folder);
+    }
+    ISettingsStore &store() { return real ? static_cast<ISettingsStore &>(qt) : memory; }
+    QString readAgain(const SettingStep &r)
+    {
+        if (!real)
+            return memory.getSetting(r.app, r.section, r.key, r.fallback);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        return QtSettingsStore().getSetting(r.app, r.section, r.key, r.fallback);
+    }
+
+    bool real;
+    QTemporaryDir dir;
+    QString folder;
+    MemorySettingsStore memory;
+    QtSettingsStore qt;
+};
+
+const QString kApp = QStringLiteral("Tollbrook 2000");
+
+} // namespace
+
+Q_DECLARE_METATYPE(SettingSteps)
+
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
+    // Every case runs on both stores; each read must give what the steps before
+    // it stored, in this store object and in one made afresh.
+    void bothStoresAnswerAlike_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::addColumn<SettingSteps>("steps");
+        const QString other = QStringLiteral("Other Program");
+        const QList<std::pair<const char *, SettingSteps>> cases = {
+            {"a value comes back",
+             {put(kApp, QStringLiteral("Options"), QStringLiteral("PopUp"), QStringLiteral("1")),
+              expect(kApp, QStringLiteral("Options"), QStringLiteral("PopUp"), QStringLiteral("0"),
+                     QStringLiteral("1"))}},
+            {"a missing key gives the default",
+             {expect(kApp, QStringLiteral("Options"), QStringLiteral("Absent"), QStringLiteral("dflt"),
+                     QStringLiteral("dflt"))}},
+            {"an empty value is a value, not a missing one",
+             {put(kApp, QStringLiteral("Options"), QStringLiteral("Chime"), QString()),
+              expect(kApp, QStringLiteral("Options"), QStringLiteral("Chime"), QStringLiteral("dflt"),
+                     QString())}},
+            {"the last write wins",
+             {put(kApp, QStringLiteral("Countdown"), QStringLiteral("Time"), QStringLiteral("0:05:00")),
+              put(kApp, QStringLiteral("Countdown"), QStringLiteral("Time"), QStringLiteral("1:00:00")),
+              expect(kApp, QStringLiteral("Countdown"), QStringLiteral("Time"), QString(),
+                     QStringLiteral("1:00:00"))}},
+            {"sections keep their keys apart",
+             {put(kApp, QStringLiteral("BackColor"), QStringLiteral("1"), QStringLiteral("255")),
+              put(kApp, QStringLiteral("ForeColor"), QStringLiteral("1"), QStringLiteral("0")),
+              expect(kApp, QStringLiteral("BackColor"), QStringLiteral("1"), QString(),
+                     QStringLiteral("255")),
+              expect(kApp, QStringLiteral("ForeColor"), QStringLiteral("1"), QString(),
+                     QStringLiteral("0"))}},
+            {"programs keep their settings apart",
+             {put(kApp, QStringLiteral("Options"), QStringLiteral("PopUp"), QStringLiteral("1")),
+              expect(other, QStringLiteral("Options"), QStringLiteral("PopUp"), QStringLiteral("none"),
+                     QStringLiteral("none"))}},
+            {"names with blanks",
+             {put(kApp, QStringLiteral("Recent Files"), QStringLiteral("File 1"),
+                  QStringLiteral("/home/u/Work.cal")),
+              expect(kApp, QStringLiteral("Recent Files"), QStringLiteral("File 1"), QString(),
+                     QStringLiteral("/home/u/Work.cal"))}},
+        };
+        // Texts the file format gives a meaning to come back as they were written.
+        const QList<std::pair<const char *, QString>> texts = {
+            {"blanks around", QStringLiteral("  padded  ")},
+            {"separators", QStringLiteral("a=b;c,d")},
+            {"comment mark", QStringLiteral("#not a comment")},
+            {"section brackets", QStringLiteral("[not a section]")},
+            {"quotes", QStringLiteral("\"quoted\"")},
+            {"backslashes", QStringLiteral("C:\\Calendars\\Work.cal")},
+            {"line break", QStringLiteral("line one\nline two")},
+            {"non-ASCII", QString::fromUtf8("Gr\u00f6\u00dfe 5 \u00b0C")},
+            {"list-like", QStringLiteral("1, 2, 3")},
+        };
+        for (bool real : {false, true}) {
+            const char *kind = real ? "real" : "memory";
+            for (const auto &[name, steps] : cases)
+                QTest::addRow("%s: %s", kind, name) << real << steps;
+            for (const auto &[textName, t] : texts)
+                QTest::addRow("%s: text with %s", kind, textName)
+                    << real
+                    << SettingSteps{put(kApp, QStringLiteral("Alarm 1"), QStringLiteral("Message"), t),
+                                    expect(kApp, QStringLiteral("Alarm 1"), QStringLiteral("Message"),
+                                           QString(), t)};
+        }
+    }
+    void bothStoresAnswerAlike()
+    {
+        QFETCH(bool, real);
+        QFETCH(SettingSteps, steps);
+        StoreUnderTest s(real);
+        for (const SettingStep &step : steps) {
+            if (step.write) {
+                s.store().saveSetting(step.app, step.section, step.key, step.value);
+                continue;
+            }
+            QCOMPARE(s.store().getSetting(step.app, step.section, step.key, step.fallback), step.value);
+            QCOMPARE(s.readAgain(step), step.value);
+        }
+    }
+
+    // A store that cannot be written says so once, whatever the number of lost
+    // writes, and the lost value is not read back.
+    void bothStoresReportALostWriteOnce_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::newRow("memory") << false;
+#ifdef Q_OS_UNIX
+        QTest::newRow("real") << true;
+#endif
+    }
+    void bothStoresReportALostWriteOnce()
+    {
+        QFETCH(bool, real);
+        StoreUnderTest s(real);
+        QStringList reasons;
+        s.store().setWriteFailureHandler([&](const QString &why) { reasons << why; });
+#ifdef Q_OS_UNIX
+        giveToOrdinaryUser(s.dir.path());
+        QVERIFY(::chmod(QFile::encodeName(s.folder).constData(), 0555) == 0);
+        AsOrdinaryUser as;
+#endif
+        s.memory.failWrites = true;
+        for (const char *key : {"1", "2", "3"})
+            s.store().saveSetting(kApp, QStringLiteral("BackColor"), QString::fromLatin1(key),
+                                  QStringLiteral("255"));
+        QCOMPARE(reasons.size(), 1);
+        QVERIFY(!reasons[0].isEmpty());
+        const SettingStep read = expect(kApp, QStringLiteral("BackColor"), QStringLiteral("1"),
+                                        QStringLiteral("none"), QStringLiteral("none"));
+        QCOMPARE(s.store().getSetting(read.app, read.section, read.key, read.fallback), read.value);
+        QCOMPARE(s.readAgain(read), read.value);
+#ifdef Q_OS_UNIX
+        ::chmod(QFile::encodeName(s.folder).constData(), 0755);
+#endif
+    }
+
     void writesComeBackOrAreReportedOnce_data()
     {
         QTest::addColumn<bool>("readOnly");

@@ -22,6 +22,7 @@ struct TestServices {
     platform::FakeFileDialogs fileDialogs;
     platform::FakeColorDialog colorDialog;
     platform::RecordingSoundDevice sound;
+    platform::FakeSystemInfo systemInfo; // every query fails until a test gives it facts
     platform::FakeFileService files;
     platform::Services services;
     QTemporaryDir appDir; // the program's folder and the temporary folder of this test
@@ -44,6 +45,7 @@ struct TestServices {
         services.fileDialogs = &fileDialogs;
         services.colorDialog = &colorDialog;
         services.sound = &sound;
+        services.systemInfo = &systemInfo;
         services.files = &files;
         install();
     }

@@ -62,7 +62,15 @@ int RecordingMessageBoxPresenter::show(const QString &prompt, int style, const Q
         answers.erase(answers.begin());
         return a;
     }
-    return defaultAnswer;
+    if (!presses.empty()) {
+        const int press = presses.front();
+        presses.erase(presses.begin());
+        const std::vector<int> codes = fAnswersOf(style);
+        if (press >= 0 && size_t(press) < codes.size())
+            return codes[size_t(press)];
+        return fDismissedAnswer(style);
+    }
+    return defaultAnswer ? *defaultAnswer : fDismissedAnswer(style);
 }
 
 int RecordingMessageBoxPresenter::showChoice(const QString &prompt, int style, const QString &title,

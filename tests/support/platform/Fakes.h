@@ -198,7 +198,13 @@ public:
 
     std::vector<Shown> shown;
     std::vector<int> answers; // taken from the front, one per box
-    int defaultAnswer = vbOK;
+    // Or the buttons the user presses, by their place in the box (0 the first,
+    // -1 closes the box without one), taken from the front when `answers` is
+    // empty; the answer is the style's code for that button.
+    std::vector<int> presses;
+    // With both queues empty: this answer, or unset, what closing the box
+    // answers (as a real box does when no one is there to choose).
+    std::optional<int> defaultAnswer;
     std::function<void(const Shown &)> onShow; // runs while the box is "open"
 };
 
