@@ -104,10 +104,8 @@ void OfferRecovery(ICalendarWindow &window)
             d.setFileAsKnown(CalendarFileStamp());
         files().watch(path);
         d.setCalChanged(true);
-        Step("CalendarRecovery.OfferRecovery", [&] {
-            window.setWindowCaption((gsAppTitle.isEmpty() ? kAppTitle : gsAppTitle)
-                                    + QStringLiteral(" - ") + path);
-        });
+        Step("CalendarRecovery.OfferRecovery",
+             [&] { window.setWindowCaption(gsAppTitle + QStringLiteral(" - ") + path); });
     }
     QFile::remove(recovery);
 }

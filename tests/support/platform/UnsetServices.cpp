@@ -54,6 +54,15 @@ public:
     void setCallback(std::function<void()>) override { }
 };
 
+// A wall-clock timer that never fires.
+class IdleWall final : public IWallClockTimer {
+public:
+    void startAt(std::int64_t) override { }
+    void stop() override { }
+    bool isActive() const override { return false; }
+    void setCallback(std::function<void(Wake)>) override { }
+};
+
 class UnsetClock final : public IClock, public ITimerSource, public IWaiter {
 public:
     QDateTime nowLocal() const override
@@ -80,6 +89,11 @@ public:
     {
         unset("timers", "createRawTimer");
         return std::make_unique<Idle>();
+    }
+    std::unique_ptr<IWallClockTimer> createWallClockTimer() override
+    {
+        unset("timers", "createWallClockTimer");
+        return std::make_unique<IdleWall>();
     }
     void wait(int) override { unset("waiter", "wait"); }
     bool waitUntil(const std::function<bool()> &) override
