@@ -161,10 +161,14 @@ void SetPressAction(QWidget *control, QAccessible::Role role, std::function<void
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+std::function<void(QObject *)> gfnAlertWatcher;
+
 void AnnounceAlert(QObject *object)
 {
     if (!object)
         return;
+    if (gfnAlertWatcher)
+        gfnAlertWatcher(object);
     QAccessibleEvent alert(object, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -16,3 +16,6 @@ void SetPressAction(QWidget *control, QAccessible::Role role, std::function<void
 // Has assistive technology announce `object` (a warning, a message that has
 // just appeared) at once, as an alert.
 void AnnounceAlert(QObject *object);
+// Also told of every alert when set (for a test, which has no accessibility
+// bus to listen on).
+extern std::function<void(QObject *)> gfnAlertWatcher;

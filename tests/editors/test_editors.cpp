@@ -1,7 +1,7 @@
 // The alarm and appointment editors: the grid built from row 1, filling from
 // the event table, storing on OK, the message-capacity rule, the chime column,
 // the loading period, the date column and RefreshAppDates.
-#include "AlertRecorder.h"
+#include "common/AccessibleControls.h"
 #include "EditorFixture.h"
 
 #include "common/stdBGenlCommon.h"
@@ -31,6 +31,9 @@ enum KeyEffect {
     CursorMoves,
     AllSelected
 };
+// The alerts a screen reader would be sent, while a test listens.
+std::vector<std::pair<QObject *, QAccessible::Event>> sAccessibleEvents;
+
 // The controls Tab visits in a window, in order, from its first.
 std::vector<QWidget *> tabChain(QWidget *window)
 {
@@ -900,14 +903,13 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         QLineEdit *box = e->tbxMsg[2];
         box->setText(fullText(box));
-        long alerts = 0;
-        {
-            AlertRecorder recorder;
-            QTest::keyClick(box, Qt::Key_X);
-            alerts = recorder.alertsFor(e->lblWarning1);
-        }
+        sAccessibleEvents.clear();
+        gfnAlertWatcher = [](QObject *o) { sAccessibleEvents.emplace_back(o, QAccessible::Alert); };
+        QTest::keyClick(box, Qt::Key_X);
+        gfnAlertWatcher = nullptr;
         QVERIFY(!e->lblWarning1->isHidden());
-        QCOMPARE(alerts, 1);
+        const auto alert = std::make_pair(static_cast<QObject *>(e->lblWarning1), QAccessible::Alert);
+        QCOMPARE(std::count(sAccessibleEvents.begin(), sAccessibleEvents.end(), alert), 1);
     }
 
     // ---- Chime column ----

@@ -2,7 +2,7 @@
 // the clock tick and its caption while minimised, restoring, the deferred modal
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
-#include "AlertRecorder.h"
+#include "common/AccessibleControls.h"
 #include "events/CalendarCodec.h"
 #include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
@@ -46,6 +46,9 @@ struct BlockWatch : QObject {
         return false;
     }
 };
+
+// The alerts a screen reader would be sent, while a test listens.
+std::vector<std::pair<QObject *, QAccessible::Event>> sMainEvents;
 
 std::function<void(QWidget *)> &realModalShower()
 {
@@ -1256,15 +1259,14 @@ private slots:
         QCOMPARE(line->text(QAccessible::Name), message);
         QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
         // A message that appears on the shown window is an alert; on a hidden one it is not.
-        long alerts = 0;
-        {
-            AlertRecorder recorder;
-            w->setMessageCaption(message + QStringLiteral(" again"));
-            w->hide();
-            w->setMessageCaption(message);
-            alerts = recorder.alertsFor(w->lblMessage);
-        }
-        QCOMPARE(alerts, 1);
+        sMainEvents.clear();
+        gfnAlertWatcher = [](QObject *o) { sMainEvents.emplace_back(o, QAccessible::Alert); };
+        w->setMessageCaption(message + QStringLiteral(" again"));
+        w->hide();
+        w->setMessageCaption(message);
+        gfnAlertWatcher = nullptr;
+        const auto alert = std::make_pair(static_cast<QObject *>(w->lblMessage), QAccessible::Alert);
+        QCOMPARE(std::count(sMainEvents.begin(), sMainEvents.end(), alert), 1);
         // Cleared: the line says nothing.
         w->cmdClearMsg_Click();
         QCOMPARE(line->text(QAccessible::Name), QString());
