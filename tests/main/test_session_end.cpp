@@ -20,6 +20,7 @@ class TestSessionEnd : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
+    Session mSession; // each run makes a fresh one
     QPointer<stdFAlarm> w;
 
     // One run of the program on the services of `env`, up to its event loop.
@@ -37,7 +38,8 @@ class TestSessionEnd : public QObject {
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
         modalShower() = [](QWidget *) {};
-        w = new stdFAlarm;
+        mSession = Session{};
+        w = new stdFAlarm(mSession);
         w->Form_Load();
         QCoreApplication::processEvents();
     }

@@ -55,14 +55,14 @@ struct StoreUnderTest {
         if (!real)
             return memory.getSetting(r.app, r.section, r.key, r.fallback);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        return QtSettingsStore().getSetting(r.app, r.section, r.key, r.fallback);
+        return QtSettingsStore(dir.path()).getSetting(r.app, r.section, r.key, r.fallback);
     }
 
     bool real;
     QTemporaryDir dir;
     QString folder;
     MemorySettingsStore memory;
-    QtSettingsStore qt;
+    QtSettingsStore qt{dir.path()}; // never the user's own settings
 };
 
 const QString kApp = QStringLiteral("Tollbrook 2000");
