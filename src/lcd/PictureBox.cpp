@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QVariant>
+#include <cmath>
 
 namespace {
 
@@ -225,7 +226,11 @@ void PictureBox::Refresh(const QRect &imageRect)
     if (r.isEmpty())
         return;
     const int b = borderPixels();
-    update(r.translated(b, b));
+    const qreal ratio = mImage.devicePixelRatio();
+    const QRect onBox = ratio == 1.0
+        ? r
+        : QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    update(onBox.translated(b, b));
 }
 
 void PictureBox::applyBackColor(QWidget *w, std::int32_t color)
@@ -249,12 +254,19 @@ QSize PictureBox::sizeHint() const
 
 void PictureBox::resizeImage()
 {
+    // One image pixel per device pixel: on a screen of another density the
+    // image is that many times larger and says so in its pixel ratio.
+    const qreal ratio = devicePixelRatioF();
     const QSize inner = QSize(innerWidthPixels(), innerHeightPixels()).expandedTo(QSize(1, 1));
-    if (mImage.size() == inner)
+    const QSize device = ratio == 1.0
+        ? inner
+        : QSize(int(std::ceil(inner.width() * ratio)), int(std::ceil(inner.height() * ratio)));
+    if (mImage.size() == device && mImage.devicePixelRatio() == ratio)
         return;
     // Like a persistent image that grows with its box: what was drawn stays at
     // the top left, new room takes the background colour.
-    QImage next(inner, QImage::Format_RGB32);
+    QImage next(device, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
     next.fill(vbColorToRgb(mlBackColor));
     if (!mImage.isNull()) {
         QPainter p(&next);
@@ -304,10 +316,18 @@ void PictureBox::paintEvent(QPaintEvent *event)
     if (target.isEmpty())
         return;
     resizeImage();
+    const qreal ratio = mImage.devicePixelRatio();
     const QRect fromImage = target.translated(-b, -b);
-    const QRect covered = fromImage.intersected(QRect(QPoint(0, 0), mImage.size()));
+    const QRect covered
+        = fromImage.intersected(QRect(QPoint(0, 0), mImage.deviceIndependentSize().toSize()));
     if (covered != fromImage)
         p.fillRect(target, QColor::fromRgb(vbColorToRgb(mlBackColor)));
-    if (!covered.isEmpty())
+    if (covered.isEmpty())
+        return;
+    if (ratio == 1.0)
         p.drawImage(covered.topLeft() + QPoint(b, b), mImage, covered);
+    else
+        p.drawImage(QRectF(covered.translated(b, b)), mImage,
+                    QRectF(covered.x() * ratio, covered.y() * ratio, covered.width() * ratio,
+                           covered.height() * ratio));
 }
