@@ -141,6 +141,8 @@ def take(ctx, out):
     if showing_window(app, "About"):
         press(app, about, "OK")
 
+    # About and System Information gone, the keys must reach the main window.
+    xdotool("windowactivate", "--sync", app.visible_main_window())
     menu_keys("alt+f", "o")
     dialog = poll("Open dialog", lambda: showing_window(app, "Open"), 30)
     window_picture(app, "Open", os.path.join(out, "open-dialog.png"))
