@@ -142,7 +142,7 @@ def take(ctx, out):
         press(app, about, "OK")
 
     # About and System Information gone, the keys must reach the main window.
-    xdotool("windowactivate", "--sync", app.visible_main_window())
+    xdotool("windowactivate", "--sync", poll("main window on screen", app.visible_main_window, 20))
     menu_keys("alt+f", "o")
     dialog = poll("Open dialog", lambda: showing_window(app, "Open"), 30)
     window_picture(app, "Open", os.path.join(out, "open-dialog.png"))
