@@ -170,11 +170,16 @@ int main(int argc, char **argv)
             for (int i = 0; i < 4; ++i) {
                 d[i].lcd.setShowUnlitSegments(pass == 1);
                 d[i].lcd.setCaption(texts[i]);
-                QImage one(d[i].mask->size(), QImage::Format_RGB32);
+                // At the screen's pixel density, so a scaled screen's finer
+                // cells show.
+                const qreal ratio = d[i].mask->devicePixelRatioF();
+                QImage one(d[i].mask->size() * ratio, QImage::Format_RGB32);
+                one.setDevicePixelRatio(ratio);
                 d[i].mask->render(&one);
-                p.drawImage(
-                    QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
-                    one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                one.setDevicePixelRatio(1);
+                p.drawImage(QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
+                            one.scaled(d[i].mask->size() * scale, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation));
             }
         p.end();
         sheet.save(args[r + 1]);

@@ -292,25 +292,22 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
     // A refresh of part of the image repaints that part only.
     const bool border = b > 0 && !inner.contains(event->rect());
+    // The border is filled as one-pixel rectangles rather than drawn as lines:
+    // on a scaled screen a line of width one is centred on the pixel's edge and
+    // would leave the last row and column of device pixels unpainted.
+    const auto edges = [&p](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    };
     if (border && b == 1) {
-        p.setPen(Qt::black);
-        p.drawRect(all.adjusted(0, 0, -1, -1));
+        edges(all, Qt::black, Qt::black);
     } else if (border && b == 2) {
         // Sunken three-dimensional edge: dark outside top/left, light bottom/right.
         const QPalette &pal = palette();
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(all.topLeft(), all.topRight());
-        p.drawLine(all.topLeft(), all.bottomLeft());
-        p.setPen(pal.color(QPalette::Light));
-        p.drawLine(all.bottomLeft(), all.bottomRight());
-        p.drawLine(all.topRight(), all.bottomRight());
-        const QRect in = all.adjusted(1, 1, -1, -1);
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawLine(in.topLeft(), in.topRight());
-        p.drawLine(in.topLeft(), in.bottomLeft());
-        p.setPen(pal.color(QPalette::Midlight));
-        p.drawLine(in.bottomLeft(), in.bottomRight());
-        p.drawLine(in.topRight(), in.bottomRight());
+        edges(all, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+        edges(all.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
     }
     const QRect target = inner.intersected(event->rect());
     if (target.isEmpty())

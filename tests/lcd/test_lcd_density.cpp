@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace lcdtest;
 
@@ -245,6 +248,98 @@ private slots:
                          qPrintable(QStringLiteral("cell %1 has no smoothed edge").arg(cell.k)));
         }
         QVERIFY(checked > 0);
+    }
+
+    // The LCD options' colours reach the cells drawn at the screen's density:
+    // after a change of foreground and background and a redraw, a lit
+    // segment's middle and the background take the new colours and no pixel
+    // of the old ones is left.
+    void coloursChangedAfterADrawApply()
+    {
+        Rig rig(120, 25, 2, true);
+        rig.lcd.setCaption(QStringLiteral("18"));
+        const std::int32_t red = 0x0000FF, white = 0xFFFFFF;
+        rig.lcd.setForeColor(red);
+        rig.lcd.setBackColor(white);
+        rig.lcd.Redisplay();
+        const QImage &img = rig.box->image();
+        const qreal ratio = img.devicePixelRatio();
+        // The middle of the "1"'s upper right segment (strip column 11, row 7),
+        // and a point between the cells' segments (strip 6, 6 of the "8").
+        auto at = [&](double stripX, double stripY) {
+            return img.pixel(int(stripX * ratio), int(stripY * ratio)) & 0xFFFFFFu;
+        };
+        QCOMPARE(at(11.5, 7.5), vbColorToRgb(red) & 0xFFFFFFu);
+        QCOMPARE(at(14 + 6.5, 6.5), vbColorToRgb(white) & 0xFFFFFFu);
+        // The "1"'s unlit upper left segment: the new checkerboard mean.
+        QCOMPARE(at(2.5, 7.5), stdCLCD::unlitSegmentColour(red, white).rgb() & 0xFFFFFFu);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y) & 0xFFFFFFu;
+                QVERIFY(c != (vbColorToRgb(kGreen) & 0xFFFFFFu)
+                        && c != (vbColorToRgb(kNavy) & 0xFFFFFFu));
+            }
+    }
+
+    // A box's border on the scaled screen covers every device pixel of its
+    // rings: the outer ring dark at the top and left and light at the bottom
+    // and right (the corners they share light), the inner one in shadow and
+    // midlight; a flat border is black all round.
+    void borderCoversItsPixels_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("three-dimensional") << 1;
+        QTest::newRow("flat") << 0;
+    }
+    void borderCoversItsPixels()
+    {
+        QFETCH(int, appearance);
+        PictureBox box;
+        box.setAppearance(appearance);
+        box.resize(40, 16);
+        box.setBackColor(0x808080);
+        const QPalette &pal = box.palette();
+        const int w = box.width(), h = box.height();
+        auto expected = [&](int x, int y) -> QRgb {
+            const bool lowerRight0 = x == w - 1 || y == h - 1;
+            const bool lowerRight1 = x == w - 2 || y == h - 2;
+            if (appearance == 0)
+                return 0x000000u;
+            if (x == 0 || y == 0 || lowerRight0)
+                return pal.color(lowerRight0 ? QPalette::Light : QPalette::Dark).rgb() & 0xFFFFFFu;
+            return pal.color(lowerRight1 ? QPalette::Midlight : QPalette::Shadow).rgb() & 0xFFFFFFu;
+        };
+        const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = box.devicePixelRatioF();
+        QCOMPARE(shown.size(), QSize(int(std::ceil(w * ratio)), int(std::ceil(h * ratio))));
+        const int b = box.borderPixels();
+        // A device pixel that straddles two box pixels (at a fractional ratio)
+        // takes the colour of one of them.
+        auto span = [ratio](int device) {
+            return std::pair<int, int>(int(device / ratio), int((device + 1) / ratio - 1e-9));
+        };
+        for (int py = 0; py < shown.height(); ++py)
+            for (int px = 0; px < shown.width(); ++px) {
+                const auto [x0, x1] = span(px);
+                const auto [y0, y1] = span(py);
+                std::vector<QRgb> allowed;
+                bool inside = false;
+                for (int y : {y0, y1})
+                    for (int x : {x0, x1}) {
+                        inside = inside || (x >= b && y >= b && x < w - b && y < h - b);
+                        allowed.push_back(expected(x, y));
+                    }
+                if (inside)
+                    continue;
+                const QRgb got = shown.pixel(px, py) & 0xFFFFFFu;
+                QVERIFY2(std::find(allowed.begin(), allowed.end(), got) != allowed.end(),
+                         qPrintable(QStringLiteral("device (%1,%2), box (%3,%4): %5")
+                                        .arg(px)
+                                        .arg(py)
+                                        .arg(x0)
+                                        .arg(y0)
+                                        .arg(got, 6, 16, QChar(u'0'))));
+            }
     }
 
     // A changed character is copied at the screen's resolution and only its
