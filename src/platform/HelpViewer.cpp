@@ -18,18 +18,30 @@ namespace {
 // leave it after the last (or before the first) one. A plain browser answers
 // Shift+Tab with no link chosen (just arrived, at the top of the page) by
 // jumping to the page's last link, which keeps a keyboard user away from the
-// toolbar; here it leaves the text for the toolbar instead.
+// toolbar; here it goes to the toolbar's last button that can take the focus.
 class HelpText final : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    HelpText(QToolBar *bar, QWidget *parent) : QTextBrowser(parent), mBar(bar) { }
 
 protected:
     bool focusNextPrevChild(bool next) override
     {
-        if (!next && !textCursor().hasSelection())
-            return QTextEdit::focusNextPrevChild(next);
+        if (!next && !textCursor().hasSelection() && mBar) {
+            const QList<QAction *> actions = mBar->actions();
+            for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+                QWidget *button = mBar->widgetForAction(*it);
+                if (button && button->isVisible() && button->isEnabled()
+                    && (button->focusPolicy() & Qt::TabFocus)) {
+                    button->setFocus(Qt::BacktabFocusReason);
+                    return true;
+                }
+            }
+        }
         return QTextBrowser::focusNextPrevChild(next);
     }
+
+private:
+    QPointer<QToolBar> mBar;
 };
 
 class HelpWindow final : public QWidget {
@@ -45,7 +57,7 @@ public:
         auto *bar = new QToolBar(this);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->addWidget(bar);
-        mBrowser = new HelpText(this);
+        mBrowser = new HelpText(bar, this);
         mBrowser->setObjectName(QStringLiteral("helpText"));
         mBrowser->setAccessibleName(QStringLiteral("Help text"));
         mBrowser->setOpenExternalLinks(true);
