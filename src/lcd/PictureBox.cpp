@@ -54,7 +54,13 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibleFactory();
+    updatePixelRatio();
     resizeImage();
+}
+
+void PictureBox::updatePixelRatio()
+{
+    mdPixelRatio = devicePixelRatioF();
 }
 
 void PictureBox::setAccessibleText(const QString &text)
@@ -256,7 +262,7 @@ void PictureBox::resizeImage()
 {
     // One image pixel per device pixel: on a screen of another density the
     // image is that many times larger and says so in its pixel ratio.
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = mdPixelRatio;
     const QSize inner = QSize(innerWidthPixels(), innerHeightPixels()).expandedTo(QSize(1, 1));
     const QSize device = ratio == 1.0
         ? inner
@@ -276,9 +282,24 @@ void PictureBox::resizeImage()
     ++mImageSerial;
 }
 
+void PictureBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updatePixelRatio();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // The window went to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        updatePixelRatio();
+    return QWidget::event(event);
+}
+
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    updatePixelRatio();
     resizeImage();
     clipChildren();
     emit resized();
@@ -286,6 +307,7 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
+    updatePixelRatio(); // what the screen shows now
     QPainter p(this);
     const int b = borderPixels();
     const QRect all = rect();

@@ -110,11 +110,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void resizeImage();
+    // Reads the screen's pixel density again (asking is not free, and drawing
+    // asks for the image many times a second).
+    void updatePixelRatio();
     // Keeps a contained control's visible part inside the client area.
     void clipChild(QWidget *child);
     void clipChildren();
@@ -129,6 +134,7 @@ private:
     std::int32_t mlBackColor = 0xF0F0F0; // button face until set
     QImage mImage;
     std::uint64_t mImageSerial = 0;
+    qreal mdPixelRatio = 1.0; // the screen's, as last read
     QString msAccessibleText;
 };
 
