@@ -56,23 +56,142 @@ def poll(what, fn, timeout=30.0, interval=0.2):
 
 # ---- The desktop ----------------------------------------------------------
 
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2  # map_state of a window mapped with all its ancestors
+
+
+class XServer:
+    """A short connection to the X server for what xdotool does not say: who
+    owns a selection, a window's parent, whether it carries a property, and
+    which client made a window."""
+
+    _x = None
+
+    def __init__(self):
+        x = XServer._x
+        if x is None:
+            x = ctypes.cdll.LoadLibrary("libX11.so.6")
+            x.XOpenDisplay.restype = ctypes.c_void_p
+            x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            x.XInternAtom.restype = ctypes.c_ulong
+            x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+            x.XGetSelectionOwner.restype = ctypes.c_ulong
+            x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                     ctypes.POINTER(ctypes.c_uint)]
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+            x.XListProperties.restype = ctypes.POINTER(ctypes.c_ulong)
+            x.XListProperties.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_int)]
+            x.XSetErrorHandler.restype = ctypes.c_void_p
+            x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+            XServer._x = x
+            # A window that goes away while it is looked at is an answer
+            # ("not there"), not the end of the test program.
+            XServer._on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+            x.XSetErrorHandler(ctypes.cast(XServer._on_error, ctypes.c_void_p))
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            raise Failure("no X display")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.x.XCloseDisplay(self.d)
+
+    def selection_owner(self, name):
+        return self.x.XGetSelectionOwner(self.d, self.x.XInternAtom(self.d, name.encode(), 0))
+
+    def parent(self, win):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.d, win, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                 ctypes.byref(n)):
+            return None, None
+        if children:
+            self.x.XFree(children)
+        return parent.value, root.value
+
+    def viewable(self, win):
+        a = XWindowAttributes()
+        return bool(self.x.XGetWindowAttributes(self.d, win, ctypes.byref(a))) and a.map_state == IS_VIEWABLE
+
+    def has_property(self, win, name):
+        atom = self.x.XInternAtom(self.d, name.encode(), 1)
+        n = ctypes.c_int()
+        props = self.x.XListProperties(self.d, win, ctypes.byref(n))
+        if not props:
+            return False
+        try:
+            return atom != 0 and atom in props[:n.value]
+        finally:
+            self.x.XFree(props)
+
+    @staticmethod
+    def same_client(a, b):
+        """Whether two windows were made by the same X client: the server hands
+        each client its own base for the identifiers it makes, and the bits a
+        client may set itself are the mask it was given at connection (the
+        same for every client)."""
+        xcb = ctypes.cdll.LoadLibrary("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.POINTER(ctypes.c_uint32)
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        c = xcb.xcb_connect(None, None)
+        try:
+            # xcb_setup_t: 12 bytes, resource_id_base, resource_id_mask.
+            mask = xcb.xcb_get_setup(c)[4]
+        finally:
+            xcb.xcb_disconnect(c)
+        if not mask:
+            raise Failure("the X server gave no identifier mask")
+        return a & ~mask == b & ~mask
+
+
 def tray_present():
     """Whether a notification area owns the tray selection of screen 0."""
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XGetSelectionOwner.restype = ctypes.c_ulong
-    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(None)
-    if not d:
-        return False
     try:
-        return x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) != 0
-    finally:
-        x.XCloseDisplay(d)
+        with XServer() as x:
+            return x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0
+    except Failure:
+        return False
+
+
+def tray_icon(pid):
+    """The program's icon as the notification area holds it: a window of the
+    program that asked to be docked (it carries _XEMBED_INFO) and that the
+    area embedded, i.e. its parent is a window made by the same X client that
+    owns the tray selection _NET_SYSTEM_TRAY_S0 (icewm answers for the
+    selection with a proxy window and embeds the icons elsewhere in its task
+    bar, so the owner is not the icons' parent itself). Returns the icon's
+    window and the middle of it on the screen, or None while there is none."""
+    with XServer() as x:
+        owner = x.selection_owner("_NET_SYSTEM_TRAY_S0")
+        if not owner:
+            return None
+        for w in map(int, xdotool("search", "--pid", pid, check=False).split()):
+            parent, root = x.parent(w)
+            if (parent and parent != root and x.has_property(w, "_XEMBED_INFO") and x.viewable(w)
+                    and XServer.same_client(parent, owner)):
+                left, top, width, height = window_geometry(w)
+                return w, (left + width // 2, top + height // 2)
+    return None
 
 
 def xdotool(*args, check=True):
@@ -229,11 +348,7 @@ class App:
         return None
 
     def tray_icon_window(self):
-        for w in visible_windows(self.pid):
-            x, y, width, height = window_geometry(w)
-            if width <= 64 and height <= 64:
-                return w, (x + width // 2, y + height // 2)
-        return None
+        return tray_icon(self.pid)
 
     def click(self, node):
         """A left click in the middle of the node, as the user would, once the
