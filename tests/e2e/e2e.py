@@ -201,6 +201,29 @@ def xdotool(*args, check=True):
     return r.stdout.strip()
 
 
+def key(*keys):
+    xdotool("key", "--delay", 60, *keys)
+
+
+def access_key(node):
+    """The access key of a menu or menu item: the letter after the '&' of its
+    name, or the letter of the key binding it gives a screen reader ("Alt+F");
+    None for one without."""
+    m = re.search(r"&([^&])", node.name)
+    if m:
+        return m.group(1).lower()
+    try:
+        actions = node.queryAction()
+        bindings = [actions.getKeyBinding(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        bindings = []
+    for b in bindings:
+        m = re.search(r"[+>;]\s*(\w)$", b or "")
+        if m:
+            return m.group(1).lower()
+    return None
+
+
 def window_geometry(win):
     out = xdotool("getwindowgeometry", "--shell", win)
     g = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
@@ -350,36 +373,81 @@ class App:
     def tray_icon_window(self):
         return tray_icon(self.pid)
 
-    def click(self, node):
-        """A left click in the middle of the node, as the user would, once the
-        node stands still (a window may still be placed after it shows)."""
-        def settled():
-            a = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            time.sleep(0.3)
-            b = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            return a == b and a[2] > 0 and a[3] > 0 and a
-        x, y, w, h = poll(f"{node.name!r} standing still on the screen", settled, 20)
-        xdotool("mousemove", x + w // 2, y + h // 2, "click", 1)
-
     def act(self, node, names=("Toggle", "Press")):
         """Runs the node's action as a screen reader would."""
         a = node.queryAction()
+        wanted = {n.lower() for n in names}
         for i in range(a.nActions):
-            if a.getName(i) in names:
+            if a.getName(i).lower() in wanted:
                 a.doAction(i)
                 return
         raise Failure(f"{node.name!r} has none of the actions {names}")
 
+    def press(self, name, win=None, role=pyatspi.ROLE_PUSH_BUTTON):
+        """The showing control `name` (in `win`, or anywhere in the program)
+        pressed through its accessible action; returns the control."""
+        node = poll(f"{name!r}", lambda: [n for n in self.nodes(
+            lambda n: n.getRole() == role and n.name.replace("&", "") == name, root=win) if self.showing(n)][0], 20)
+        self.act(node, ("Press", "Toggle"))
+        return node
+
+    def focus(self, node):
+        """Gives the node the keyboard focus, as a screen reader moves it."""
+        node.queryComponent().grabFocus()
+        poll(f"focus in {node.name!r}", lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 10)
+
+    def activate_main_window(self):
+        """The main window on screen and active, so that keys go to it."""
+        win = poll("main window on screen", self.visible_main_window, 30)
+        xdotool("windowactivate", "--sync", win)
+        poll("the main window active", lambda: xdotool("getactivewindow", check=False) == win, 10)
+
+    def open_menu(self, menu):
+        """Opens the menu bar's `menu` by Alt and its access key."""
+        self.activate_main_window()
+        top = poll(f"menu {menu}", lambda: [n for n in self.nodes(
+            lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
+            and n.name.replace("&", "") == menu) if self.showing(n)][0], 20)
+        letter = access_key(top)
+        if letter is None:
+            raise Failure(f"menu {menu} has no access key")
+        key("alt+" + letter)
+
     def menu_command(self, menu, item):
-        """Opens `menu` of the menu bar and clicks its `item`."""
+        """`item` of the menu bar's `menu` by keys, as a keyboard user runs it:
+        Alt and the menu's access key open the menu; then the item's access
+        key, or, for an item without one, Down until the item is the menu's
+        current one and Enter. Each key waits for what it changes."""
         roles = (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
 
+        def showing_nodes(pred):
+            return [n for n in self.nodes(lambda n: n.getRole() in roles and pred(n)) if self.showing(n)]
+
         def showing_node(name):
-            found = [n for n in self.nodes(lambda n: n.getRole() in roles and n.name.replace("&", "") == name)
-                     if self.showing(n)]
+            found = showing_nodes(lambda n: n.name.replace("&", "") == name)
             return found[0] if found else None
-        self.click(poll(f"menu {menu}", lambda: showing_node(menu), 20))
-        self.click(poll(f"menu item {item}", lambda: showing_node(item), 20))
+
+        def current():
+            """The open menu's current item (not the menu bar's)."""
+            found = showing_nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM
+                                  and n.getState().contains(pyatspi.STATE_FOCUSED)
+                                  and n.parent is not None and n.parent.getRole() != pyatspi.ROLE_MENU_BAR)
+            return found[0].name if found else None
+
+        self.open_menu(menu)
+        target = poll(f"menu item {item}", lambda: showing_node(item), 20)
+        letter = access_key(target)
+        if letter is not None:
+            key(letter)
+            return
+        for _ in range(30):
+            now = current()
+            if now == target.name:
+                key("Return")
+                return
+            key("Down")
+            poll(f"the next item of menu {menu} after {now!r}", lambda: current() not in (None, now), 10)
+        raise Failure(f"Down never reached {item!r} in menu {menu}")
 
     def caption(self):
         """The main window's caption, also while it is hidden."""
@@ -861,8 +929,7 @@ def open_alarm_editor(app):
     time boxes of an opened editor take clicks only after a short loading
     period, so callers retry their first click)."""
     poll("main window on screen", app.visible_main_window, 30)
-    app.click(poll("'Setup alarms' button", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Setup alarms") if app.showing(n)][0]))
+    app.press("Setup alarms")
     editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
     rows = poll("ten alarm rows", lambda: (lambda r: len(r) == 10 and r)(
         in_window(app, editor, pyatspi.ROLE_TEXT, lambda n: n.description == "Alarm time")), 20)
@@ -892,28 +959,56 @@ def minutes_of(hour, minute, ampm):
     return (int(hour) % 12 + (12 if ampm == "PM" else 0)) * 60 + int(minute)
 
 
+def spin_button(app, win, name):
+    found = in_window(app, win, pyatspi.ROLE_SPIN_BUTTON, lambda n: n.name == name)
+    return found[0] if found else None
+
+
+def spin_step(app, win, name, up, read):
+    """One step of the window's spin button `name` through its accessible
+    increase or decrease action, as a screen reader gives it; `read` gives
+    the window's values as it shows them. Returns them once they changed."""
+    spin = poll(f"spin button {name!r}", lambda: spin_button(app, win, name), 10)
+    before = read()
+    app.act(spin, ("Increase",) if up else ("Decrease",))
+    after = poll(f"{name} stepped {'up' if up else 'down'} from {before}",
+                 lambda: (lambda v: v != before and v)(read()), 5)
+    return after
+
+
+def press_until_window(app, control, title, win=None, role=pyatspi.ROLE_PUSH_BUTTON, tries=10):
+    """Presses `control` through its action until the window `title` shows:
+    the controls of an editor just opened ignore presses for a short loading
+    period, which nothing outside the editor can see end."""
+    def attempt():
+        app.press(control, win, role)
+        try:
+            return poll(f"{title!r} window", lambda: showing_window(app, title), 2)
+        except Failure:
+            return None
+    return poll(f"{title!r} window after pressing {control!r}", attempt, 3 * tries, interval=0.1)
+
+
 def spin_to(app, win, target):
-    """Brings the Set Time window to `target` minutes after midnight with its
-    two spin buttons: a short press on the upper or lower half of the hour or
-    minute button, the labels read back after each press (a press gives one
-    step, or none when released before the first)."""
+    """Brings the Set Time window to `target` minutes after midnight with the
+    increase and decrease actions of its Hours and Minutes spin buttons, the
+    values read back after each step; each step moves the time by exactly an
+    hour or a minute, and each button's value is the text its label shows."""
+    read = lambda: set_time_values(app, win)  # noqa: E731
     for _ in range(60):
-        values = poll("Set Time values", lambda: set_time_values(app, win), 10)
+        values = poll("Set Time values", read, 10)
+        for name, shown in (("Hours", values[0]), ("Minutes", values[1])):
+            value = spin_button(app, win, name).queryValue().currentValue
+            if value != int(shown):
+                raise Failure(f"the {name} spin button says {value}, its window shows {shown}")
         diff = (target - minutes_of(*values) + 720) % 1440 - 720
         if diff == 0:
             return values
-        labels = sorted(in_window(app, win, pyatspi.ROLE_LABEL), key=lambda n: extents(n)[0])
-        x, y, w, h = extents(labels[0 if abs(diff) >= 60 else 1])
-        # The spin button lies in front of the right end of its label: its
-        # upper half steps up, its lower half down.
-        sx, sy = x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4)
-        xdotool("mousemove", sx, sy, "mousedown", 1)
-        time.sleep(0.05)
-        xdotool("mouseup", 1)
-        try:
-            poll("Set Time values after a step", lambda: set_time_values(app, win) != values, 2)
-        except Failure:
-            pass  # released before the first step: press again
+        unit = 60 if abs(diff) >= 60 else 1
+        after = spin_step(app, win, "Hours" if unit == 60 else "Minutes", diff > 0, read)
+        moved = (minutes_of(*after) - minutes_of(*values) + 720) % 1440 - 720
+        if moved != (unit if diff > 0 else -unit):
+            raise Failure(f"one step of {'Hours' if unit == 60 else 'Minutes'} went from {values} to {after}")
     raise Failure(f"the Set Time window did not reach {target // 60:02}:{target % 60:02}")
 
 
@@ -949,31 +1044,26 @@ def scenario_editor_alarm(ctx):
     time_box = rows[row - 1]
     check, chime, message = row_controls(app, editor, time_box)
 
-    def set_time_window():
-        app.click(time_box)
-        try:
-            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 3)
-        except Failure:
-            return None  # the click came in the editor's loading period
-    set_time = poll("'Set Time' window after a click on the time box", set_time_window, 20, interval=0.5)
+    set_time = press_until_window(app, time_box.name, "Set Time", editor, pyatspi.ROLE_TEXT)
     opened = poll("Set Time values", lambda: set_time_values(app, set_time), 10)
     target = minutes_of(10, 2, "AM")
     reached = spin_to(app, set_time, target)
     ctx.note(f"Set Time opened at {opened}, set to {reached}")
     ctx.window_shot("set-time")
-    app.click(button(app, set_time, "Close"))
+    app.press("Close", set_time)
     poll("time box reading 10:02 AM", lambda: text_of(time_box).strip() == "10:02 AM", 10)
 
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row switched on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(chime)  # "Define Chime" with standard chime 1 selected
+    app.focus(chime)
+    key("space")  # "Define Chime" with standard chime 1 selected
     chime_path = poll("standard chime 1 in the chime box",
                       lambda: text_of(chime).endswith("AlmPicol.mid") and text_of(chime), 10)
-    app.click(message)
+    app.focus(message)
     xdotool("type", "--delay", 30, "Take the bus")
     poll("message typed", lambda: text_of(message) == "Take the bus", 10)
     ctx.window_shot("alarm-editor")
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
 
     save_as(app, saved)
@@ -1021,42 +1111,30 @@ def scenario_countdown_set(ctx):
     app = App(ctx, home)
     poll("main window on screen", app.visible_main_window, 30)
     poll("one second to count", lambda: app.display("Countdown time") == "00:00:01", 20)
-    app.click(poll("'Set countdown time' button", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Set countdown time") if app.showing(n)][0]))
+    app.press("Set countdown time")
     dialog = poll("'Set CountDown' window", lambda: showing_window(app, "Set CountDown"), 30)
     opened = poll("Set CountDown values", lambda: (lambda v: len(v) == 3 and v)(set_countdown_values(app, dialog)), 10)
     if opened != (0, 0, 1):
         raise Failure(f"Set CountDown opened at {opened}, not at 0:0:1")
-    target = 5
-    for _ in range(60):
-        values = set_countdown_values(app, dialog)
-        h, m, sec = values
-        diff = (target - (h * 3600 + m * 60 + sec) + 43200) % 86400 - 43200
-        if diff == 0:
-            break
-        labels = sorted([n for n in in_window(app, dialog, pyatspi.ROLE_LABEL) if n.name.strip().isdigit()],
-                        key=lambda n: extents(n)[0])
-        x, y, w, h = extents(labels[0 if abs(diff) >= 3600 else 1 if abs(diff) >= 60 else 2])
-        # A spin button lies in front of the right end of its label: a short
-        # press on its upper half is a step up, on its lower half a step down
-        # (a loaded desktop may give a few steps: the values are read again).
-        xdotool("mousemove", x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4), "mousedown", 1)
-        time.sleep(0.05)
-        xdotool("mouseup", 1)
-        try:
-            poll("Set CountDown values after a step", lambda: set_countdown_values(app, dialog) != values, 2)
-        except Failure:
-            pass  # released before the first step: press again
-    else:
-        raise Failure(f"Set CountDown did not reach 0:0:5 ({set_countdown_values(app, dialog)})")
+    # Up the seconds with the Seconds spin button's increase action, one
+    # second a step, each button's value the text its label shows.
+    read = lambda: set_countdown_values(app, dialog)  # noqa: E731
+    values = opened
+    while values != (0, 0, 5):
+        for name, shown in zip(("Hours", "Minutes", "Seconds"), values):
+            value = spin_button(app, dialog, name).queryValue().currentValue
+            if value != shown:
+                raise Failure(f"the {name} spin button says {value}, its window shows {shown}")
+        after = spin_step(app, dialog, "Seconds", True, read)
+        if after != values[:2] + (values[2] + 1,):
+            raise Failure(f"one step of Seconds went from {values} to {after}")
+        values = after
     for tip in ("Countdown time", "Countdown time remaining"):
         poll(f"00:00:05 on '{tip}'", lambda: app.display(tip) == "00:00:05", 10)
-    app.click(button(app, dialog, "Close"))
+    app.press("Close", dialog)
     poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 20)
-    start = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                  and n.name == "Start countdown") if app.showing(n)][0]
     t0 = time.monotonic()
-    app.click(start)
+    app.press("Start countdown")
     poll("'Countdown finished at' on the message line",
          lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
     secs = time.monotonic() - t0
@@ -1080,9 +1158,9 @@ def scenario_save_question(ctx, answer):
     check, _, message = row_controls(app, editor, rows[0])
     poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
     poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
     app.menu_command("File", "Exit")
     question = f"Save changes to {home.calendar}?"
@@ -1127,9 +1205,9 @@ def scenario_sigterm_recovery(ctx):
     check, _, message = row_controls(app, editor, rows[0])
     poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
     poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
     app.proc.send_signal(signal.SIGTERM)
     ends_without_question(app)
@@ -1192,9 +1270,7 @@ def scenario_recent_file(ctx):
     app.act(button(app, box, "OK"), ("Press",))
     poll("the message closed", lambda: showing_window(app, "Tollbrook 2000") is None, 20)
     # The File menu open: the recent calendars it shows, top to bottom.
-    app.click(poll("menu File", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM) and n.name.replace("&", "") == "File")
-        if app.showing(n)][0], 20))
+    app.open_menu("File")
 
     def listed():
         items = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.endswith(".cal"))
@@ -1615,10 +1691,6 @@ def focused_node(app, win):
     """The node of `win` that has the keyboard focus, if any."""
     found = app.nodes(lambda n: n.getState().contains(pyatspi.STATE_FOCUSED), root=win)
     return found[0] if found else None
-
-
-def key(*keys):
-    xdotool("key", "--delay", 60, *keys)
 
 
 def tab_to(app, win, name, limit=80):
