@@ -173,25 +173,41 @@ def tray_present():
         return False
 
 
+def managed_windows():
+    """The windows the window manager manages (its _NET_CLIENT_LIST)."""
+    r = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], capture_output=True, text=True, timeout=20)
+    return {int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", r.stdout)}
+
+
 def tray_icon(pid):
     """The program's icon as the notification area holds it: a window of the
-    program that asked to be docked (it carries _XEMBED_INFO) and that the
-    area embedded, i.e. its parent is a window made by the same X client that
-    owns the tray selection _NET_SYSTEM_TRAY_S0 (icewm answers for the
-    selection with a proxy window and embeds the icons elsewhere in its task
-    bar, so the owner is not the icons' parent itself). Returns the icon's
-    window and the middle of it on the screen, or None while there is none."""
+    program, viewable, carrying _XEMBED_INFO (Qt puts it on every window it
+    makes), that the area embedded: its parent is a window made by the same X
+    client that owns the tray selection _NET_SYSTEM_TRAY_S0 (icewm answers for
+    the selection with a proxy window and embeds the icons in its task bar, so
+    the owner is not the icons' parent itself), and it is not a window that
+    the window manager manages (icewm is the area too, and frames the
+    program's windows with windows of its own). Returns the icon's window and
+    the middle of it on the screen, or None while there is none."""
     with XServer() as x:
         owner = x.selection_owner("_NET_SYSTEM_TRAY_S0")
         if not owner:
             return None
+        managed = managed_windows()
+        icons = []
         for w in map(int, xdotool("search", "--pid", pid, check=False).split()):
+            if w in managed:
+                continue
             parent, root = x.parent(w)
             if (parent and parent != root and x.has_property(w, "_XEMBED_INFO") and x.viewable(w)
                     and XServer.same_client(parent, owner)):
-                left, top, width, height = window_geometry(w)
-                return w, (left + width // 2, top + height // 2)
-    return None
+                icons.append(w)
+    if len(icons) > 1:
+        raise Failure(f"{len(icons)} windows of the program embedded in the notification area: {icons}")
+    if not icons:
+        return None
+    left, top, width, height = window_geometry(icons[0])
+    return icons[0], (left + width // 2, top + height // 2)
 
 
 def xdotool(*args, check=True):
@@ -236,6 +252,33 @@ def visible_windows(pid):
 
 def shot(path):
     subprocess.run(ROOT_SHOT_TOOL + [path], capture_output=True, timeout=30)
+
+
+def capture():
+    """The whole screen as the X server holds it (xwd's dump)."""
+    return subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True, timeout=30).stdout
+
+
+def drawn_screen(timeout=15):
+    """The screen once it is drawn: two captures in a row that are the same
+    (every window mapped, placed and painted; a clock that ticks every second
+    leaves time enough between its ticks). Returns the last capture."""
+    last = [None]
+
+    def same():
+        now = capture()
+        equal = now == last[0]
+        last[0] = now
+        return equal and now
+    return poll("the screen drawn (two captures alike)", same, timeout, interval=0.05)
+
+
+def save_capture(data, path, crop=None):
+    """Writes a capture as a PNG picture, cut to crop (WxH+X+Y) if given."""
+    args = ["convert", "xwd:-"] + (["-crop", crop, "+repage"] if crop else []) + ["png:" + path]
+    r = subprocess.run(args, input=data, capture_output=True, timeout=60)
+    if r.returncode != 0:
+        raise Failure(f"convert {path}: {r.stderr.decode().strip()}")
 
 
 # ---- Files the program reads ---------------------------------------------
@@ -612,12 +655,16 @@ def frame_position(win):
 
 
 def settled_frame_position(win):
-    """The frame's place once it has stood still for half a second."""
+    """The frame's place once two readings half a second apart agree (the
+    window manager may still be placing it)."""
+    last = [None]
+
     def still():
-        a = frame_position(win)
-        time.sleep(0.5)
-        return a == frame_position(win) and a
-    return poll("the window standing still", still, 20)
+        now = frame_position(win)
+        equal = now == last[0]
+        last[0] = now
+        return equal and now
+    return poll("the window standing still", still, 20, interval=0.5)
 
 
 def scenario_tray_restore_place(ctx):
@@ -659,7 +706,9 @@ def scenario_tray_tip(ctx):
 
         def hover():
             xdotool("mousemove", x, y - 200)
-            time.sleep(0.5)
+            poll("no tip open", lambda: tip_text() == "", 10, interval=0.1)
+            # The pointer comes to rest in steps: movement events spaced as a
+            # hand makes them (a jump straight onto the icon opens no tip).
             for step in (-6, -4, -2, 0):
                 xdotool("mousemove", x + step, y + step)
                 time.sleep(0.1)
@@ -1414,7 +1463,6 @@ def scenario_message_line_plain_and_spoken(ctx):
     changes = NameChanges()
     ctx.cleanups.append(changes.close)
     poll("the clock at 07:30", lambda: re.fullmatch(r"\s*7:30:\d\d A", app.display("Current time") or ""), 40)
-    time.sleep(1.0)  # the line drawn
     ctx.window_shot("message-line-plain-text")
     text = poll("the alarm's message as the line's accessible name",
                 lambda: app.message_line() == "<b>Pay rent</b>" and app.message_line(), 20)
@@ -1440,7 +1488,6 @@ def scenario_popup_title(ctx):
     box = poll("the pop-up", popup, 40)
     bx, by, bw, bh = window_geometry(box)
     ctx.note(f"pop-up {bw}x{bh}")
-    time.sleep(0.5)  # drawn
     ctx.window_shot("popup")
     shown = poll("the message as typed in the pop-up",
                  lambda: [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL
@@ -1486,9 +1533,9 @@ def scenario_missed_while_closed(ctx):
     again = App(ctx, home, faketime="2026-03-10 09:12:00", log_name="again")
     poll("main window again", again.main_frame)
     poll("the clock running", lambda: re.fullmatch(r"\s*9:12:\d\d A", again.display("Current time") or ""), 30)
-    time.sleep(2.0)  # a few ticks with the calendar read
-    if again.message_line() != "":
-        raise Failure(f"the second start reports {again.message_line()!r}")
+    poll("the calendar read", lambda: again.main_frame().name == f"Tollbrook 2000 - {home.calendar}", 30)
+    # Nothing to report: the line stays empty over a few ticks.
+    stays("the message line empty on the second start", lambda: again.message_line() == "", 2.0)
     again.stop()
 
 
@@ -1520,7 +1567,6 @@ def scenario_exit_from_icon_while_options_open(ctx):
     poll("'Close out options first.'", lambda: [
         n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Close out options first.")
         if app.showing(n)], 20)
-    time.sleep(0.5)  # drawn
     ctx.window_shot("close-out-options-first")
     xdotool("key", "Return")
     stays("the program running with its options open", lambda: app.proc.poll() is None and options_open(), 2.0)
@@ -1535,7 +1581,6 @@ def scenario_no_tray_minimised(ctx):
     win = poll("main window on screen", app.visible_main_window)
     xdotool("windowminimize", win)
     poll("the window minimised", lambda: "_NET_WM_STATE_HIDDEN" in net_wm_state(win), 20)
-    time.sleep(1.0)  # the taskbar drawn
     ctx.window_shot("no-tray-minimised")
     stays("the minimised window listed in the taskbar", lambda: not skips_taskbar(win), 2.0)
     ctx.note(f"minimised: state {net_wm_state(win)!r}")
@@ -1595,7 +1640,6 @@ def scenario_hidden_alarm(ctx):
     ctx.note(f"pop-up {bw}x{bh} reads {shown[0].name!r}; sink peak {peak:.1f} dBFS")
     if quiet > -30.0:
         raise Failure(f"the sink was loud ({quiet:.1f} dBFS) before the alarm")
-    time.sleep(0.5)  # drawn
     ctx.window_shot("hidden-start-alarm")
     if [w for w in visible_windows(app.pid) if window_geometry(w)[2] > 300 and w != box]:
         raise Failure("the main window showed for the alarm")
@@ -1694,13 +1738,15 @@ def focused_node(app, win):
 
 
 def tab_to(app, win, name, limit=80):
-    """Tab until the control called `name` has the focus (keys only)."""
+    """Tab until the control called `name` has the focus (keys only); after
+    each Tab, waits for the focus to move."""
     for _ in range(limit):
         n = focused_node(app, win)
         if n is not None and n.name.replace("&", "") == name:
             return n
         key("Tab")
-        time.sleep(0.05)
+        poll(f"the focus moving on from {n.name if n else None!r}",
+             lambda: (lambda m: m is not None and m != n)(focused_node(app, win)), 10, interval=0.05)
     raise Failure(f"Tab never reached {name!r} in {win.name!r}")
 
 
@@ -1766,8 +1812,15 @@ def scenario_screen_reader_audit(ctx):
 
     def audit(title):
         win = poll(f"{title!r} window", lambda: showing_window(app, title), 30)
-        time.sleep(0.5)
-        report[title], checked, spins = audit_window(app, win)
+        # The window filled in: two audits in a row find the same.
+        last = [None]
+
+        def same():
+            now = audit_window(app, win)
+            equal = now == last[0]
+            last[0] = now
+            return equal and now
+        report[title], checked, spins = poll(f"{title!r} audited alike twice", same, 20, interval=0.1)
         ctx.note(f"{title}: {checked} controls, {spins} spin buttons, {len(report[title])} faults")
         if spins != SPIN_BUTTONS.get(title, 0):
             report[title].append(f"{spins} spin buttons, not {SPIN_BUTTONS.get(title, 0)}")
@@ -1784,8 +1837,7 @@ def scenario_screen_reader_audit(ctx):
     main = audit(app.main_frame().name)
     press(main, "Setup alarms")
     editor = audit("Set Alarms")
-    time.sleep(0.5)  # the editor's loading period
-    press(editor, "Alarm 2 time", pyatspi.ROLE_TEXT)
+    press_until_window(app, "Alarm 2 time", "Set Time", editor, pyatspi.ROLE_TEXT)
     audit("Set Time")
     key("Escape")
     closed("Set Time")
@@ -1793,8 +1845,7 @@ def scenario_screen_reader_audit(ctx):
     closed("Set Alarms")
     press(main, "Setup appointments")
     appts = audit("Set Appointments")
-    time.sleep(0.5)
-    press(appts, "Appointment 4 date")
+    press_until_window(app, "Appointment 4 date", "Set Date", appts)
     audit("Set Date")
     key("Escape")
     closed("Set Date")
@@ -1845,10 +1896,16 @@ def scenario_keyboard_only(ctx):
     tab_to(app, main, "Setup alarms")
     key("space")
     editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
-    time.sleep(0.5)  # the editor's loading period
     tab_to(app, editor, "Alarm 1 time")
-    key("Return")
-    set_time = poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 20)
+
+    def set_time_window():
+        # An editor just opened ignores the key for a short loading period.
+        key("Return")
+        try:
+            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 2)
+        except Failure:
+            return None
+    set_time = poll("'Set Time' window after Enter on the time box", set_time_window, 30, interval=0.1)
     hours = poll("focus on Hours", lambda: (lambda n: n is not None and n.name == "Hours" and n)(
         focused_node(app, set_time)), 10)
     # The hour typed, then the minutes stepped to 30 and one up.
@@ -1952,10 +2009,11 @@ class Context:
         print(f"  [{self.scenario}] {text}", flush=True)
 
     def window_shot(self, name):
-        """With BRIMWELL_E2E_WINDOW_SHOTS set, keeps a picture of the screen."""
+        """With BRIMWELL_E2E_WINDOW_SHOTS set, keeps a picture of the screen
+        once it is drawn."""
         if self.window_shots:
             os.makedirs(self.window_shots, exist_ok=True)
-            shot(os.path.join(self.window_shots, f"{name}.png"))
+            save_capture(drawn_screen(), os.path.join(self.window_shots, f"{name}.png"))
 
 
 def with_tray():

@@ -15,7 +15,7 @@ shift $(( $# >= 2 ? 2 : $# ))
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3 # Debian's, which has the accessibility bindings
 
-for tool in Xvfb icewm dbus-daemon /usr/libexec/at-spi-bus-launcher pulseaudio parec pactl sox xdotool import xprop; do
+for tool in Xvfb icewm dbus-daemon /usr/libexec/at-spi-bus-launcher pulseaudio parec pactl sox xdotool import convert xwd xprop; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "e2e: python3-pyatspi is missing" >&2; exit 1; }
