@@ -5,7 +5,7 @@
 #
 #   source "$here/scripts/virtual-desktop.sh"
 #   vd_start [--no-tray] [--bus] [--accessibility] [--sound SINK | --no-sound]
-#            [--screen WxHxDEPTH] [--prefix NAME]
+#            [--screen WxHxDEPTH] [--dpi N] [--prefix NAME]
 #
 #   --no-tray        icewm without its notification area (default: with it)
 #   --bus            a session bus (without it DBUS_SESSION_BUS_ADDRESS is unset,
@@ -14,17 +14,20 @@
 #   --sound SINK     PulseAudio with one null sink called SINK, the default sink
 #   --no-sound       PULSE_SERVER names a socket that does not exist
 #   --screen         the screen's size (1280x800x24 unless given)
+#   --dpi            the screen's resolution in dots per inch (Xvfb's own unless given)
 #   --prefix         the temporary folder's name (/tmp/NAME.XXXXXX)
 #
 # Afterwards: DISPLAY, HOME (an empty home in the folder), XDG_RUNTIME_DIR and,
 # as asked, DBUS_SESSION_BUS_ADDRESS and PULSE_SERVER are exported; vd_work is
-# the folder (its *.log files hold each server's output); vd_pids lists the
+# the folder (its *.log files hold each server's output); vd_xvfb is the X
+# server's process (for figures of the drawing it does); vd_pids lists the
 # processes to end at exit, and a caller adds its own to it. At exit they end
 # in the reverse order of their start (the programs before the servers they
 # use) and the folder goes. A caller that sets its own EXIT trap calls vd_stop.
 # Every wait is for a condition, with a time-out that names what did not come.
 
 vd_work=''
+vd_xvfb=''
 vd_pids=()
 
 # Runs the command after the first argument until it succeeds; fails after
@@ -71,7 +74,7 @@ vd_stop() {
 }
 
 vd_start() {
-  local tray=1 bus=0 a11y=0 sink='' nosound=0 screen=1280x800x24 prefix=brimwell-desktop
+  local tray=1 bus=0 a11y=0 sink='' nosound=0 screen=1280x800x24 prefix=brimwell-desktop dpi=()
   while (($#)); do
     case $1 in
       --no-tray) tray=0 ;;
@@ -80,6 +83,7 @@ vd_start() {
       --sound) sink=$2; shift ;;
       --no-sound) nosound=1 ;;
       --screen) screen=$2; shift ;;
+      --dpi) dpi=(-dpi "$2"); shift ;;
       --prefix) prefix=$2; shift ;;
       *) vd_fail "unknown option $1"; return 1 ;;
     esac
@@ -99,8 +103,10 @@ vd_start() {
   unset SESSION_MANAGER WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
   # The X server picks a free display and names it.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$vd_work/display" >"$vd_work/xvfb.log" 2>&1 &
-  vd_pids+=($!)
+  Xvfb -displayfd 3 -screen 0 "$screen" ${dpi[@]+"${dpi[@]}"} -nolisten tcp 3>"$vd_work/display" \
+    >"$vd_work/xvfb.log" 2>&1 &
+  vd_xvfb=$!
+  vd_pids+=($vd_xvfb)
   vd_wait_for 30 test -s "$vd_work/display" || { vd_fail "Xvfb did not start" "$vd_work/xvfb.log"; return 1; }
   export DISPLAY=:$(head -n 1 "$vd_work/display")
 

@@ -3,8 +3,12 @@
 desktop session (DISPLAY, session bus with the accessibility bus, PulseAudio
 with a null sink). Every scenario starts the program afresh in a home of its
 own with prepared settings and calendar, reads it through the accessibility
-interface, drives it with xdotool, and stops it. Each has a time limit; a
-failing scenario leaves a screenshot of the screen in the shots folder."""
+interface, drives it through its controls' accessible actions and by keys
+(the pointer only for the notification-area icon, which has no accessible
+node), and stops it. Nothing waits a fixed time for the program: each step
+polls for what it expects, with a time-out that names it. Each scenario has a
+time limit; a failing one leaves a screenshot of the screen in the shots
+folder."""
 
 import argparse
 import ctypes
