@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A desktop of its own for the end-to-end tests and the whole-program
 # benchmarks: Xvfb on a free display, icewm (with or without its notification
 # area), and on request a private session bus, the accessibility bus and a
@@ -106,9 +107,10 @@ vd_start() {
   Xvfb -displayfd 3 -screen 0 "$screen" ${dpi[@]+"${dpi[@]}"} -nolisten tcp 3>"$vd_work/display" \
     >"$vd_work/xvfb.log" 2>&1 &
   vd_xvfb=$!
-  vd_pids+=($vd_xvfb)
+  vd_pids+=("$vd_xvfb")
   vd_wait_for 30 test -s "$vd_work/display" || { vd_fail "Xvfb did not start" "$vd_work/xvfb.log"; return 1; }
-  export DISPLAY=:$(head -n 1 "$vd_work/display")
+  DISPLAY=:$(head -n 1 "$vd_work/display")
+  export DISPLAY
 
   # icewm with a configuration of its own (not the machine's): the task bar
   # with or without the notification area, nothing else that draws by itself.
@@ -125,7 +127,7 @@ TaskBarShowMEMStatus=0
 ShowWelcomeScreen=0
 PREFS
   icewm >"$vd_work/icewm.log" 2>&1 &
-  vd_pids+=($!)
+  vd_pids+=("$!")
   # The window manager is there once it holds its selection; the notification
   # area once it holds the tray's.
   vd_wait_for 30 vd_selection_owned WM_S0 || { vd_fail "icewm did not take the screen" "$vd_work/icewm.log"; return 1; }
@@ -136,13 +138,14 @@ PREFS
 
   if ((bus)); then
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$vd_work/bus" >"$vd_work/dbus.log" 2>&1 &
-    vd_pids+=($!)
+    vd_pids+=("$!")
     vd_wait_for 30 test -s "$vd_work/bus" || { vd_fail "no session bus" "$vd_work/dbus.log"; return 1; }
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$vd_work/bus")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$vd_work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
   fi
   if ((a11y)); then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$vd_work/atspi.log" 2>&1 &
-    vd_pids+=($!)
+    vd_pids+=("$!")
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
   fi
 
@@ -152,7 +155,7 @@ PREFS
       --load="module-native-protocol-unix auth-anonymous=1 socket=$vd_work/pulse/native" \
       --load="module-null-sink sink_name=$sink rate=48000 channels=2" \
       --load="module-always-sink" >"$vd_work/pulse.log" 2>&1 &
-    vd_pids+=($!)
+    vd_pids+=("$!")
     export PULSE_SERVER=unix:$vd_work/pulse/native
     vd_wait_for 30 pactl info || { vd_fail "PulseAudio did not start" "$vd_work/pulse.log"; return 1; }
     pactl set-default-sink "$sink"

@@ -17,7 +17,7 @@ bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 floor=${QT_FLOOR_BIN:-$here/build/bin/qt_floor}
 [ -x "$floor" ] || floor=''
 
-# shellcheck source=../../scripts/virtual-desktop.sh
+# shellcheck source=scripts/virtual-desktop.sh
 source "$here/scripts/virtual-desktop.sh"
 vd_start --prefix brimwell-hidden || exit 1
 work=$vd_work

@@ -16,7 +16,7 @@ sound=1
 [ "${1:-}" = "--no-sound-server" ] && sound=0
 groups="python3 $here/bench/main/smaps_groups.py"
 
-# shellcheck source=../../scripts/virtual-desktop.sh
+# shellcheck source=scripts/virtual-desktop.sh
 source "$here/scripts/virtual-desktop.sh"
 if [ "$sound" = 1 ]; then
   vd_start --sound mem_sink --prefix brimwell-mem || exit 1

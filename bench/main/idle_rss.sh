@@ -15,7 +15,7 @@ progs=("$@")
 [ ${#progs[@]} -gt 0 ] || progs=("$here/build/bin/brimwell")
 floor=${QT_FLOOR_BIN:-$here/build/bin/qt_floor}
 
-# shellcheck source=../../scripts/virtual-desktop.sh
+# shellcheck source=scripts/virtual-desktop.sh
 source "$here/scripts/virtual-desktop.sh"
 vd_start --bus --sound rss_sink --prefix brimwell-rss || exit 1
 work=$vd_work

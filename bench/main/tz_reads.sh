@@ -12,7 +12,7 @@ bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 [ -x "$bin" ] || { echo "build the program first ($bin)"; exit 1; }
 command -v strace >/dev/null || { echo "strace is not installed"; exit 1; }
 
-# shellcheck source=../../scripts/virtual-desktop.sh
+# shellcheck source=scripts/virtual-desktop.sh
 source "$here/scripts/virtual-desktop.sh"
 vd_start --prefix brimwell-tz || exit 1
 work=$vd_work

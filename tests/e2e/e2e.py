@@ -1348,7 +1348,9 @@ def skips_taskbar(win):
 
 
 def stays(what, fn, secs):
-    """fn holds for secs seconds on end (a state nothing should change)."""
+    """fn holds for secs seconds on end (a state nothing should change). The
+    one check that takes a set time: that nothing happens can only be seen
+    over a period; fn is looked at five times a second throughout."""
     end = time.monotonic() + secs
     while time.monotonic() < end:
         if not fn():

@@ -20,7 +20,7 @@ for tool in Xvfb icewm dbus-daemon /usr/libexec/at-spi-bus-launcher pulseaudio p
 done
 "$python" -c 'import pyatspi' || { echo "e2e: python3-pyatspi is missing" >&2; exit 1; }
 
-# shellcheck source=../../scripts/virtual-desktop.sh
+# shellcheck source=scripts/virtual-desktop.sh
 source "$here/../../scripts/virtual-desktop.sh"
 export BRIMWELL_E2E_TRAY=${BRIMWELL_E2E_TRAY:-1}
 tray=()
