@@ -1897,6 +1897,7 @@ def scenario_keyboard_only(ctx):
     both fire."""
     home = Home(ctx.root, "keyboard", [], {"CtDnTime": "00:05:00"})
     app = App(ctx, home, faketime="2026-03-10 07:30:05")
+    started = time.monotonic()
     poll("main window on screen", app.visible_main_window, 30)
     main = app.main_frame()
     tab_to(app, main, "Setup alarms")
@@ -1951,7 +1952,7 @@ def scenario_keyboard_only(ctx):
     key("space")
     poll("'Countdown finished at' on the message line",
          lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
-    ctx.note(f"countdown: {app.message_line()!r}")
+    ctx.note(f"countdown: {app.message_line()!r}, {time.monotonic() - started:.1f} s after the start")
     poll("'Keys only' on the message line at 07:31", lambda: app.message_line() == "Keys only", 90)
     at = app.display("Current time")
     if not re.fullmatch(r"0?7:3[12]:\d\d A", (at or "").strip()):
