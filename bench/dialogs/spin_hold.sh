@@ -9,16 +9,10 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 bindir=${BRIMWELL_BINDIR:-$here/build/bin}
 shots=${1:-shots}
 mkdir -p "$shots"
-display=:95
-Xvfb $display -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-home=$(mktemp -d)
-pids=()
-trap 'kill ${pids[@]+"${pids[@]}"} $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-sleep 1
-export DISPLAY=$display
-icewm >/dev/null 2>&1 & pids+=($!)
-sleep 1
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
+vd_start --dpi 96 --prefix brimwell-spin || exit 1
+home=$HOME
 
 cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.2f", s / 1e6 }'; }
 wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
@@ -41,7 +35,7 @@ second() { # pid window x y held(0/1) label
 }
 
 # ---- Set Countdown, opened from the main window's toolbar ----
-HOME=$home XDG_CONFIG_HOME=$home/.config "$bindir/brimwell" >/dev/null 2>&1 & app=$!; pids+=($app)
+HOME=$home XDG_CONFIG_HOME=$home/.config "$bindir/brimwell" >/dev/null 2>&1 & app=$!; vd_pids+=($app)
 main=$(xdotool search --sync --onlyvisible --name 'Tollbrook|TempDefault' | head -n 1)
 sleep 2
 shot main
@@ -74,7 +68,7 @@ kill $app; wait $app 2>/dev/null || true
 # ---- Set Time and Set Date, opened from a stand-in editor ----
 # entry_window kind value caption: shows the window; x y of a spin button's upper half.
 entry() {
-  LANG=en_US.UTF-8 "$bindir/entry_window" "$1" "$2" >/dev/null 2>&1 & app=$!; pids+=($app)
+  LANG=en_US.UTF-8 "$bindir/entry_window" "$1" "$2" >/dev/null 2>&1 & app=$!; vd_pids+=($app)
   dlg=$(xdotool search --sync --onlyvisible --name "^$3\$" | head -n 1)
   sleep 1
   shot "set-$1"

@@ -24,23 +24,17 @@ menu=${BRIMWELL_MENU_HEIGHT:-23}
 floor=${QT_FLOOR_BIN:-$(dirname "$bin")/qt_floor}
 [ -x "$floor" ] || floor=''
 
-home=$(mktemp -d)
-app='' xc='' gc='' qf='' wm='' xvfb=''
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
+vd_start --prefix brimwell-cpu || exit 1
+home=$HOME
+xvfb=$vd_xvfb
+app='' xc='' gc='' qf=''
 cleanup() {
-  for p in $app $xc $gc $qf $wm $xvfb; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$home"
+  for p in $app $xc $gc $qf; do kill "$p" 2>/dev/null || true; done
+  vd_stop
 }
 trap cleanup EXIT
-
-# A free display of our own.
-exec 3>"$home/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
-exec 3>&-
-export DISPLAY=:$(head -n1 "$home/display")
-icewm >/dev/null 2>&1 & wm=$!
-sleep 1
 
 # The countdown counts 10 seconds; pop-ups and recent files as on a first run.
 mkdir -p "$home/.config/Brimwell"

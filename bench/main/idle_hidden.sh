@@ -17,33 +17,10 @@ bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 floor=${QT_FLOOR_BIN:-$here/build/bin/qt_floor}
 [ -x "$floor" ] || floor=''
 
-work=$(mktemp -d /tmp/brimwell-hidden.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -m 700 "$XDG_RUNTIME_DIR"; mkdir -p "$HOME"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-icewm >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
+vd_start --prefix brimwell-hidden || exit 1
+work=$vd_work
 
 cpu() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 wake() { cat /proc/$1/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
@@ -71,10 +48,10 @@ measure() {
 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 xclock -digital -update 1 >/dev/null 2>&1 &
-xc=$!; pids+=($xc)
+xc=$!; vd_pids+=($xc)
 
 "$bin" --hidden >/dev/null 2>&1 &
-app=$!; pids+=($app)
+app=$!; vd_pids+=($app)
 sleep 5
 # Hidden, the only window of the program on screen is its icon in the task
 # bar's notification area (a few pixels high); a main window means no area.
@@ -89,11 +66,11 @@ measure "1. hidden in the notification area" "brimwell-hidden=$app" "xclock-besi
 
 # Shown: a second start asks the running clock to show its window.
 "$bin" >/dev/null 2>&1 || true
-wait_for 10 xdotool search --onlyvisible --pid "$app" || echo "warning: brimwell did not show its window"
+vd_wait_for 10 xdotool search --onlyvisible --pid "$app" || echo "warning: brimwell did not show its window"
 qf=''
 if [ -n "$floor" ]; then
   "$floor" >/dev/null 2>&1 &
-  qf=$!; pids+=($qf)
+  qf=$!; vd_pids+=($qf)
 fi
 sleep 5
 if [ -n "$qf" ]; then

@@ -16,48 +16,18 @@ sound=1
 [ "${1:-}" = "--no-sound-server" ] && sound=0
 groups="python3 $here/bench/main/smaps_groups.py"
 
-work=$(mktemp -d /tmp/brimwell-mem.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wait_for() {
-  local secs=$1; shift
-  local end=$((SECONDS + secs))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -m 700 "$XDG_RUNTIME_DIR"; mkdir -p "$HOME"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-icewm >/dev/null 2>&1 &
-pids+=($!)
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
 if [ "$sound" = 1 ]; then
-  mkdir -p "$work/pulse"
-  pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
-    --load="module-null-sink sink_name=mem_sink" >/dev/null 2>&1 &
-  pids+=($!)
-  export PULSE_SERVER=unix:$work/pulse/native
-  wait_for 30 pactl info || { echo "PulseAudio did not start"; exit 1; }
+  vd_start --sound mem_sink --prefix brimwell-mem || exit 1
 else
-  export PULSE_SERVER=unix:$work/no-such-server
+  vd_start --no-sound --prefix brimwell-mem || exit 1
 fi
-sleep 1
+work=$vd_work
 "$bin" >"$work/app.log" 2>&1 &
 app=$!
-pids+=($app)
-wait_for 30 xdotool search --onlyvisible --name 'Tollbrook|TempDefault' || { echo "no window"; exit 1; }
+vd_pids+=($app)
+vd_wait_for 30 xdotool search --onlyvisible --name 'Tollbrook|TempDefault' || { echo "no window"; exit 1; }
 sleep 8 # start-up done, calendar read, a few ticks
 echo "sound server: $([ "$sound" = 1 ] && echo "PulseAudio, null sink" || echo none)"
 $groups $app "idle, nothing due" ${MEM_TOP:-0}

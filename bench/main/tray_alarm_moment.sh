@@ -16,25 +16,11 @@ bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$faketime_lib" ] || { echo "libfaketime is not installed"; exit 1; }
 
-work=$(mktemp -d /tmp/brimwell-moment.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -m 700 "$XDG_RUNTIME_DIR"; mkdir -p "$HOME/.config/Brimwell"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-icewm >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
+vd_start --prefix brimwell-moment || exit 1
+work=$vd_work
+mkdir -p "$HOME/.config/Brimwell"
 
 # A calendar with one alarm at 07:30 (the program's file format: the count
 # row, then kind, date, message, enabled, chime; 16-bit lengths, little-endian).
@@ -57,7 +43,7 @@ for i in $(seq "$runs"); do
   BRIMWELL_TRACE=1 LD_PRELOAD=$faketime_lib FAKETIME="@2026-03-10 07:29:50.$(printf '%03d' $frac)" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_DONT_RESET=1 "$bin" --hidden >/dev/null 2>"$work/trace.$i" &
   app=$!
-  pids+=($app)
+  vd_pids+=($app)
   for _ in $(seq 300); do
     grep -q 'event-made-known' "$work/trace.$i" && break
     sleep 0.1

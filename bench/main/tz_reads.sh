@@ -12,33 +12,10 @@ bin=${BRIMWELL_BIN:-$here/build/bin/brimwell}
 [ -x "$bin" ] || { echo "build the program first ($bin)"; exit 1; }
 command -v strace >/dev/null || { echo "strace is not installed"; exit 1; }
 
-work=$(mktemp -d /tmp/brimwell-tz.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-export XDG_RUNTIME_DIR=$work/run HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -m 700 "$XDG_RUNTIME_DIR"; mkdir -p "$HOME"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-icewm >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+# shellcheck source=scripts/virtual-desktop.sh
+source "$here/scripts/virtual-desktop.sh"
+vd_start --prefix brimwell-tz || exit 1
+work=$vd_work
 
 # One run: the program started with the arguments given, left to settle, then
 # traced for $secs seconds.
@@ -46,7 +23,7 @@ measure() {
   local label=$1; shift
   "$bin" "$@" >/dev/null 2>&1 &
   local app=$!
-  pids+=($app)
+  vd_pids+=($app)
   sleep 4
   timeout "$secs" strace -f -qq -e trace=stat,newfstatat,openat,statx -p "$app" -o "$work/strace" 2>/dev/null || true
   local n

@@ -3,8 +3,12 @@
 desktop session (DISPLAY, session bus with the accessibility bus, PulseAudio
 with a null sink). Every scenario starts the program afresh in a home of its
 own with prepared settings and calendar, reads it through the accessibility
-interface, drives it with xdotool, and stops it. Each has a time limit; a
-failing scenario leaves a screenshot of the screen in the shots folder."""
+interface, drives it through its controls' accessible actions and by keys
+(the pointer only for the notification-area icon, which has no accessible
+node), and stops it. Nothing waits a fixed time for the program: each step
+polls for what it expects, with a time-out that names it. Each scenario has a
+time limit; a failing one leaves a screenshot of the screen in the shots
+folder."""
 
 import argparse
 import ctypes
@@ -56,23 +60,158 @@ def poll(what, fn, timeout=30.0, interval=0.2):
 
 # ---- The desktop ----------------------------------------------------------
 
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2  # map_state of a window mapped with all its ancestors
+
+
+class XServer:
+    """A short connection to the X server for what xdotool does not say: who
+    owns a selection, a window's parent, whether it carries a property, and
+    which client made a window."""
+
+    _x = None
+
+    def __init__(self):
+        x = XServer._x
+        if x is None:
+            x = ctypes.cdll.LoadLibrary("libX11.so.6")
+            x.XOpenDisplay.restype = ctypes.c_void_p
+            x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            x.XInternAtom.restype = ctypes.c_ulong
+            x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+            x.XGetSelectionOwner.restype = ctypes.c_ulong
+            x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                     ctypes.POINTER(ctypes.c_uint)]
+            x.XFree.argtypes = [ctypes.c_void_p]
+            x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+            x.XListProperties.restype = ctypes.POINTER(ctypes.c_ulong)
+            x.XListProperties.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_int)]
+            x.XSetErrorHandler.restype = ctypes.c_void_p
+            x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+            XServer._x = x
+            # A window that goes away while it is looked at is an answer
+            # ("not there"), not the end of the test program.
+            XServer._on_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+            x.XSetErrorHandler(ctypes.cast(XServer._on_error, ctypes.c_void_p))
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            raise Failure("no X display")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.x.XCloseDisplay(self.d)
+
+    def selection_owner(self, name):
+        return self.x.XGetSelectionOwner(self.d, self.x.XInternAtom(self.d, name.encode(), 0))
+
+    def parent(self, win):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.d, win, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                 ctypes.byref(n)):
+            return None, None
+        if children:
+            self.x.XFree(children)
+        return parent.value, root.value
+
+    def viewable(self, win):
+        a = XWindowAttributes()
+        return bool(self.x.XGetWindowAttributes(self.d, win, ctypes.byref(a))) and a.map_state == IS_VIEWABLE
+
+    def has_property(self, win, name):
+        atom = self.x.XInternAtom(self.d, name.encode(), 1)
+        n = ctypes.c_int()
+        props = self.x.XListProperties(self.d, win, ctypes.byref(n))
+        if not props:
+            return False
+        try:
+            return atom != 0 and atom in props[:n.value]
+        finally:
+            self.x.XFree(props)
+
+    @staticmethod
+    def same_client(a, b):
+        """Whether two windows were made by the same X client: the server hands
+        each client its own base for the identifiers it makes, and the bits a
+        client may set itself are the mask it was given at connection (the
+        same for every client)."""
+        xcb = ctypes.cdll.LoadLibrary("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.POINTER(ctypes.c_uint32)
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        c = xcb.xcb_connect(None, None)
+        try:
+            # xcb_setup_t: 12 bytes, resource_id_base, resource_id_mask.
+            mask = xcb.xcb_get_setup(c)[4]
+        finally:
+            xcb.xcb_disconnect(c)
+        if not mask:
+            raise Failure("the X server gave no identifier mask")
+        return a & ~mask == b & ~mask
+
+
 def tray_present():
     """Whether a notification area owns the tray selection of screen 0."""
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XGetSelectionOwner.restype = ctypes.c_ulong
-    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(None)
-    if not d:
-        return False
     try:
-        return x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) != 0
-    finally:
-        x.XCloseDisplay(d)
+        with XServer() as x:
+            return x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0
+    except Failure:
+        return False
+
+
+def managed_windows():
+    """The windows the window manager manages (its _NET_CLIENT_LIST)."""
+    r = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], capture_output=True, text=True, timeout=20)
+    return {int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", r.stdout)}
+
+
+def tray_icon(pid):
+    """The program's icon as the notification area holds it: a window of the
+    program, viewable, carrying _XEMBED_INFO (Qt puts it on every window it
+    makes), that the area embedded: its parent is a window made by the same X
+    client that owns the tray selection _NET_SYSTEM_TRAY_S0 (icewm answers for
+    the selection with a proxy window and embeds the icons in its task bar, so
+    the owner is not the icons' parent itself), and it is not a window that
+    the window manager manages (icewm is the area too, and frames the
+    program's windows with windows of its own). Returns the icon's window and
+    the middle of it on the screen, or None while there is none."""
+    with XServer() as x:
+        owner = x.selection_owner("_NET_SYSTEM_TRAY_S0")
+        if not owner:
+            return None
+        managed = managed_windows()
+        icons = []
+        for w in map(int, xdotool("search", "--pid", pid, check=False).split()):
+            if w in managed:
+                continue
+            parent, root = x.parent(w)
+            if (parent and parent != root and x.has_property(w, "_XEMBED_INFO") and x.viewable(w)
+                    and XServer.same_client(parent, owner)):
+                icons.append(w)
+    if len(icons) > 1:
+        raise Failure(f"{len(icons)} windows of the program embedded in the notification area: {icons}")
+    if not icons:
+        return None
+    left, top, width, height = window_geometry(icons[0])
+    return icons[0], (left + width // 2, top + height // 2)
 
 
 def xdotool(*args, check=True):
@@ -80,6 +219,29 @@ def xdotool(*args, check=True):
     if check and r.returncode != 0:
         raise Failure(f"xdotool {' '.join(map(str, args))}: {r.stderr.strip()}")
     return r.stdout.strip()
+
+
+def key(*keys):
+    xdotool("key", "--delay", 60, *keys)
+
+
+def access_key(node):
+    """The access key of a menu or menu item: the letter after the '&' of its
+    name, or the letter of the key binding it gives a screen reader ("Alt+F");
+    None for one without."""
+    m = re.search(r"&([^&])", node.name)
+    if m:
+        return m.group(1).lower()
+    try:
+        actions = node.queryAction()
+        bindings = [actions.getKeyBinding(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        bindings = []
+    for b in bindings:
+        m = re.search(r"[+>;]\s*(\w)$", b or "")
+        if m:
+            return m.group(1).lower()
+    return None
 
 
 def window_geometry(win):
@@ -94,6 +256,33 @@ def visible_windows(pid):
 
 def shot(path):
     subprocess.run(ROOT_SHOT_TOOL + [path], capture_output=True, timeout=30)
+
+
+def capture():
+    """The whole screen as the X server holds it (xwd's dump)."""
+    return subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True, timeout=30).stdout
+
+
+def drawn_screen(timeout=15):
+    """The screen once it is drawn: two captures in a row that are the same
+    (every window mapped, placed and painted; a clock that ticks every second
+    leaves time enough between its ticks). Returns the last capture."""
+    last = [None]
+
+    def same():
+        now = capture()
+        equal = now == last[0]
+        last[0] = now
+        return equal and now
+    return poll("the screen drawn (two captures alike)", same, timeout, interval=0.05)
+
+
+def save_capture(data, path, crop=None):
+    """Writes a capture as a PNG picture, cut to crop (WxH+X+Y) if given."""
+    args = ["convert", "xwd:-"] + (["-crop", crop, "+repage"] if crop else []) + ["png:" + path]
+    r = subprocess.run(args, input=data, capture_output=True, timeout=60)
+    if r.returncode != 0:
+        raise Failure(f"convert {path}: {r.stderr.decode().strip()}")
 
 
 # ---- Files the program reads ---------------------------------------------
@@ -229,42 +418,83 @@ class App:
         return None
 
     def tray_icon_window(self):
-        for w in visible_windows(self.pid):
-            x, y, width, height = window_geometry(w)
-            if width <= 64 and height <= 64:
-                return w, (x + width // 2, y + height // 2)
-        return None
-
-    def click(self, node):
-        """A left click in the middle of the node, as the user would, once the
-        node stands still (a window may still be placed after it shows)."""
-        def settled():
-            a = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            time.sleep(0.3)
-            b = tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            return a == b and a[2] > 0 and a[3] > 0 and a
-        x, y, w, h = poll(f"{node.name!r} standing still on the screen", settled, 20)
-        xdotool("mousemove", x + w // 2, y + h // 2, "click", 1)
+        return tray_icon(self.pid)
 
     def act(self, node, names=("Toggle", "Press")):
         """Runs the node's action as a screen reader would."""
         a = node.queryAction()
+        wanted = {n.lower() for n in names}
         for i in range(a.nActions):
-            if a.getName(i) in names:
+            if a.getName(i).lower() in wanted:
                 a.doAction(i)
                 return
         raise Failure(f"{node.name!r} has none of the actions {names}")
 
+    def press(self, name, win=None, role=pyatspi.ROLE_PUSH_BUTTON):
+        """The showing control `name` (in `win`, or anywhere in the program)
+        pressed through its accessible action; returns the control."""
+        node = poll(f"{name!r}", lambda: [n for n in self.nodes(
+            lambda n: n.getRole() == role and n.name.replace("&", "") == name, root=win) if self.showing(n)][0], 20)
+        self.act(node, ("Press", "Toggle"))
+        return node
+
+    def focus(self, node):
+        """Gives the node the keyboard focus, as a screen reader moves it."""
+        node.queryComponent().grabFocus()
+        poll(f"focus in {node.name!r}", lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 10)
+
+    def activate_main_window(self):
+        """The main window on screen and active, so that keys go to it."""
+        win = poll("main window on screen", self.visible_main_window, 30)
+        xdotool("windowactivate", "--sync", win)
+        poll("the main window active", lambda: xdotool("getactivewindow", check=False) == win, 10)
+
+    def open_menu(self, menu):
+        """Opens the menu bar's `menu` by Alt and its access key."""
+        self.activate_main_window()
+        top = poll(f"menu {menu}", lambda: [n for n in self.nodes(
+            lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
+            and n.name.replace("&", "") == menu) if self.showing(n)][0], 20)
+        letter = access_key(top)
+        if letter is None:
+            raise Failure(f"menu {menu} has no access key")
+        key("alt+" + letter)
+
     def menu_command(self, menu, item):
-        """Opens `menu` of the menu bar and clicks its `item`."""
+        """`item` of the menu bar's `menu` by keys, as a keyboard user runs it:
+        Alt and the menu's access key open the menu; then the item's access
+        key, or, for an item without one, Down until the item is the menu's
+        current one and Enter. Each key waits for what it changes."""
         roles = (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
 
+        def showing_nodes(pred):
+            return [n for n in self.nodes(lambda n: n.getRole() in roles and pred(n)) if self.showing(n)]
+
         def showing_node(name):
-            found = [n for n in self.nodes(lambda n: n.getRole() in roles and n.name.replace("&", "") == name)
-                     if self.showing(n)]
+            found = showing_nodes(lambda n: n.name.replace("&", "") == name)
             return found[0] if found else None
-        self.click(poll(f"menu {menu}", lambda: showing_node(menu), 20))
-        self.click(poll(f"menu item {item}", lambda: showing_node(item), 20))
+
+        def current():
+            """The open menu's current item (not the menu bar's)."""
+            found = showing_nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM
+                                  and n.getState().contains(pyatspi.STATE_FOCUSED)
+                                  and n.parent is not None and n.parent.getRole() != pyatspi.ROLE_MENU_BAR)
+            return found[0].name if found else None
+
+        self.open_menu(menu)
+        target = poll(f"menu item {item}", lambda: showing_node(item), 20)
+        letter = access_key(target)
+        if letter is not None:
+            key(letter)
+            return
+        for _ in range(30):
+            now = current()
+            if now == target.name:
+                key("Return")
+                return
+            key("Down")
+            poll(f"the next item of menu {menu} after {now!r}", lambda: current() not in (None, now), 10)
+        raise Failure(f"Down never reached {item!r} in menu {menu}")
 
     def caption(self):
         """The main window's caption, also while it is hidden."""
@@ -429,12 +659,16 @@ def frame_position(win):
 
 
 def settled_frame_position(win):
-    """The frame's place once it has stood still for half a second."""
+    """The frame's place once two readings half a second apart agree (the
+    window manager may still be placing it)."""
+    last = [None]
+
     def still():
-        a = frame_position(win)
-        time.sleep(0.5)
-        return a == frame_position(win) and a
-    return poll("the window standing still", still, 20)
+        now = frame_position(win)
+        equal = now == last[0]
+        last[0] = now
+        return equal and now
+    return poll("the window standing still", still, 20, interval=0.5)
 
 
 def scenario_tray_restore_place(ctx):
@@ -476,7 +710,9 @@ def scenario_tray_tip(ctx):
 
         def hover():
             xdotool("mousemove", x, y - 200)
-            time.sleep(0.5)
+            poll("no tip open", lambda: tip_text() == "", 10, interval=0.1)
+            # The pointer comes to rest in steps: movement events spaced as a
+            # hand makes them (a jump straight onto the icon opens no tip).
             for step in (-6, -4, -2, 0):
                 xdotool("mousemove", x + step, y + step)
                 time.sleep(0.1)
@@ -746,8 +982,7 @@ def open_alarm_editor(app):
     time boxes of an opened editor take clicks only after a short loading
     period, so callers retry their first click)."""
     poll("main window on screen", app.visible_main_window, 30)
-    app.click(poll("'Setup alarms' button", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Setup alarms") if app.showing(n)][0]))
+    app.press("Setup alarms")
     editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
     rows = poll("ten alarm rows", lambda: (lambda r: len(r) == 10 and r)(
         in_window(app, editor, pyatspi.ROLE_TEXT, lambda n: n.description == "Alarm time")), 20)
@@ -777,28 +1012,56 @@ def minutes_of(hour, minute, ampm):
     return (int(hour) % 12 + (12 if ampm == "PM" else 0)) * 60 + int(minute)
 
 
+def spin_button(app, win, name):
+    found = in_window(app, win, pyatspi.ROLE_SPIN_BUTTON, lambda n: n.name == name)
+    return found[0] if found else None
+
+
+def spin_step(app, win, name, up, read):
+    """One step of the window's spin button `name` through its accessible
+    increase or decrease action, as a screen reader gives it; `read` gives
+    the window's values as it shows them. Returns them once they changed."""
+    spin = poll(f"spin button {name!r}", lambda: spin_button(app, win, name), 10)
+    before = read()
+    app.act(spin, ("Increase",) if up else ("Decrease",))
+    after = poll(f"{name} stepped {'up' if up else 'down'} from {before}",
+                 lambda: (lambda v: v != before and v)(read()), 5)
+    return after
+
+
+def press_until_window(app, control, title, win=None, role=pyatspi.ROLE_PUSH_BUTTON, tries=10):
+    """Presses `control` through its action until the window `title` shows:
+    the controls of an editor just opened ignore presses for a short loading
+    period, which nothing outside the editor can see end."""
+    def attempt():
+        app.press(control, win, role)
+        try:
+            return poll(f"{title!r} window", lambda: showing_window(app, title), 2)
+        except Failure:
+            return None
+    return poll(f"{title!r} window after pressing {control!r}", attempt, 3 * tries, interval=0.1)
+
+
 def spin_to(app, win, target):
-    """Brings the Set Time window to `target` minutes after midnight with its
-    two spin buttons: a short press on the upper or lower half of the hour or
-    minute button, the labels read back after each press (a press gives one
-    step, or none when released before the first)."""
+    """Brings the Set Time window to `target` minutes after midnight with the
+    increase and decrease actions of its Hours and Minutes spin buttons, the
+    values read back after each step; each step moves the time by exactly an
+    hour or a minute, and each button's value is the text its label shows."""
+    read = lambda: set_time_values(app, win)  # noqa: E731
     for _ in range(60):
-        values = poll("Set Time values", lambda: set_time_values(app, win), 10)
+        values = poll("Set Time values", read, 10)
+        for name, shown in (("Hours", values[0]), ("Minutes", values[1])):
+            value = spin_button(app, win, name).queryValue().currentValue
+            if value != int(shown):
+                raise Failure(f"the {name} spin button says {value}, its window shows {shown}")
         diff = (target - minutes_of(*values) + 720) % 1440 - 720
         if diff == 0:
             return values
-        labels = sorted(in_window(app, win, pyatspi.ROLE_LABEL), key=lambda n: extents(n)[0])
-        x, y, w, h = extents(labels[0 if abs(diff) >= 60 else 1])
-        # The spin button lies in front of the right end of its label: its
-        # upper half steps up, its lower half down.
-        sx, sy = x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4)
-        xdotool("mousemove", sx, sy, "mousedown", 1)
-        time.sleep(0.05)
-        xdotool("mouseup", 1)
-        try:
-            poll("Set Time values after a step", lambda: set_time_values(app, win) != values, 2)
-        except Failure:
-            pass  # released before the first step: press again
+        unit = 60 if abs(diff) >= 60 else 1
+        after = spin_step(app, win, "Hours" if unit == 60 else "Minutes", diff > 0, read)
+        moved = (minutes_of(*after) - minutes_of(*values) + 720) % 1440 - 720
+        if moved != (unit if diff > 0 else -unit):
+            raise Failure(f"one step of {'Hours' if unit == 60 else 'Minutes'} went from {values} to {after}")
     raise Failure(f"the Set Time window did not reach {target // 60:02}:{target % 60:02}")
 
 
@@ -834,31 +1097,26 @@ def scenario_editor_alarm(ctx):
     time_box = rows[row - 1]
     check, chime, message = row_controls(app, editor, time_box)
 
-    def set_time_window():
-        app.click(time_box)
-        try:
-            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 3)
-        except Failure:
-            return None  # the click came in the editor's loading period
-    set_time = poll("'Set Time' window after a click on the time box", set_time_window, 20, interval=0.5)
+    set_time = press_until_window(app, time_box.name, "Set Time", editor, pyatspi.ROLE_TEXT)
     opened = poll("Set Time values", lambda: set_time_values(app, set_time), 10)
     target = minutes_of(10, 2, "AM")
     reached = spin_to(app, set_time, target)
     ctx.note(f"Set Time opened at {opened}, set to {reached}")
     ctx.window_shot("set-time")
-    app.click(button(app, set_time, "Close"))
+    app.press("Close", set_time)
     poll("time box reading 10:02 AM", lambda: text_of(time_box).strip() == "10:02 AM", 10)
 
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row switched on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(chime)  # "Define Chime" with standard chime 1 selected
+    app.focus(chime)
+    key("space")  # "Define Chime" with standard chime 1 selected
     chime_path = poll("standard chime 1 in the chime box",
                       lambda: text_of(chime).endswith("AlmPicol.mid") and text_of(chime), 10)
-    app.click(message)
+    app.focus(message)
     xdotool("type", "--delay", 30, "Take the bus")
     poll("message typed", lambda: text_of(message) == "Take the bus", 10)
     ctx.window_shot("alarm-editor")
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
 
     save_as(app, saved)
@@ -906,42 +1164,30 @@ def scenario_countdown_set(ctx):
     app = App(ctx, home)
     poll("main window on screen", app.visible_main_window, 30)
     poll("one second to count", lambda: app.display("Countdown time") == "00:00:01", 20)
-    app.click(poll("'Set countdown time' button", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Set countdown time") if app.showing(n)][0]))
+    app.press("Set countdown time")
     dialog = poll("'Set CountDown' window", lambda: showing_window(app, "Set CountDown"), 30)
     opened = poll("Set CountDown values", lambda: (lambda v: len(v) == 3 and v)(set_countdown_values(app, dialog)), 10)
     if opened != (0, 0, 1):
         raise Failure(f"Set CountDown opened at {opened}, not at 0:0:1")
-    target = 5
-    for _ in range(60):
-        values = set_countdown_values(app, dialog)
-        h, m, sec = values
-        diff = (target - (h * 3600 + m * 60 + sec) + 43200) % 86400 - 43200
-        if diff == 0:
-            break
-        labels = sorted([n for n in in_window(app, dialog, pyatspi.ROLE_LABEL) if n.name.strip().isdigit()],
-                        key=lambda n: extents(n)[0])
-        x, y, w, h = extents(labels[0 if abs(diff) >= 3600 else 1 if abs(diff) >= 60 else 2])
-        # A spin button lies in front of the right end of its label: a short
-        # press on its upper half is a step up, on its lower half a step down
-        # (a loaded desktop may give a few steps: the values are read again).
-        xdotool("mousemove", x + w - 12, y + (h // 4 if diff > 0 else 3 * h // 4), "mousedown", 1)
-        time.sleep(0.05)
-        xdotool("mouseup", 1)
-        try:
-            poll("Set CountDown values after a step", lambda: set_countdown_values(app, dialog) != values, 2)
-        except Failure:
-            pass  # released before the first step: press again
-    else:
-        raise Failure(f"Set CountDown did not reach 0:0:5 ({set_countdown_values(app, dialog)})")
+    # Up the seconds with the Seconds spin button's increase action, one
+    # second a step, each button's value the text its label shows.
+    read = lambda: set_countdown_values(app, dialog)  # noqa: E731
+    values = opened
+    while values != (0, 0, 5):
+        for name, shown in zip(("Hours", "Minutes", "Seconds"), values):
+            value = spin_button(app, dialog, name).queryValue().currentValue
+            if value != shown:
+                raise Failure(f"the {name} spin button says {value}, its window shows {shown}")
+        after = spin_step(app, dialog, "Seconds", True, read)
+        if after != values[:2] + (values[2] + 1,):
+            raise Failure(f"one step of Seconds went from {values} to {after}")
+        values = after
     for tip in ("Countdown time", "Countdown time remaining"):
         poll(f"00:00:05 on '{tip}'", lambda: app.display(tip) == "00:00:05", 10)
-    app.click(button(app, dialog, "Close"))
+    app.press("Close", dialog)
     poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 20)
-    start = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                  and n.name == "Start countdown") if app.showing(n)][0]
     t0 = time.monotonic()
-    app.click(start)
+    app.press("Start countdown")
     poll("'Countdown finished at' on the message line",
          lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
     secs = time.monotonic() - t0
@@ -965,9 +1211,9 @@ def scenario_save_question(ctx, answer):
     check, _, message = row_controls(app, editor, rows[0])
     poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
     poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
     app.menu_command("File", "Exit")
     question = f"Save changes to {home.calendar}?"
@@ -1012,9 +1258,9 @@ def scenario_sigterm_recovery(ctx):
     check, _, message = row_controls(app, editor, rows[0])
     poll("'Wake up' in row 1", lambda: text_of(message) == "Wake up", 10)
     poll("row 1 on", lambda: check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(check)
+    app.act(check, ("Toggle", "Press"))
     poll("row 1 off", lambda: not check.getState().contains(pyatspi.STATE_CHECKED), 10)
-    app.click(button(app, editor, "OK"))
+    app.press("OK", editor)
     poll("editor closed", lambda: showing_window(app, "Set Alarms") is None, 20)
     app.proc.send_signal(signal.SIGTERM)
     ends_without_question(app)
@@ -1077,9 +1323,7 @@ def scenario_recent_file(ctx):
     app.act(button(app, box, "OK"), ("Press",))
     poll("the message closed", lambda: showing_window(app, "Tollbrook 2000") is None, 20)
     # The File menu open: the recent calendars it shows, top to bottom.
-    app.click(poll("menu File", lambda: [n for n in app.nodes(
-        lambda n: n.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM) and n.name.replace("&", "") == "File")
-        if app.showing(n)][0], 20))
+    app.open_menu("File")
 
     def listed():
         items = [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.endswith(".cal"))
@@ -1104,7 +1348,9 @@ def skips_taskbar(win):
 
 
 def stays(what, fn, secs):
-    """fn holds for secs seconds on end (a state nothing should change)."""
+    """fn holds for secs seconds on end (a state nothing should change). The
+    one check that takes a set time: that nothing happens can only be seen
+    over a period; fn is looked at five times a second throughout."""
     end = time.monotonic() + secs
     while time.monotonic() < end:
         if not fn():
@@ -1223,7 +1469,6 @@ def scenario_message_line_plain_and_spoken(ctx):
     changes = NameChanges()
     ctx.cleanups.append(changes.close)
     poll("the clock at 07:30", lambda: re.fullmatch(r"\s*7:30:\d\d A", app.display("Current time") or ""), 40)
-    time.sleep(1.0)  # the line drawn
     ctx.window_shot("message-line-plain-text")
     text = poll("the alarm's message as the line's accessible name",
                 lambda: app.message_line() == "<b>Pay rent</b>" and app.message_line(), 20)
@@ -1249,7 +1494,6 @@ def scenario_popup_title(ctx):
     box = poll("the pop-up", popup, 40)
     bx, by, bw, bh = window_geometry(box)
     ctx.note(f"pop-up {bw}x{bh}")
-    time.sleep(0.5)  # drawn
     ctx.window_shot("popup")
     shown = poll("the message as typed in the pop-up",
                  lambda: [n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL
@@ -1295,9 +1539,9 @@ def scenario_missed_while_closed(ctx):
     again = App(ctx, home, faketime="2026-03-10 09:12:00", log_name="again")
     poll("main window again", again.main_frame)
     poll("the clock running", lambda: re.fullmatch(r"\s*9:12:\d\d A", again.display("Current time") or ""), 30)
-    time.sleep(2.0)  # a few ticks with the calendar read
-    if again.message_line() != "":
-        raise Failure(f"the second start reports {again.message_line()!r}")
+    poll("the calendar read", lambda: again.main_frame().name == f"Tollbrook 2000 - {home.calendar}", 30)
+    # Nothing to report: the line stays empty over a few ticks.
+    stays("the message line empty on the second start", lambda: again.message_line() == "", 2.0)
     again.stop()
 
 
@@ -1329,7 +1573,6 @@ def scenario_exit_from_icon_while_options_open(ctx):
     poll("'Close out options first.'", lambda: [
         n for n in app.nodes(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "Close out options first.")
         if app.showing(n)], 20)
-    time.sleep(0.5)  # drawn
     ctx.window_shot("close-out-options-first")
     xdotool("key", "Return")
     stays("the program running with its options open", lambda: app.proc.poll() is None and options_open(), 2.0)
@@ -1344,7 +1587,6 @@ def scenario_no_tray_minimised(ctx):
     win = poll("main window on screen", app.visible_main_window)
     xdotool("windowminimize", win)
     poll("the window minimised", lambda: "_NET_WM_STATE_HIDDEN" in net_wm_state(win), 20)
-    time.sleep(1.0)  # the taskbar drawn
     ctx.window_shot("no-tray-minimised")
     stays("the minimised window listed in the taskbar", lambda: not skips_taskbar(win), 2.0)
     ctx.note(f"minimised: state {net_wm_state(win)!r}")
@@ -1404,7 +1646,6 @@ def scenario_hidden_alarm(ctx):
     ctx.note(f"pop-up {bw}x{bh} reads {shown[0].name!r}; sink peak {peak:.1f} dBFS")
     if quiet > -30.0:
         raise Failure(f"the sink was loud ({quiet:.1f} dBFS) before the alarm")
-    time.sleep(0.5)  # drawn
     ctx.window_shot("hidden-start-alarm")
     if [w for w in visible_windows(app.pid) if window_geometry(w)[2] > 300 and w != box]:
         raise Failure("the main window showed for the alarm")
@@ -1502,18 +1743,16 @@ def focused_node(app, win):
     return found[0] if found else None
 
 
-def key(*keys):
-    xdotool("key", "--delay", 60, *keys)
-
-
 def tab_to(app, win, name, limit=80):
-    """Tab until the control called `name` has the focus (keys only)."""
+    """Tab until the control called `name` has the focus (keys only); after
+    each Tab, waits for the focus to move."""
     for _ in range(limit):
         n = focused_node(app, win)
         if n is not None and n.name.replace("&", "") == name:
             return n
         key("Tab")
-        time.sleep(0.05)
+        poll(f"the focus moving on from {n.name if n else None!r}",
+             lambda: (lambda m: m is not None and m != n)(focused_node(app, win)), 10, interval=0.05)
     raise Failure(f"Tab never reached {name!r} in {win.name!r}")
 
 
@@ -1579,8 +1818,15 @@ def scenario_screen_reader_audit(ctx):
 
     def audit(title):
         win = poll(f"{title!r} window", lambda: showing_window(app, title), 30)
-        time.sleep(0.5)
-        report[title], checked, spins = audit_window(app, win)
+        # The window filled in: two audits in a row find the same.
+        last = [None]
+
+        def same():
+            now = audit_window(app, win)
+            equal = now == last[0]
+            last[0] = now
+            return equal and now
+        report[title], checked, spins = poll(f"{title!r} audited alike twice", same, 20, interval=0.1)
         ctx.note(f"{title}: {checked} controls, {spins} spin buttons, {len(report[title])} faults")
         if spins != SPIN_BUTTONS.get(title, 0):
             report[title].append(f"{spins} spin buttons, not {SPIN_BUTTONS.get(title, 0)}")
@@ -1597,8 +1843,7 @@ def scenario_screen_reader_audit(ctx):
     main = audit(app.main_frame().name)
     press(main, "Setup alarms")
     editor = audit("Set Alarms")
-    time.sleep(0.5)  # the editor's loading period
-    press(editor, "Alarm 2 time", pyatspi.ROLE_TEXT)
+    press_until_window(app, "Alarm 2 time", "Set Time", editor, pyatspi.ROLE_TEXT)
     audit("Set Time")
     key("Escape")
     closed("Set Time")
@@ -1606,8 +1851,7 @@ def scenario_screen_reader_audit(ctx):
     closed("Set Alarms")
     press(main, "Setup appointments")
     appts = audit("Set Appointments")
-    time.sleep(0.5)
-    press(appts, "Appointment 4 date")
+    press_until_window(app, "Appointment 4 date", "Set Date", appts)
     audit("Set Date")
     key("Escape")
     closed("Set Date")
@@ -1653,15 +1897,22 @@ def scenario_keyboard_only(ctx):
     both fire."""
     home = Home(ctx.root, "keyboard", [], {"CtDnTime": "00:05:00"})
     app = App(ctx, home, faketime="2026-03-10 07:30:05")
+    started = time.monotonic()
     poll("main window on screen", app.visible_main_window, 30)
     main = app.main_frame()
     tab_to(app, main, "Setup alarms")
     key("space")
     editor = poll("'Set Alarms' window", lambda: showing_window(app, "Set Alarms"), 30)
-    time.sleep(0.5)  # the editor's loading period
     tab_to(app, editor, "Alarm 1 time")
-    key("Return")
-    set_time = poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 20)
+
+    def set_time_window():
+        # An editor just opened ignores the key for a short loading period.
+        key("Return")
+        try:
+            return poll("'Set Time' window", lambda: showing_window(app, "Set Time"), 2)
+        except Failure:
+            return None
+    set_time = poll("'Set Time' window after Enter on the time box", set_time_window, 30, interval=0.1)
     hours = poll("focus on Hours", lambda: (lambda n: n is not None and n.name == "Hours" and n)(
         focused_node(app, set_time)), 10)
     # The hour typed, then the minutes stepped to 30 and one up.
@@ -1701,7 +1952,7 @@ def scenario_keyboard_only(ctx):
     key("space")
     poll("'Countdown finished at' on the message line",
          lambda: app.message_line().startswith("Countdown finished at "), 30, interval=0.1)
-    ctx.note(f"countdown: {app.message_line()!r}")
+    ctx.note(f"countdown: {app.message_line()!r}, {time.monotonic() - started:.1f} s after the start")
     poll("'Keys only' on the message line at 07:31", lambda: app.message_line() == "Keys only", 90)
     at = app.display("Current time")
     if not re.fullmatch(r"0?7:3[12]:\d\d A", (at or "").strip()):
@@ -1765,10 +2016,11 @@ class Context:
         print(f"  [{self.scenario}] {text}", flush=True)
 
     def window_shot(self, name):
-        """With BRIMWELL_E2E_WINDOW_SHOTS set, keeps a picture of the screen."""
+        """With BRIMWELL_E2E_WINDOW_SHOTS set, keeps a picture of the screen
+        once it is drawn."""
         if self.window_shots:
             os.makedirs(self.window_shots, exist_ok=True)
-            shot(os.path.join(self.window_shots, f"{name}.png"))
+            save_capture(drawn_screen(), os.path.join(self.window_shots, f"{name}.png"))
 
 
 def with_tray():

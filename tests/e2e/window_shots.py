@@ -9,17 +9,15 @@ the menu is the whole screen."""
 
 import argparse
 import os
-import subprocess
 import sys
-import time
 
 import pyatspi
 
 # What icewm's frame adds left (and right and below) and above a window, in pixels.
 FRAME = (6, 30)
 
-from e2e import (App, Context, Failure, Home, button, extents, in_window, minimise_to_tray, open_alarm_editor,
-                 poll, shot, showing_window, tray_present, wake_up_calendar, window_geometry, xdotool)
+from e2e import (App, Context, Failure, Home, button, drawn_screen, minimise_to_tray, poll, save_capture, shot,
+                 showing_window, tray_present, wake_up_calendar, window_geometry, xdotool)
 
 
 def window_picture(app, title, path):
@@ -30,14 +28,18 @@ def window_picture(app, title, path):
         found = xdotool("search", "--onlyvisible", "--pid", app.pid, "--name", f"^{title}$", check=False).split()
         return max(found, key=lambda w: (lambda g: g[2] * g[3])(window_geometry(w))) if found else None
     poll(f"X window {title!r}", largest, 20)
-    time.sleep(0.5)  # drawn in full, and placed
-    x, y, w, h = window_geometry(largest())
+    # Placed and drawn in full: the same place and the same screen twice in a row.
+    last = [None]
+
+    def settled():
+        place = window_geometry(largest())
+        screen = drawn_screen()
+        equal = place == last[0]
+        last[0] = place
+        return equal and (place, screen)
+    (x, y, w, h), screen = poll(f"{title!r} placed and drawn", settled, 20)
     left, top = min(FRAME[0], x), min(FRAME[1], y)
-    r = subprocess.run(["import", "-window", "root", "-crop",
-                        f"{w + left + FRAME[0]}x{h + top + FRAME[0]}+{x - left}+{y - top}", "+repage", path],
-                       capture_output=True, text=True, timeout=30)
-    if r.returncode != 0:
-        raise Failure(f"import {title!r}: {r.stderr.strip()}")
+    save_capture(screen, path, f"{w + left + FRAME[0]}x{h + top + FRAME[0]}+{x - left}+{y - top}")
     print(f"  {os.path.basename(path)}: {title}", flush=True)
 
 
@@ -58,13 +60,6 @@ def toolbar(app, name):
 def named(app, win, name):
     return poll(f"{name!r}", lambda: [n for n in app.nodes(lambda n: n.name == name, root=win)
                                       if app.showing(n)][0], 20)
-
-
-def menu_keys(*keys):
-    """A menu command by its keys (the menus' access keys and arrows)."""
-    for k in keys:
-        xdotool("key", k)
-        time.sleep(0.4)
 
 
 def until_window(app, title, opener, tries=10):
@@ -92,8 +87,7 @@ def take(ctx, out):
     xdotool("mousemove", x, y, "click", 3)
     # The menu is not on the accessibility bus: wait for its window.
     poll("the icon's menu", lambda: len(xdotool("search", "--onlyvisible", "--pid", app.pid, check=False).split()) > 2, 20)
-    time.sleep(0.5)
-    shot(os.path.join(out, "tray-menu.png"))
+    save_capture(drawn_screen(), os.path.join(out, "tray-menu.png"))
     print("  tray-menu.png: the notification-area icon's menu (whole screen)", flush=True)
     xdotool("key", "Escape")
 
@@ -124,13 +118,13 @@ def take(ctx, out):
     press(app, ctdn, "Close")
     poll("Set CountDown closed", lambda: showing_window(app, "Set CountDown") is None, 10)
 
-    menu_keys("alt+v", "o")
+    app.menu_command("View", "Options")
     opts = poll("options window", lambda: showing_window(app, "Tollbrook Options"), 30)
     window_picture(app, "Tollbrook Options", os.path.join(out, "options.png"))
     press(app, opts, "OK")
     poll("options closed", lambda: showing_window(app, "Tollbrook Options") is None, 10)
 
-    menu_keys("alt+h", "Down", "Return")
+    app.menu_command("Help", "About Tollbrook 2000...")
     about = poll("About window", lambda: showing_window(app, "About"), 30)
     window_picture(app, "About", os.path.join(out, "about.png"))
     press(app, about, "System Info...")
@@ -141,9 +135,7 @@ def take(ctx, out):
     if showing_window(app, "About"):
         press(app, about, "OK")
 
-    # About and System Information gone, the keys must reach the main window.
-    xdotool("windowactivate", "--sync", poll("main window on screen", app.visible_main_window, 20))
-    menu_keys("alt+f", "o")
+    app.menu_command("File", "Open")
     dialog = poll("Open dialog", lambda: showing_window(app, "Open"), 30)
     window_picture(app, "Open", os.path.join(out, "open-dialog.png"))
     press(app, dialog, "Cancel")
@@ -159,7 +151,7 @@ def take(ctx, out):
     minimise_to_tray(ctx, app)
     poll("the pop-up", lambda: showing_window(app, "Tollbrook 2000"), 60)
     window_picture(app, "Tollbrook 2000", os.path.join(out, "pop-up.png"))
-    shot(os.path.join(out, "pop-up-screen.png"))
+    save_capture(drawn_screen(), os.path.join(out, "pop-up-screen.png"))
     print("  pop-up-screen.png: the whole screen with the pop-up", flush=True)
     app.stop()
 
