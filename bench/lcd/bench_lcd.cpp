@@ -1,6 +1,9 @@
 // Caption draws per second of the seven-segment display at the main window's
 // sizes, beside Qt's QLCDNumber showing the same text at the same size (painted
-// into an image). Prints both figures and their ratio.
+// into an image). Prints both figures and their ratio, and the cost of a
+// colour change (the display builds its strip of cells again: from the stored
+// strip at one pixel per box pixel, from the segments' geometry on a scaled
+// screen). Run with QT_SCALE_FACTOR=2 for the scaled figures.
 //
 //   bench_lcd [--render out.png]   also writes the four displays, as the main
 //                                  window sizes them, into one picture.
@@ -61,7 +64,9 @@ double drawsPerSecond(stdCLCD &lcd, const QString &a, const QString &b)
 // The whole way to pixels: the caption drawn and the box painted into an image.
 double drawAndPaintPerSecond(stdCLCD &lcd, PictureBox &box, const QString &a, const QString &b)
 {
-    QImage target(box.size(), QImage::Format_RGB32);
+    const qreal ratio = box.devicePixelRatioF();
+    QImage target(box.size() * ratio, QImage::Format_RGB32);
+    target.setDevicePixelRatio(ratio);
     const int n = 5000;
     QElapsedTimer t;
     t.start();
@@ -93,6 +98,34 @@ double qlcdPerSecond(const QString &a, const QString &b, QSize size)
         lcd.render(&target);
     }
     return n / (double(t.nsecsElapsed()) / 1e9);
+}
+
+// A colour change and the caption drawn again: the strip of cells is built anew
+// each time. Microseconds per change.
+double microsecondsPerColourChange(stdCLCD &lcd, const QString &text)
+{
+    const int n = 500;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        lcd.setForeColor((i & 1) ? 65280 : 65535);
+        lcd.setCaption(text);
+    }
+    return double(t.nsecsElapsed()) / 1e3 / n;
+}
+
+// The whole caption drawn (the image cleared first, so no cell is reused).
+// Microseconds per draw.
+double microsecondsPerFullDraw(stdCLCD &lcd, PictureBox &box, const QString &text)
+{
+    const int n = 20000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        box.Cls();
+        lcd.setCaption(text);
+    }
+    return double(t.nsecsElapsed()) / 1e3 / n;
 }
 
 void report(const char *what, double ours, double ourPaint, double qt)
@@ -137,11 +170,16 @@ int main(int argc, char **argv)
             for (int i = 0; i < 4; ++i) {
                 d[i].lcd.setShowUnlitSegments(pass == 1);
                 d[i].lcd.setCaption(texts[i]);
-                QImage one(d[i].mask->size(), QImage::Format_RGB32);
+                // At the screen's pixel density, so a scaled screen's finer
+                // cells show.
+                const qreal ratio = d[i].mask->devicePixelRatioF();
+                QImage one(d[i].mask->size() * ratio, QImage::Format_RGB32);
+                one.setDevicePixelRatio(ratio);
                 d[i].mask->render(&one);
-                p.drawImage(
-                    QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
-                    one.scaled(one.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                one.setDevicePixelRatio(1);
+                p.drawImage(QPoint((i % 2) * 180 * scale, (pass * 2 + i / 2) * 40 * scale),
+                            one.scaled(d[i].mask->size() * scale, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation));
             }
         p.end();
         sheet.save(args[r + 1]);
@@ -151,13 +189,19 @@ int main(int argc, char **argv)
 
     const QString t0a = QStringLiteral("10:05:09 A"), t0b = QStringLiteral("10:05:10 A");
     const QString t3a = QStringLiteral("00:00:03:50"), t3b = QStringLiteral("00:00:03:52");
-    std::printf("display 0: %dx%d px, display 3: %dx%d px\n", d[0].box->width(), d[0].box->height(),
-                d[3].box->width(), d[3].box->height());
+    std::printf("display 0: %dx%d px, display 3: %dx%d px, device pixel ratio %.2f\n", d[0].box->width(),
+                d[0].box->height(), d[3].box->width(), d[3].box->height(),
+                d[0].box->devicePixelRatioF());
     report("\"10:05:09 A\" display 0", drawsPerSecond(d[0].lcd, t0a, t0b),
            drawAndPaintPerSecond(d[0].lcd, *d[0].box, t0a, t0b),
            qlcdPerSecond(t0a, t0b, d[0].box->size()));
     report("\"00:00:03:50\" display 3", drawsPerSecond(d[3].lcd, t3a, t3b),
            drawAndPaintPerSecond(d[3].lcd, *d[3].box, t3a, t3b),
            qlcdPerSecond(t3a, t3b, d[3].box->size()));
+    // The strip holds 20 cells in two rows: a colour change builds 40 cells.
+    const double change = microsecondsPerColourChange(d[0].lcd, t0a);
+    std::printf("colour change, display 0: %8.1f us (%.2f us per cell built)\n", change, change / 40);
+    std::printf("full caption draw, display 0: %6.2f us\n",
+                microsecondsPerFullDraw(d[0].lcd, *d[0].box, t0a));
     return 0;
 }

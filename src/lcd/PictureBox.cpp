@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QVariant>
+#include <cmath>
 
 namespace {
 
@@ -53,7 +54,13 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibleFactory();
+    updatePixelRatio();
     resizeImage();
+}
+
+void PictureBox::updatePixelRatio()
+{
+    mdPixelRatio = devicePixelRatioF();
 }
 
 void PictureBox::setAccessibleText(const QString &text)
@@ -225,7 +232,11 @@ void PictureBox::Refresh(const QRect &imageRect)
     if (r.isEmpty())
         return;
     const int b = borderPixels();
-    update(r.translated(b, b));
+    const qreal ratio = mImage.devicePixelRatio();
+    const QRect onBox = ratio == 1.0
+        ? r
+        : QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    update(onBox.translated(b, b));
 }
 
 void PictureBox::applyBackColor(QWidget *w, std::int32_t color)
@@ -249,12 +260,19 @@ QSize PictureBox::sizeHint() const
 
 void PictureBox::resizeImage()
 {
+    // One image pixel per device pixel: on a screen of another density the
+    // image is that many times larger and says so in its pixel ratio.
+    const qreal ratio = mdPixelRatio;
     const QSize inner = QSize(innerWidthPixels(), innerHeightPixels()).expandedTo(QSize(1, 1));
-    if (mImage.size() == inner)
+    const QSize device = ratio == 1.0
+        ? inner
+        : QSize(int(std::ceil(inner.width() * ratio)), int(std::ceil(inner.height() * ratio)));
+    if (mImage.size() == device && mImage.devicePixelRatio() == ratio)
         return;
     // Like a persistent image that grows with its box: what was drawn stays at
     // the top left, new room takes the background colour.
-    QImage next(inner, QImage::Format_RGB32);
+    QImage next(device, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
     next.fill(vbColorToRgb(mlBackColor));
     if (!mImage.isNull()) {
         QPainter p(&next);
@@ -264,9 +282,24 @@ void PictureBox::resizeImage()
     ++mImageSerial;
 }
 
+void PictureBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updatePixelRatio();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // The window went to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        updatePixelRatio();
+    return QWidget::event(event);
+}
+
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    updatePixelRatio();
     resizeImage();
     clipChildren();
     emit resized();
@@ -274,40 +307,46 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
+    updatePixelRatio(); // what the screen shows now
     QPainter p(this);
     const int b = borderPixels();
     const QRect all = rect();
     const QRect inner(b, b, innerWidthPixels(), innerHeightPixels());
     // A refresh of part of the image repaints that part only.
     const bool border = b > 0 && !inner.contains(event->rect());
+    // The border is filled as one-pixel rectangles rather than drawn as lines:
+    // on a scaled screen a line of width one is centred on the pixel's edge and
+    // would leave the last row and column of device pixels unpainted.
+    const auto edges = [&p](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    };
     if (border && b == 1) {
-        p.setPen(Qt::black);
-        p.drawRect(all.adjusted(0, 0, -1, -1));
+        edges(all, Qt::black, Qt::black);
     } else if (border && b == 2) {
         // Sunken three-dimensional edge: dark outside top/left, light bottom/right.
         const QPalette &pal = palette();
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(all.topLeft(), all.topRight());
-        p.drawLine(all.topLeft(), all.bottomLeft());
-        p.setPen(pal.color(QPalette::Light));
-        p.drawLine(all.bottomLeft(), all.bottomRight());
-        p.drawLine(all.topRight(), all.bottomRight());
-        const QRect in = all.adjusted(1, 1, -1, -1);
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawLine(in.topLeft(), in.topRight());
-        p.drawLine(in.topLeft(), in.bottomLeft());
-        p.setPen(pal.color(QPalette::Midlight));
-        p.drawLine(in.bottomLeft(), in.bottomRight());
-        p.drawLine(in.topRight(), in.bottomRight());
+        edges(all, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+        edges(all.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
     }
     const QRect target = inner.intersected(event->rect());
     if (target.isEmpty())
         return;
     resizeImage();
+    const qreal ratio = mImage.devicePixelRatio();
     const QRect fromImage = target.translated(-b, -b);
-    const QRect covered = fromImage.intersected(QRect(QPoint(0, 0), mImage.size()));
+    const QRect covered
+        = fromImage.intersected(QRect(QPoint(0, 0), mImage.deviceIndependentSize().toSize()));
     if (covered != fromImage)
         p.fillRect(target, QColor::fromRgb(vbColorToRgb(mlBackColor)));
-    if (!covered.isEmpty())
+    if (covered.isEmpty())
+        return;
+    if (ratio == 1.0)
         p.drawImage(covered.topLeft() + QPoint(b, b), mImage, covered);
+    else
+        p.drawImage(QRectF(covered.translated(b, b)), mImage,
+                    QRectF(covered.x() * ratio, covered.y() * ratio, covered.width() * ratio,
+                           covered.height() * ratio));
 }

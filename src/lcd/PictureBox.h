@@ -64,15 +64,18 @@ public:
     void Cls();
     // Brings the persistent image to the screen.
     void Refresh();
-    // Brings only the rectangle `imageRect` (in image pixels) to the screen.
+    // Brings only the rectangle `imageRect` (in image pixels, which are device
+    // pixels: see image()) to the screen.
     void Refresh(const QRect &imageRect);
     // Changes whenever the persistent image is cleared, recoloured or resized,
     // so a drawer can tell that what it drew last is still there.
     std::uint64_t imageSerial() const { return mImageSerial; }
 
-    // The persistent image, inner size, 32-bit RGB: the target of drawing.
+    // The persistent image, inner size, 32-bit RGB: the target of drawing. It
+    // holds one pixel per device pixel, so on a screen scaled by 2 it is twice
+    // the inner size and its devicePixelRatio() is 2.
     // A box resized while hidden gets its resize event only when shown, so the
-    // image follows the box's size here as well.
+    // image follows the box's size (and the screen's density) here as well.
     QImage &image()
     {
         resizeImage();
@@ -107,11 +110,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void resizeImage();
+    // Reads the screen's pixel density again (asking is not free, and drawing
+    // asks for the image many times a second).
+    void updatePixelRatio();
     // Keeps a contained control's visible part inside the client area.
     void clipChild(QWidget *child);
     void clipChildren();
@@ -126,6 +134,7 @@ private:
     std::int32_t mlBackColor = 0xF0F0F0; // button face until set
     QImage mImage;
     std::uint64_t mImageSerial = 0;
+    qreal mdPixelRatio = 1.0; // the screen's, as last read
     QString msAccessibleText;
 };
 

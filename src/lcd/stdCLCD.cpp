@@ -1,11 +1,13 @@
 #include "stdCLCD.h"
 
+#include "LcdSegments.h"
 #include "PictureBox.h"
 #include "common/RuntimeError.h"
 #include "common/stdBGenlCommon.h"
 #include "stdCSelColor.h"
 
 #include <QObject>
+#include <QPainter>
 #include <QRect>
 #include <cmath>
 #include <cstring>
@@ -138,31 +140,37 @@ void stdCLCD::setCaption(const QString &rsDisplayValue)
 }
 
 // The cells of `s` in drawing order with their places, as DrawCaption would
-// draw them from the pen start `penX`.
+// draw them from the pen start `penX`: for each, its x in the scaled strip, its
+// place and width on the box and its width in the strip's (device) pixels.
 namespace {
+struct Widths {
+    int cell, narrow, deviceCell, deviceNarrow;
+};
 template <typename F>
-void forEachCell(const QString &s, bool backwards, int penX, int cellWidth, int narrowWidth,
-                 bool digitsLit, bool colonLit, F &&f)
+void forEachCell(const QString &s, bool backwards, int penX, const Widths &wd, bool digitsLit,
+                 bool colonLit, F &&f)
 {
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
         int k = 0;
-        int sx = 0, w = 0;
+        int sx = 0, w = 0, dw = 0;
         switch (cellFor(s[backwards ? n - 1 - i : i], digitsLit, colonLit, k)) {
         case Cell::Wide:
-            sx = k * cellWidth;
-            w = cellWidth;
+            sx = k * wd.deviceCell;
+            w = wd.cell;
+            dw = wd.deviceCell;
             break;
         case Cell::Narrow:
-            sx = kWideCount * cellWidth + k * narrowWidth;
-            w = narrowWidth;
+            sx = kWideCount * wd.deviceCell + k * wd.deviceNarrow;
+            w = wd.narrow;
+            dw = wd.deviceNarrow;
             break;
         case Cell::None:
             continue;
         }
         const int dx = backwards ? penX - w : penX;
         penX = backwards ? penX - w : penX + w;
-        f(sx, dx, w);
+        f(sx, dx, w, dw);
     }
 }
 } // namespace
@@ -181,9 +189,10 @@ bool stdCLCD::drawChangedCells(const QString &s)
     int penX = mnAlignment == 0 ? 0 : mnAlignment == 1 ? moContainer->ScaleWidth() - 1 : fCenterStart();
     std::vector<DrawnCell> cells;
     cells.reserve(mDrawn.size());
-    forEachCell(s, mnAlignment == 1, penX, mnCellWidth, mnNarrowWidth, mbDigitsLit, mbColonLit,
-                [&](int sx, int dx, int w) {
-                    cells.push_back({sx, dx, w});
+    forEachCell(s, mnAlignment == 1, penX,
+                {mnCellWidth, mnNarrowWidth, mnDeviceCellWidth, mnDeviceNarrowWidth}, mbDigitsLit,
+                mbColonLit, [&](int sx, int dx, int w, int dw) {
+                    cells.push_back({sx, dx, w, dw});
                 });
     bool samePlaces = cells.size() == mDrawn.size();
     for (size_t i = 0; samePlaces && i < cells.size(); ++i)
@@ -195,7 +204,7 @@ bool stdCLCD::drawChangedCells(const QString &s)
     QRect dirty;
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i].sx != mDrawn[i].sx)
-            dirty |= copyCellAt(cells[i].sx, cells[i].dx, cells[i].w);
+            dirty |= copyCellAt(cells[i].sx, cells[i].dx, cells[i].dw);
     mDrawn = std::move(cells);
     mnPenX = penX;
     for (const DrawnCell &c : mDrawn)
@@ -263,83 +272,135 @@ void stdCLCD::Redisplay()
 
 void stdCLCD::DrawWideCell(int k)
 {
-    copyCell(k * mnCellWidth, mnCellWidth, mnCellWidth);
+    copyCell(k * mnDeviceCellWidth, mnCellWidth, mnDeviceCellWidth);
 }
 
 void stdCLCD::DrawNarrowCell(int k)
 {
-    copyCell(kWideCount * mnCellWidth + k * mnNarrowWidth, mnNarrowWidth, mnNarrowWidth);
+    copyCell(kWideCount * mnDeviceCellWidth + k * mnDeviceNarrowWidth, mnNarrowWidth,
+             mnDeviceNarrowWidth);
 }
 
-// Copies one cell of the scaled strip (starting at sx, sw wide) to the pen and
-// moves the pen by the cell width; what falls outside the image is cut off.
-// The cell's place is kept for a later partial draw.
-void stdCLCD::copyCell(int sx, int sw, int dw)
+// Copies one cell of the scaled strip (starting at sx, dw strip pixels wide) to
+// the pen and moves the pen by the cell width w; what falls outside the image
+// is cut off. The cell's place is kept for a later partial draw.
+void stdCLCD::copyCell(int sx, int w, int dw)
 {
     int dx;
     if (mnAlignment == 1) {
-        dx = mnPenX - dw;
-        mnPenX -= dw;
+        dx = mnPenX - w;
+        mnPenX -= w;
     } else {
         dx = mnPenX;
-        mnPenX += dw;
+        mnPenX += w;
     }
-    mDrawn.push_back({sx, dx, dw});
-    if (sw > 0)
+    mDrawn.push_back({sx, dx, w, dw});
+    if (w > 0)
         copyCellAt(sx, dx, dw);
 }
 
-// Copies the cell at sx of the scaled strip, w wide, to x = dx of the image;
-// gives the rectangle of the image that changed.
-QRect stdCLCD::copyCellAt(int sx, int dx, int w)
+// Copies the cell at sx of the scaled strip, dw strip pixels wide, to the place
+// x = dx of the box (in the box's pixels; the image may hold more than one
+// pixel per box pixel); gives the rectangle of the image that changed.
+QRect stdCLCD::copyCellAt(int sx, int dx, int dw)
 {
-    if (!mbScaledValid || w <= 0 || mnCellHeight <= 0)
+    if (!mbScaledValid || dw <= 0 || mnDeviceCellHeight <= 0)
         return {};
     QImage &dst = moContainer->image();
-    const int x0 = std::max(dx, 0);
-    const int x1 = std::min(dx + w, dst.width());
-    const int rows = std::min(mnCellHeight, dst.height());
+    const int ddx = int(std::lround(dx * mdScaledRatio));
+    const int x0 = std::max(ddx, 0);
+    const int x1 = std::min(ddx + dw, dst.width());
+    const int rows = std::min(mnDeviceCellHeight, dst.height());
     if (x1 <= x0 || rows <= 0)
         return {};
-    const int row0 = mnSourceRow == 0 ? 0 : mnCellHeight;
+    const int row0 = mnSourceRow == 0 ? 0 : mnDeviceCellHeight;
     const size_t bytes = size_t(x1 - x0) * sizeof(QRgb);
     for (int y = 0; y < rows; ++y) {
         const auto *in
-            = reinterpret_cast<const QRgb *>(mScaled.constScanLine(row0 + y)) + sx + (x0 - dx);
+            = reinterpret_cast<const QRgb *>(mScaled.constScanLine(row0 + y)) + sx + (x0 - ddx);
         auto *out = reinterpret_cast<QRgb *>(dst.scanLine(y)) + x0;
         std::memcpy(out, in, bytes);
     }
     return QRect(x0, 0, x1 - x0, rows);
 }
 
-// Scales the coloured strip to the current cell sizes, cell by cell, so that
-// each cell maps exactly as a scaled copy of that cell would.
+// Builds the strip at the current cell sizes and the image's pixel density so
+// that a draw only copies pixels. At one image pixel per box pixel the stored
+// strip is scaled cell by cell, so that each cell maps exactly as a scaled copy
+// of that cell would; at any other density the cells are drawn from their
+// geometry at the image's own resolution, edges antialiased.
 void stdCLCD::ensureScaledStrip()
 {
+    const qreal ratio = moContainer ? moContainer->image().devicePixelRatio() : 1.0;
     if (mbScaledValid && mnScaledCellWidth == mnCellWidth && mnScaledNarrowWidth == mnNarrowWidth
-        && mnScaledHeight == mnCellHeight)
+        && mnScaledHeight == mnCellHeight && mdScaledRatio == ratio)
         return;
     mbScaledValid = false;
     mnScaledCellWidth = mnCellWidth;
     mnScaledNarrowWidth = mnNarrowWidth;
     mnScaledHeight = mnCellHeight;
+    mdScaledRatio = ratio;
+    const int nw = std::max(mnNarrowWidth, 0);
+    mnDeviceCellWidth = int(std::lround(mnCellWidth * ratio));
+    mnDeviceNarrowWidth = int(std::lround(nw * ratio));
+    mnDeviceCellHeight = int(std::lround(mnCellHeight * ratio));
     if (mSource.isNull() || mnCellHeight <= 0 || mnCellWidth <= 0)
         return;
-    const int nw = std::max(mnNarrowWidth, 0);
-    const int w = kWideCount * mnCellWidth + kNarrowCount * nw;
-    if (mScaled.width() != w || mScaled.height() != 2 * mnCellHeight)
-        mScaled = QImage(w, 2 * mnCellHeight, QImage::Format_RGB32);
-    for (int row = 0; row < 2; ++row) {
-        const int sy = row * kRowHeight;
-        const int dy = row * mnCellHeight;
-        for (int k = 0; k < kWideCount; ++k)
-            stretchInto(mSource, k * kWideWidth, sy, kWideWidth, kRowHeight, mScaled, k * mnCellWidth,
-                        dy, mnCellWidth, mnCellHeight);
-        for (int k = 0; k < kNarrowCount && nw > 0; ++k)
-            stretchInto(mSource, kNarrowStart + k * kNarrowWidth, sy, kNarrowWidth, kRowHeight, mScaled,
-                        kWideCount * mnCellWidth + k * nw, dy, nw, mnCellHeight);
+    const int w = kWideCount * mnDeviceCellWidth + kNarrowCount * mnDeviceNarrowWidth;
+    if (mScaled.width() != w || mScaled.height() != 2 * mnDeviceCellHeight)
+        mScaled = QImage(w, 2 * mnDeviceCellHeight, QImage::Format_RGB32);
+    if (ratio == 1.0) {
+        for (int row = 0; row < 2; ++row) {
+            const int sy = row * kRowHeight;
+            const int dy = row * mnCellHeight;
+            for (int k = 0; k < kWideCount; ++k)
+                stretchInto(mSource, k * kWideWidth, sy, kWideWidth, kRowHeight, mScaled,
+                            k * mnCellWidth, dy, mnCellWidth, mnCellHeight);
+            for (int k = 0; k < kNarrowCount && nw > 0; ++k)
+                stretchInto(mSource, kNarrowStart + k * kNarrowWidth, sy, kNarrowWidth, kRowHeight,
+                            mScaled, kWideCount * mnCellWidth + k * nw, dy, nw, mnCellHeight);
+        }
+    } else {
+        paintScaledStrip();
     }
     mbScaledValid = true;
+}
+
+// The unlit segments of the stored strip are a checkerboard of grey (192)
+// pixels; the colour of a grey pixel is (background AND NOT grey) OR
+// (foreground AND grey). Drawn finer than the checkerboard, a segment takes
+// the checkerboard's mean: half that colour, half the background.
+QColor stdCLCD::unlitSegmentColour(std::int32_t fore, std::int32_t back)
+{
+    const QRgb bg = vbColorToRgb(back);
+    const QRgb grey = (bg & 0x3F3F3Fu) | (vbColorToRgb(fore) & 0xC0C0C0u);
+    return QColor((qRed(bg) + qRed(grey) + 1) / 2, (qGreen(bg) + qGreen(grey) + 1) / 2,
+                  (qBlue(bg) + qBlue(grey) + 1) / 2);
+}
+
+// Draws both rows of the strip (unlit segments shown, then lit only) from the
+// cells' geometry at the device sizes.
+void stdCLCD::paintScaledStrip()
+{
+    const QColor back = QColor::fromRgb(vbColorToRgb(mlBackColor));
+    const QColor fore = QColor::fromRgb(vbColorToRgb(mlForeColor));
+    const QColor unlit = unlitSegmentColour(mlForeColor, mlBackColor);
+    mScaled.fill(back);
+    QPainter p(&mScaled);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int row = 0; row < 2; ++row) {
+        const int y = row * mnDeviceCellHeight;
+        const QColor shownUnlit = row == 0 ? unlit : QColor();
+        for (int k = 0; k < kWideCount; ++k)
+            lcdsegments::paintCell(
+                p, QRectF(k * mnDeviceCellWidth, y, mnDeviceCellWidth, mnDeviceCellHeight), true, k,
+                fore, shownUnlit);
+        for (int k = 0; k < kNarrowCount && mnDeviceNarrowWidth > 0; ++k)
+            lcdsegments::paintCell(p,
+                                   QRectF(kWideCount * mnDeviceCellWidth + k * mnDeviceNarrowWidth, y,
+                                          mnDeviceNarrowWidth, mnDeviceCellHeight),
+                                   false, k, fore, shownUnlit);
+    }
 }
 
 int stdCLCD::fCenterStart() const

@@ -5,16 +5,21 @@
 // Each object keeps its own copy of the character strip (":/lcd/strip.png",
 // 226 x 50: two rows of 14 wide 14 x 25 cells and 6 narrow 5 x 25 cells; row 0
 // with the unlit segments in a grey checkerboard, row 25 with lit segments only)
-// coloured in its foreground and background colours. The colouring is done once
-// per colour change. A draw is one clear of the container's image, one copy per
-// character and one refresh of the image; when only some characters changed
-// (same cells in the same places, the image as this display left it), only
-// those cells are copied and only their rectangle is refreshed.
+// coloured in its foreground and background colours, and builds from it a strip
+// at the cell sizes in use. On a screen of another pixel density (the box's
+// image then holds more pixels than the box) that strip is drawn from the
+// segments' geometry (LcdSegments.h) at the screen's resolution instead. Both
+// are made once per size, density or colour change. A draw is one clear of the
+// container's image, one copy per character and one refresh of the image; when
+// only some characters changed (same cells in the same places, the image as
+// this display left it), only those cells are copied and only their rectangle
+// is refreshed.
 //
 // Like the property procedures of a control, the members here have no error
 // handlers of their own: a run-time error (a RuntimeError, for instance from an
 // Alignment outside 0 to 2) passes to the calling procedure's Step().
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -94,6 +99,9 @@ public:
 
     // The stored strip as loaded from the resources (226 x 50, 32-bit RGB).
     static const QImage &originalStrip();
+    // The colour of an unlit segment drawn at a finer density than the stored
+    // strip's checkerboard.
+    static QColor unlitSegmentColour(std::int32_t fore, std::int32_t back);
 
 private:
     void DrawCaption(const QString &s);
@@ -103,8 +111,9 @@ private:
     void SizeCells();
     void ColorDigits();
     void ensureScaledStrip();
-    void copyCell(int sx, int sw, int dw);
-    QRect copyCellAt(int sx, int dx, int w);
+    void paintScaledStrip();
+    void copyCell(int sx, int w, int dw);
+    QRect copyCellAt(int sx, int dx, int dw);
     bool drawChangedCells(const QString &s);
     // The colour dialog, starting on `start`; `start` again when cancelled.
     std::int32_t fChooseColor(std::int32_t start);
@@ -130,21 +139,27 @@ private:
     QPointer<PictureBox> moContainer; // held by reference only
     std::unique_ptr<stdCSelColor> moColorChooser;
 
-    // The coloured strip scaled to the current cell sizes, built when sizes or
-    // colours change so that a draw only copies pixels.
+    // The coloured strip at the current cell sizes and the container image's
+    // pixel density, built when sizes, density or colours change so that a
+    // draw only copies pixels. Its cells are the device sizes below.
     QImage mScaled;
     int mnScaledCellWidth = -1;
     int mnScaledNarrowWidth = -1;
     int mnScaledHeight = -1;
+    qreal mdScaledRatio = 1.0;
+    int mnDeviceCellWidth = 0;
+    int mnDeviceNarrowWidth = 0;
+    int mnDeviceCellHeight = 0;
     bool mbScaledValid = false;
 
     // What the last full or partial draw left in the container's image: each
-    // character's cell (source x in the scaled strip, place and width), valid
-    // while the image's serial is unchanged.
+    // character's cell (source x in the scaled strip, place and width on the
+    // box, width in the strip), valid while the image's serial is unchanged.
     struct DrawnCell {
         int sx;
         int dx;
         int w;
+        int dw;
     };
     std::vector<DrawnCell> mDrawn;
     std::uint64_t mDrawnSerial = 0;

@@ -14,6 +14,36 @@ namespace platform {
 
 namespace {
 
+// The page's text. Tab and Shift+Tab step through the links of the page and
+// leave it after the last (or before the first) one. A plain browser answers
+// Shift+Tab with no link chosen (just arrived, at the top of the page) by
+// jumping to the page's last link, which keeps a keyboard user away from the
+// toolbar; here it goes to the toolbar's last button that can take the focus.
+class HelpText final : public QTextBrowser {
+public:
+    HelpText(QToolBar *bar, QWidget *parent) : QTextBrowser(parent), mBar(bar) { }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!next && !textCursor().hasSelection() && mBar) {
+            const QList<QAction *> actions = mBar->actions();
+            for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+                QWidget *button = mBar->widgetForAction(*it);
+                if (button && button->isVisible() && button->isEnabled()
+                    && (button->focusPolicy() & Qt::TabFocus)) {
+                    button->setFocus(Qt::BacktabFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QTextBrowser::focusNextPrevChild(next);
+    }
+
+private:
+    QPointer<QToolBar> mBar;
+};
+
 class HelpWindow final : public QWidget {
 public:
     explicit HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
@@ -27,7 +57,7 @@ public:
         auto *bar = new QToolBar(this);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         layout->addWidget(bar);
-        mBrowser = new QTextBrowser(this);
+        mBrowser = new HelpText(bar, this);
         mBrowser->setObjectName(QStringLiteral("helpText"));
         mBrowser->setAccessibleName(QStringLiteral("Help text"));
         mBrowser->setOpenExternalLinks(true);
@@ -46,8 +76,8 @@ public:
         connect(forward, &QAction::triggered, mBrowser, &QTextBrowser::forward);
         connect(mBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
         connect(mBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-        // The toolbar is reached by Tab after the last link of the page; Esc
-        // closes the window.
+        // The toolbar is reached by Tab after the last link of the page and by
+        // Shift+Tab from the top of the page; Esc closes the window.
         for (QAction *a : {contents, back, forward})
             if (QWidget *b = bar->widgetForAction(a))
                 b->setFocusPolicy(Qt::TabFocus);

@@ -5,6 +5,7 @@
 #include "platform/HelpViewer.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -135,6 +136,63 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window || !window->isVisible());
+    }
+
+    // The focus by Tab (T) and Shift+Tab (B) from the top of the page: the
+    // toolbar comes before the page and after it, the links of the page in
+    // between; a disabled button (Back before any link was followed, Forward
+    // before going back) is passed over.
+    void focusOrder_data()
+    {
+        QTest::addColumn<bool>("linkFollowed"); // Back enabled
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Shift+Tab from the top") << false << "B"
+                                                << "&Contents";
+        QTest::newRow("Shift+Tab from the top, Back enabled") << true << "B"
+                                                              << "&Back";
+        QTest::newRow("Tab chooses the first link") << false << "T"
+                                                    << "link";
+        QTest::newRow("Shift+Tab from the first link") << false << "TB"
+                                                       << "&Contents";
+        QTest::newRow("Shift+Tab twice") << true << "BB"
+                                         << "&Contents";
+        QTest::newRow("back from the toolbar to the top") << false << "BT"
+                                                          << "text";
+        QTest::newRow("round from the toolbar to the page") << true << "BBB"
+                                                            << "text";
+    }
+    void focusOrder()
+    {
+        QFETCH(bool, linkFollowed);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        showHelpContents(shippedHelp(), nullptr);
+        QWidget *w = helpWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTextBrowser *text = browser();
+        if (linkFollowed) {
+            QUrl section = QUrl::fromLocalFile(shippedHelp());
+            section.setFragment(QStringLiteral("countdown"));
+            text->setSource(section);
+            showHelpContents(shippedHelp(), nullptr); // back at the top
+        }
+        QVERIFY(text->hasFocus());
+        QVERIFY(!text->textCursor().hasSelection());
+        for (QChar k : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            k == u'B' ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f);
+        QString reached;
+        if (f == text)
+            reached
+                = text->textCursor().hasSelection() ? QStringLiteral("link") : QStringLiteral("text");
+        else if (auto *b = qobject_cast<QToolButton *>(f))
+            reached = b->defaultAction() ? b->defaultAction()->text() : b->text();
+        else
+            reached = QString::fromLatin1(f->metaObject()->className());
+        QCOMPARE(reached, focus);
     }
 
     void theHelpWindowHasAnOwner()
