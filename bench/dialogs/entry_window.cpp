@@ -10,6 +10,8 @@
 #include "platform/Desktop.h"
 #include "platform/Fakes.h"
 #include "platform/GuiEnvironment.h"
+#include "platform/QtDesktop.h"
+#include "platform/QtMessageBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "platform/Services.h"

@@ -1,5 +1,4 @@
 #include "stdBGenlCommon.h"
-#include "stdCspn.h"
 
 #include "Guard.h"
 #include "platform/Clock.h"
@@ -11,9 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
+#include <QMetaObject>
 #include <QPointer>
-#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -24,7 +22,8 @@ std::function<void()> gfnReleaseSystemInfo;
 
 namespace {
 int slReportCount = 0;
-std::vector<QPointer<QWidget>> sLoadedForms;
+std::vector<QPointer<QObject>> sLoadedForms;
+std::vector<IHeldControls *> sHeldControls;
 bool sbExiting = false;
 bool sbProcessEnded = false;
 double sdClockBase = 0;
@@ -46,27 +45,28 @@ void InitCommon()
     slLastBaseTick = 0;
 }
 
-void RegisterLoadedForm(QWidget *form)
+void RegisterLoadedForm(QObject *form)
 {
     if (form && !fIsLoaded(form))
         sLoadedForms.emplace_back(form);
 }
 
-void ForgetLoadedForm(QWidget *form)
+void ForgetLoadedForm(QObject *form)
 {
     sLoadedForms.erase(
         std::remove_if(sLoadedForms.begin(), sLoadedForms.end(),
-                       [form](const QPointer<QWidget> &p) { return p.isNull() || p == form; }),
+                       [form](const QPointer<QObject> &p) { return p.isNull() || p == form; }),
         sLoadedForms.end());
 }
 
-void UnloadForm(QWidget *form)
+void UnloadForm(QObject *form)
 {
     if (!form)
         return;
     ForgetLoadedForm(form);
     Step("stdBGenlCommon.UnloadForm", [form] {
-        form->close();
+        // A window's close() is a slot: its unload handler runs as on any close.
+        QMetaObject::invokeMethod(form, "close");
         form->deleteLater();
     });
 }
@@ -76,7 +76,7 @@ void UnloadAllForms()
     // Each window is taken off the list before it is unloaded, so an unload
     // handler that ends up here again unloads only the windows still loaded.
     while (!sLoadedForms.empty()) {
-        QPointer<QWidget> f = sLoadedForms.front();
+        QPointer<QObject> f = sLoadedForms.front();
         sLoadedForms.erase(sLoadedForms.begin());
         if (f)
             UnloadForm(f);
@@ -132,7 +132,8 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
     const std::int32_t buttons = std::int32_t(style);
     // A box opened while a spin button is held takes the button's release:
     // stop every spin button first, or the held one steps on behind the box.
-    stdCspn::StopAll();
+    for (IHeldControls *held : sHeldControls)
+        held->StopAll();
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
     const bool wasShowing = gbMsgBoxShowing;
@@ -147,6 +148,12 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
     });
     gbMsgBoxShowing = wasShowing;
     return result;
+}
+
+void RegisterHeldControls(IHeldControls &controls)
+{
+    if (std::find(sHeldControls.begin(), sHeldControls.end(), &controls) == sHeldControls.end())
+        sHeldControls.push_back(&controls);
 }
 
 int fErrorReportCount()
@@ -166,70 +173,15 @@ int fTwipsPerPixelY()
     return platform::services().desktop->twipsPerPixelY();
 }
 
-void CenterForm(QWidget *form)
-{
-    Step("stdBGenlCommon.CenterForm", [form] {
-        if (!form)
-            raiseError(ErrorCode::ObjectNotSet);
-        auto *d = platform::services().desktop;
-        QRect wa;
-        if (!d->workAreaPixels(wa))
-            return;
-        const int tx = d->twipsPerPixelX(), ty = d->twipsPerPixelY();
-        const int left = wa.left() * tx, right = (wa.right() + 1) * tx;
-        const int top = wa.top() * ty, bottom = (wa.bottom() + 1) * ty;
-        const int W = right - left, H = bottom - top;
-        if (form->isMinimized()) {
-            form->show();
-            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-        }
-        const QRect fr = form->frameGeometry();
-        const int wTw = fr.width() * tx, hTw = fr.height() * ty;
-        const int xTw = left + (W - wTw) / 2;
-        const int yTw = top + (H - hTw) / 2;
-        form->move(xTw / tx, yTw / ty);
-    });
-}
-
-void SetFormFonts(QWidget *form, const QString &first, const QString &second, const QString &third,
-                  bool italic)
-{
-    if (!form)
-        return;
-    StepQuiet([&] {
-        const QStringList families = QFontDatabase::families();
-        auto exists = [&](const QString &n) { return families.contains(n, Qt::CaseInsensitive); };
-        const QString chosen = exists(first) ? first : exists(second) ? second : third;
-        QFont f = form->font();
-        const qreal size = f.pointSizeF();
-        const bool bold = f.bold(), it = f.italic();
-        f.setFamilies({chosen});
-        f.setPointSizeF(size);
-        f.setBold(bold);
-        f.setItalic(it);
-        form->setFont(f);
-        for (QWidget *c : form->findChildren<QWidget *>()) {
-            QFont cf = c->font();
-            const qreal cs = cf.pointSizeF();
-            const bool cb = cf.bold();
-            cf.setFamilies({chosen});
-            cf.setPointSizeF(cs);
-            cf.setBold(cb);
-            cf.setItalic(italic);
-            c->setFont(cf);
-        }
-    });
-}
-
-bool fIsLoaded(const QWidget *form)
+bool fIsLoaded(const QObject *form)
 {
     if (!form)
         return false;
     return std::any_of(sLoadedForms.begin(), sLoadedForms.end(),
-                       [form](const QPointer<QWidget> &p) { return p.data() == form; });
+                       [form](const QPointer<QObject> &p) { return p.data() == form; });
 }
 
-QWidget *fLoadedForm(const QString &objectName)
+QObject *fLoadedWindow(const QString &objectName)
 {
     for (const auto &p : sLoadedForms)
         if (p && p->objectName() == objectName)

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
 class QFile;
+class QObject;
 
 // ---- Program-wide values ----
 extern QString gsAppPath;    // the program's folder
@@ -31,11 +31,11 @@ void InitCommon();
 
 // Loaded windows, in load order. A window is "loaded" from RegisterLoadedForm
 // until it is unloaded.
-void RegisterLoadedForm(QWidget *form);
-void ForgetLoadedForm(QWidget *form);
+void RegisterLoadedForm(QObject *form);
+void ForgetLoadedForm(QObject *form);
 // Unloads one window: it is closed (its unload handler runs), taken off the
 // list and deleted later.
-void UnloadForm(QWidget *form);
+void UnloadForm(QObject *form);
 void UnloadAllForms();
 // Shutdown: closes the help file, unloads every window, releases the system
 // information object, ends the process. Re-entered once by the main window's
@@ -58,13 +58,23 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
 // Reports made since InitCommon (the reporter shows at most four).
 int fErrorReportCount();
 
+// Controls that step on while they are held down (spin buttons): a box takes
+// the mouse button's release, so fMsgBoxSafe stops them all before it opens
+// one. The windows' library registers its kind once, when the first such
+// control is made.
+class IHeldControls {
+public:
+    virtual ~IHeldControls() = default;
+    virtual void StopAll() = 0;
+};
+void RegisterHeldControls(IHeldControls &controls);
+
 // ---- Windows ----
-void CenterForm(QWidget *form);
-void SetFormFonts(QWidget *form, const QString &first, const QString &second, const QString &third,
-                  bool italic);
-bool fIsLoaded(const QWidget *form);
+// Centring, fonts and the loaded window of a name as a widget are in
+// common/Forms.h, the windows' part of these services.
+bool fIsLoaded(const QObject *form);
 // The loaded window with this object name ("stdFSetCtDn", ...), or null.
-QWidget *fLoadedForm(const QString &objectName);
+QObject *fLoadedWindow(const QString &objectName);
 
 // ---- Paths and files ----
 void AddDirSep(QString &path);

@@ -2,6 +2,7 @@
 
 #include "common/Guard.h"
 #include "common/Twips.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "common/stdCspn.h"
 #include "platform/Services.h"

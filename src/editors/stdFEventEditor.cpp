@@ -10,6 +10,7 @@
 #include "common/AccessibleControls.h"
 #include "common/stdBGDI.h"
 #include "common/RuntimeError.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/stdBDateOps.h"
 #include "events/stdBAlarmOrCal.h"

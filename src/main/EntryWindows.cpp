@@ -1,5 +1,6 @@
 #include "EntryWindows.h"
 
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "dialogs/stdFSetCtDn.h"
 #include "stdFAlarm.h"

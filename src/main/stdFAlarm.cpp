@@ -8,6 +8,7 @@
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/Twips.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "datetime/TimeTexts.h"
 #include "datetime/stdBDateOps.h"

@@ -1,6 +1,7 @@
 #include "stdFSysTray.h"
 
 #include "common/Guard.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/NotifyIcon.h"
 #include "platform/Services.h"

@@ -34,14 +34,10 @@ public:
     virtual void endProcess(int code) = 0;
 };
 
-class QtDesktop final : public IDesktop {
+// The part of the desktop that needs no screen: the folders and the end of the
+// process, the same with windows or without.
+class ProcessDesktop : public IDesktop {
 public:
-    bool workAreaPixels(QRect &out) const override;
-    int twipsPerPixelX() const override;
-    int twipsPerPixelY() const override;
-    void beep() override;
-    void helpShowContents(const QString &helpFile, QWidget *owner) override;
-    void helpQuit(const QString &helpFile) override;
     QString programFolder() const override;
     QString tempFolder() const override;
     QString userDataFolder() const override;

@@ -40,9 +40,4 @@ public:
     virtual FileDialogAnswer run(const FileDialogRequest &request) = 0;
 };
 
-class QtFileDialogs final : public IFileDialogs {
-public:
-    FileDialogAnswer run(const FileDialogRequest &request) override;
-};
-
 } // namespace platform

@@ -7,12 +7,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <memory>
 #include <vector>
-
-class QMessageBox;
-class QWidget;
 
 namespace platform {
 
@@ -72,23 +67,5 @@ std::vector<int> fAnswersOf(int style);
 // What a box of the style answers when it is closed without a button (Escape,
 // the close box): the cancel-like button of the set.
 int fDismissedAnswer(int style);
-
-// The box for a style, ready to run: the style's standard icon and buttons, the
-// prompt as plain text (a message "<b>Pay rent</b>" shows its angle brackets),
-// and wide enough for the window manager to show the whole title.
-std::unique_ptr<QMessageBox> fNewMessageBox(const QString &prompt, int style, const QString &title,
-                                            QWidget *parent = nullptr);
-// The width in pixels a window needs for its title bar to show `title` whole:
-// the title in a bold font a little larger than the program's, the window
-// icon and the title bar's buttons.
-int fTitleBarWidth(const QString &title);
-
-// QMessageBox with the platform's icons and buttons for the style.
-class QtMessageBoxPresenter final : public IMessageBoxPresenter {
-public:
-    int show(const QString &prompt, int style, const QString &title) override;
-    int showChoice(const QString &prompt, int style, const QString &title,
-                   const QStringList &captions) override;
-};
 
 } // namespace platform

@@ -14,9 +14,57 @@
 #include "Timers.h"
 #include "Waiter.h"
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
+
+// Until a program installs the windowing library's services (the program's
+// main does, with the rest), these answer for them: no screen, no box, no
+// dialog, no notification area. A message box that cannot be shown gives the
+// answer of a box closed without a button, and its prompt goes to standard
+// error.
+class WindowlessMessageBoxes final : public IMessageBoxPresenter {
+public:
+    int show(const QString &prompt, int style, const QString &title) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(prompt));
+        return fDismissedAnswer(style);
+    }
+};
+
+class WindowlessDesktop final : public ProcessDesktop {
+public:
+    bool workAreaPixels(QRect &) const override { return false; }
+    int twipsPerPixelX() const override { return 15; }
+    int twipsPerPixelY() const override { return 15; }
+    void beep() override { }
+    void helpShowContents(const QString &, QWidget *) override { }
+    void helpQuit(const QString &) override { }
+};
+
+class WindowlessNotifyIcon final : public INotifyIcon {
+public:
+    bool available() const override { return false; }
+    bool add(const QIcon &, const QString &) override { return false; }
+    bool modify(const QIcon &, const QString &) override { return false; }
+    bool remove() override { return false; }
+    bool isShown() const override { return false; }
+};
+
+class WindowlessFileDialogs final : public IFileDialogs {
+public:
+    FileDialogAnswer run(const FileDialogRequest &) override { return {}; }
+};
+
+class WindowlessColorDialog final : public IColorDialog {
+public:
+    std::optional<std::int32_t> chooseColor(QWidget *, std::int32_t, CustomColors &) override
+    {
+        return std::nullopt;
+    }
+};
 
 // The real services, made on first need and kept for the whole process: they
 // may be in use until the very end, after static objects begin to go.
@@ -25,12 +73,12 @@ struct RealServices {
     QtTimerSource timers;
     EventLoopWaiter waiter;
     QtSettingsStore settings;
-    QtMessageBoxPresenter msgbox;
-    QtDesktop desktop;
-    QtNotifyIcon notifyIcon;
+    WindowlessMessageBoxes msgbox;
+    WindowlessDesktop desktop;
+    WindowlessNotifyIcon notifyIcon;
     QtRegionalSettings regional;
-    QtFileDialogs fileDialogs;
-    QtColorDialog colorDialog;
+    WindowlessFileDialogs fileDialogs;
+    WindowlessColorDialog colorDialog;
     SilentSoundDevice sound;
     QtSystemInfo systemInfo;
     QtFileService files;

@@ -4,9 +4,13 @@
 // set in force is set: the program installs its real services at start-up,
 // tests install fakes with a ServicesScope, and whatever a set leaves empty is
 // filled from the set in force before it -- at the outermost, the real services
-// (silence for sound). Test programs put a set of stubs that fail the test
-// outermost, so there an empty member never reaches the real system. No caller
-// handles a missing service.
+// (silence for sound). This library needs Qt Core alone: the windowing services
+// (message boxes, desktop, notification icon, file and colour dialogs) are in
+// the platform's GUI library (platform/gui) and the program installs them; at
+// the outermost, until then, they answer as a desktop without windows would
+// (no box shown, the answer of a box closed unanswered). Test programs put a set of stubs that fail the
+// test outermost, so there an empty member never reaches the real system. No caller handles a missing
+// service.
 
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include "DialogPlacement.h"
 #include "common/Guard.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "stdFSysInfo.h"
 

@@ -3,6 +3,7 @@
 #include "TestServices.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
+#include "common/Forms.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/Desktop.h"
 #include "platform/Sound.h"

@@ -7,6 +7,7 @@
 #include "lcd/stdCSelColor.h"
 #include "LcdTestSupport.h"
 #include "platform/ColorDialog.h"
+#include "platform/QtColorDialog.h"
 #include "TestServices.h"
 
 #include <QAccessible>

@@ -6,6 +6,8 @@
 #include "platform/Fakes.h"
 #include "platform/MessageBox.h"
 #include "platform/NotifyIcon.h"
+#include "platform/QtMessageBox.h"
+#include "platform/QtNotifyIcon.h"
 
 #include <QLabel>
 #include <QMessageBox>

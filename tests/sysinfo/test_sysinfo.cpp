@@ -1,6 +1,7 @@
 // The machine's facts (stdCSystem) from a fake system, the System Information
 // window's two columns, the About window, and the hand-over of a changed
 // system setting to the appointment editor.
+#include "common/Forms.h"
 #include "sysinfo/SettingChange.h"
 #include "TestServices.h"
 #include "platform/SystemInfo.h"

@@ -1,4 +1,4 @@
-#include "ColorDialog.h"
+#include "QtColorDialog.h"
 
 #include <QColor>
 #include <QColorDialog>

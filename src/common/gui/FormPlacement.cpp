@@ -2,8 +2,8 @@
 
 #include "platform/Desktop.h"
 #include "platform/Services.h"
-#include "Twips.h"
-#include "stdBGenlCommon.h"
+#include "common/Twips.h"
+#include "common/stdBGenlCommon.h"
 
 #include <QWidget>
 #include <cmath>

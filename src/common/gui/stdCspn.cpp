@@ -1,6 +1,7 @@
 #include "stdCspn.h"
 
-#include "Guard.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
 #include "platform/Services.h"
 #include "platform/Timers.h"
 #include "stdBGDI.h"
@@ -94,8 +95,24 @@ QAccessibleInterface *spinAccessibleFactory(const QString &, QObject *object)
 }
 } // namespace
 
+namespace {
+// Every spin button of the program, as the general services see them: a
+// message box stops them before it opens.
+class SpinButtons final : public IHeldControls {
+public:
+    void StopAll() override { stdCspn::StopAll(); }
+};
+} // namespace
+
 stdCspn::stdCspn(QObject *parent) : QObject(parent)
 {
+    // Kept to the end of the process: a box may open while statics go.
+    static SpinButtons *const sSpinButtons = [] {
+        auto *all = new SpinButtons;
+        RegisterHeldControls(*all);
+        return all;
+    }();
+    Q_UNUSED(sSpinButtons);
     Class_Initialize();
 }
 

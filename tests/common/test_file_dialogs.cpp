@@ -4,6 +4,7 @@
 #include "common/RuntimeError.h"
 #include "common/stdBFileCDLG.h"
 #include "platform/FileDialogs.h"
+#include "platform/QtFileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "stdBGDI.h"
 
-#include "Guard.h"
-#include "stdBGenlCommon.h"
+#include "common/Guard.h"
+#include "common/stdBGenlCommon.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,0 +1,19 @@
+#pragma once
+// The desktop service on the toolkit: the primary screen, the beep and the
+// program's own help window.
+
+#include "platform/Desktop.h"
+
+namespace platform {
+
+class QtDesktop final : public ProcessDesktop {
+public:
+    bool workAreaPixels(QRect &out) const override;
+    int twipsPerPixelX() const override;
+    int twipsPerPixelY() const override;
+    void beep() override;
+    void helpShowContents(const QString &helpFile, QWidget *owner) override;
+    void helpQuit(const QString &helpFile) override;
+};
+
+} // namespace platform
