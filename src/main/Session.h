@@ -3,6 +3,7 @@
 // fixtures in tests) and handed to the main window, which hands it on to the
 // windows it opens. The domain code gets the parts it works on by reference.
 
+#include "common/CommonRun.h"
 #include "events/CalendarDocument.h"
 #include "timekeeping/ChimeReadiness.h"
 #include "timekeeping/TimekeepingState.h"
@@ -16,6 +17,12 @@ public:
     Session() = default;
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
+
+    // ---- The error reporter, the loaded windows and the shutdown flags ----
+    // (slReportCount, gbMsgBoxShowing, sLoadedForms, sbExiting, ...): the
+    // general services work on this run while the session lives.
+    CommonRun common;
+    CommonRunScope commonScope{common};
 
     // ---- The open calendar ----
     CalendarDocument calendar;

@@ -1464,10 +1464,10 @@ private slots:
         env->notifyIcon.send(513);
         QVERIFY(w->isMinimized());
         popped = nullptr;
-        gbMsgBoxShowing = true;
+        session->common.reporter.gbMsgBoxShowing = true;
         env->notifyIcon.send(514);
         env->notifyIcon.send(517);
-        gbMsgBoxShowing = false;
+        session->common.reporter.gbMsgBoxShowing = false;
         QVERIFY(w->isMinimized());
         QVERIFY(!popped);
         env->notifyIcon.send(515);
