@@ -101,8 +101,9 @@ int main(int argc, char **argv)
         const double enc = usPerOp(n, [&] { (void)calcodec::fEncodeCalendar(rows); });
         const double dec = usPerOp(n, [&] { (void)calcodec::fReadCalendar(bytes); });
         const QString path = dir.filePath(QStringLiteral("bench.cal"));
-        calendarDocument().setEvents(rows);
-        const double save = usPerOp(nFile, [&] { fSaveEventFile(path); });
+        CalendarDocument calendar;
+        calendar.setEvents(rows);
+        const double save = usPerOp(nFile, [&] { fSaveEventFile(calendar, path); });
         const double read = usPerOp(nFile, [&] {
             QFile f(path);
             f.open(QIODevice::ReadOnly);
@@ -125,10 +126,11 @@ int main(int argc, char **argv)
             return 1;
     }
     NullCalendarWindow window;
+    CalendarDocument calendar;
     const long rssBefore = peakRssKb();
     QElapsedTimer t;
     t.start();
-    const bool read = ReadEventFile(sparse, window);
+    const bool read = ReadEventFile(calendar, sparse, window);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     std::printf("1 GB sparse file announcing 2147483647 events: %s in %.3f ms, peak memory +%ld kB\n",
                 read ? "read" : "refused", ms, peakRssKb() - rssBefore);

@@ -13,8 +13,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestServices env(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
-    modalShower() = [](QWidget *) {};
     Session session;
+    session.modalShow = [](QWidget *) {};
     auto *w = new stdFAlarm(session);
     w->Form_Load();
     w->Form_Activate();

@@ -123,6 +123,9 @@ struct Rig {
     TestServices env;
     OfflineDevice dev;
     NullWindow window;
+    CalendarDocument calendar;
+    TimekeepingState tk;
+    ChimeReadiness readiness{calendar, tk};
 
     explicit Rig(const QDateTime &start) : env(start)
     {
@@ -130,28 +133,20 @@ struct Rig {
         env.services.sound = &dev;
         env.services.regional = nullptr; // the system's
         env.install();
-        timekeeping() = TimekeepingState{};
-        chimeReadiness() = ChimeReadiness{};
-        calendarDocument().reset();
     }
-    ~Rig()
-    {
-        calendarDocument().reset();
-        chimeReadiness() = ChimeReadiness{};
-    }
-    static void setAlarm(int h, int m, int chime = 3)
+    void setAlarm(int h, int m, int chime = 3)
     {
         std::vector<EventRecord> table{fFreshHeader(1)};
         table.push_back(EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, h, m).days(),
                                     QStringLiteral("bench"), -1, fStandardChimePath(chime)});
-        calendarDocument().setEvents(std::move(table));
+        calendar.setEvents(std::move(table));
     }
     // One tick as the main window runs it; returns its wall time.
     double tick()
     {
         const auto t0 = Clock::now();
-        ScanEventTable(window);
-        chimeReadiness().Review();
+        ScanEventTable(window, tk, calendar);
+        readiness.Review();
         lastTickStart = t0;
         return msBetween(t0, Clock::now());
     }
@@ -183,7 +178,7 @@ std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &
                                 LoadRace &race, int chime = 3)
 {
     Rig r(start);
-    Rig::setAlarm(7, 30, chime);
+    r.setAlarm(7, 30, chime);
     if (loadAhead)
         r.dev.loader.engine(); // loaded and ready
     longestEarlierTick = 0;
@@ -202,10 +197,10 @@ std::optional<double> alarmRoad(const QDateTime &start, bool loadAhead, double &
 std::optional<double> countdownRoad(double &startMs, LoadRace &race)
 {
     Rig r(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-    Rig::setAlarm(3, 0);
+    r.setAlarm(3, 0);
     platform::CountdownTimer timer(r.env.clock, r.env.clock);
     timer.setInterval(250);
-    Countdown countdown(r.window, timer);
+    Countdown countdown(r.window, timer, r.tk, r.calendar, r.readiness);
     Clock::time_point tickStart;
     QObject::connect(&timer, &platform::CountdownTimer::Tick, [&](std::int32_t left) {
         tickStart = Clock::now();

@@ -14,12 +14,13 @@
 #include <cstdio>
 
 namespace {
-double nsPerScan(platform::FakeClock &clock, ITimekeepingWindow &w, int scans)
+double nsPerScan(platform::FakeClock &clock, ITimekeepingWindow &w, TimekeepingState &tk,
+                 const CalendarDocument &calendar, int scans)
 {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < scans; ++i) {
         clock.advance(1); // a new time for every scan, as the real tick has
-        ScanEventTable(w);
+        ScanEventTable(w, tk, calendar);
     }
     const auto t1 = std::chrono::steady_clock::now();
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) / scans;
@@ -42,11 +43,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < 10; ++i)
         rows.push_back(EventRecord{"Appointment", fDateFromParts(2026, 12, 13 + i, 10, 0).days(), "appt",
                                    -1, QString()});
-    calendarDocument().setEvents(rows);
+    CalendarDocument calendar;
+    TimekeepingState tk;
+    calendar.setEvents(rows);
     NullWindow w;
 
     constexpr int kScans = 200000;
-    nsPerScan(clock, w, 10000); // warm up
+    nsPerScan(clock, w, tk, calendar, 10000); // warm up
     // What reading the local time costs by itself (the scan reads it once).
     const auto c0 = std::chrono::steady_clock::now();
     qint64 sink = 0;
@@ -58,12 +61,12 @@ int main(int argc, char **argv)
                                         std::chrono::steady_clock::now() - c0)
                                         .count())
         / kScans;
-    const double idle = nsPerScan(clock, w, kScans);
+    const double idle = nsPerScan(clock, w, tk, calendar, kScans);
     // An alarm in the current minute that has sounded already.
     rows[2].DateTime = fDateFromParts(1899, 12, 30, 7, 30).days();
-    calendarDocument().setEvents(rows);
-    timekeeping().gbAlarmSounded[2] = true;
-    const double dueMinute = nsPerScan(clock, w, kScans);
+    calendar.setEvents(rows);
+    tk.gbAlarmSounded[2] = true;
+    const double dueMinute = nsPerScan(clock, w, tk, calendar, kScans);
     std::printf("reading the local time once (included below): %.0f ns%s\n", clockOnly,
                 sink < 0 ? "!" : "");
     std::printf("scan of 20 events (10 alarms, 10 appointments), nothing due: %.0f ns\n", idle);

@@ -1,4 +1,5 @@
 #include "stdBGenlCommon.h"
+#include "CommonRun.h"
 
 #include "Guard.h"
 #include "platform/Clock.h"
@@ -17,17 +18,18 @@
 
 QString gsAppPath;
 QString gsPathSep;
-bool gbMsgBoxShowing = false;
 std::function<void()> gfnReleaseSystemInfo;
 
 namespace {
-int slReportCount = 0;
-std::vector<QPointer<QObject>> sLoadedForms;
 std::vector<IHeldControls *> sHeldControls;
-bool sbExiting = false;
-bool sbProcessEnded = false;
-double sdClockBase = 0;
-std::int64_t slLastBaseTick = 0;
+ErrorReporter &reporter()
+{
+    return commonRun().reporter;
+}
+std::vector<QPointer<QObject>> &loadedForms()
+{
+    return commonRun().forms.sLoadedForms;
+}
 } // namespace
 
 // ---- Start-up and shutdown ----
@@ -36,27 +38,21 @@ void InitCommon()
 {
     gsAppPath = platform::services().desktop->programFolder();
     GetRootSlash();
-    gbMsgBoxShowing = false;
-    slReportCount = 0;
-    sbExiting = false;
-    sbProcessEnded = false;
-    sLoadedForms.clear();
-    sdClockBase = 0;
-    slLastBaseTick = 0;
+    commonRun() = CommonRun{};
 }
 
 void RegisterLoadedForm(QObject *form)
 {
     if (form && !fIsLoaded(form))
-        sLoadedForms.emplace_back(form);
+        loadedForms().emplace_back(form);
 }
 
 void ForgetLoadedForm(QObject *form)
 {
-    sLoadedForms.erase(
-        std::remove_if(sLoadedForms.begin(), sLoadedForms.end(),
-                       [form](const QPointer<QObject> &p) { return p.isNull() || p == form; }),
-        sLoadedForms.end());
+    std::vector<QPointer<QObject>> &forms = loadedForms();
+    forms.erase(std::remove_if(forms.begin(), forms.end(),
+                               [form](const QPointer<QObject> &p) { return p.isNull() || p == form; }),
+                forms.end());
 }
 
 void UnloadForm(QObject *form)
@@ -75,9 +71,11 @@ void UnloadAllForms()
 {
     // Each window is taken off the list before it is unloaded, so an unload
     // handler that ends up here again unloads only the windows still loaded.
-    while (!sLoadedForms.empty()) {
-        QPointer<QObject> f = sLoadedForms.front();
-        sLoadedForms.erase(sLoadedForms.begin());
+    // The run is looked up anew each time: an unload handler may end it.
+    while (!loadedForms().empty()) {
+        std::vector<QPointer<QObject>> &forms = loadedForms();
+        QPointer<QObject> f = forms.front();
+        forms.erase(forms.begin());
         if (f)
             UnloadForm(f);
     }
@@ -85,8 +83,9 @@ void UnloadAllForms()
 
 void ExitApp()
 {
-    const bool reentered = sbExiting;
-    sbExiting = true;
+    FormRegistry &registry = commonRun().forms;
+    const bool reentered = registry.sbExiting;
+    registry.sbExiting = true;
     if (!reentered) {
         Step("stdBGenlCommon.ExitApp", [] { platform::services().desktop->helpQuit(fHelpFilePath()); });
     }
@@ -95,8 +94,9 @@ void ExitApp()
         if (gfnReleaseSystemInfo)
             gfnReleaseSystemInfo();
     });
-    if (!sbProcessEnded) {
-        sbProcessEnded = true;
+    FormRegistry &after = commonRun().forms;
+    if (!after.sbProcessEnded) {
+        after.sbProcessEnded = true;
         platform::services().desktop->endProcess(0);
     }
 }
@@ -105,15 +105,16 @@ void ExitApp()
 
 void ReportError(const QString &location, int number, const QString &description)
 {
-    if (slReportCount > 3)
+    ErrorReporter &r = reporter();
+    if (r.slReportCount > 3)
         return;
-    ++slReportCount;
+    const int count = ++r.slReportCount;
     try {
         const QString crlf = QStringLiteral("\r\n");
         const QString msg = QStringLiteral("Error:") + crlf + crlf + QStringLiteral("   Location:   \t")
             + location + crlf + QStringLiteral("   Description:\t") + description + crlf
             + QStringLiteral("   Number:     \t") + QString::number(number) + crlf
-            + QStringLiteral("   Count:      \t") + QString::number(slReportCount);
+            + QStringLiteral("   Count:      \t") + QString::number(count);
         fMsgBoxSafe(msg, platform::MsgBoxStyle::Exclamation, gsAppTitle);
     } catch (...) {
         fMsgBoxSafe(QStringLiteral("Error in error handler."), platform::MsgBoxStyle::Critical,
@@ -136,8 +137,8 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
         held->StopAll();
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
-    const bool wasShowing = gbMsgBoxShowing;
-    gbMsgBoxShowing = true;
+    const bool wasShowing = reporter().gbMsgBoxShowing;
+    reporter().gbMsgBoxShowing = true;
     std::int32_t result = 0;
     Step("stdBGenlCommon.fMsgBoxSafe", [&] {
         auto *presenter = platform::services().msgbox;
@@ -146,7 +147,7 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
             ? presenter->show(prompt, buttons, shownTitle)
             : presenter->showChoice(prompt, buttons, shownTitle, buttonCaptions);
     });
-    gbMsgBoxShowing = wasShowing;
+    reporter().gbMsgBoxShowing = wasShowing;
     return result;
 }
 
@@ -158,7 +159,12 @@ void RegisterHeldControls(IHeldControls &controls)
 
 int fErrorReportCount()
 {
-    return slReportCount;
+    return reporter().slReportCount;
+}
+
+bool fMsgBoxShowing()
+{
+    return reporter().gbMsgBoxShowing;
 }
 
 // ---- Windows ----
@@ -177,13 +183,14 @@ bool fIsLoaded(const QObject *form)
 {
     if (!form)
         return false;
-    return std::any_of(sLoadedForms.begin(), sLoadedForms.end(),
+    const std::vector<QPointer<QObject>> &forms = loadedForms();
+    return std::any_of(forms.begin(), forms.end(),
                        [form](const QPointer<QObject> &p) { return p.data() == form; });
 }
 
 QObject *fLoadedWindow(const QString &objectName)
 {
-    for (const auto &p : sLoadedForms)
+    for (const auto &p : loadedForms())
         if (p && p->objectName() == objectName)
             return p.data();
     return nullptr;
@@ -292,11 +299,12 @@ double fBetterNow()
         auto *clock = platform::services().clock;
         // A 64-bit monotonic count does not wrap, so the base is set once.
         const std::int64_t m = clock->monotonicMs();
-        if (sdClockBase == 0 || m < slLastBaseTick) {
-            sdClockBase = dateOf(clock->nowLocal());
-            slLastBaseTick = m;
+        BetterNowBase &base = commonRun().clockBase;
+        if (base.sdClockBase == 0 || m < base.slLastBaseTick) {
+            base.sdClockBase = dateOf(clock->nowLocal());
+            base.slLastBaseTick = m;
         }
-        result = sdClockBase + double(m - slLastBaseTick) / 86400000.0;
+        result = base.sdClockBase + double(m - base.slLastBaseTick) / 86400000.0;
     });
     return result;
 }

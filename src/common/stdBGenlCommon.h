@@ -15,9 +15,8 @@ class QFile;
 class QObject;
 
 // ---- Program-wide values ----
-extern QString gsAppPath;    // the program's folder
-extern QString gsPathSep;    // "/" unless gsAppPath already ends in one
-extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
+extern QString gsAppPath; // the program's folder
+extern QString gsPathSep; // "/" unless gsAppPath already ends in one
 
 // The program's title, also the name its settings are kept under.
 inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
@@ -26,7 +25,8 @@ inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
 // Starts the general services for a run: gsAppPath (the program folder, as the
 // desktop service reports it) and gsPathSep are set; the error-report
 // count, the exit state, the loaded-window list and the clock base of fBetterNow
-// start afresh. The main window's load calls it first thing.
+// (held by the run in force, CommonRun.h) start afresh. The main window's load
+// calls it first thing.
 void InitCommon();
 
 // Loaded windows, in load order. A window is "loaded" from RegisterLoadedForm
@@ -57,6 +57,8 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
                          const QStringList &buttonCaptions);
 // Reports made since InitCommon (the reporter shows at most four).
 int fErrorReportCount();
+// A box of fMsgBoxSafe is open (gbMsgBoxShowing of the run in force).
+bool fMsgBoxShowing();
 
 // Controls that step on while they are held down (spin buttons): a box takes
 // the mouse button's release, so fMsgBoxSafe stops them all before it opens

@@ -6,15 +6,31 @@
 #include <QPointer>
 #include <functional>
 
+class CalendarDocument;
+class ChimeReadiness;
 class ICalendarWindow;
+struct TimekeepingState;
 class QWidget;
 class stdFSetAlarms;
 class stdFSetAppts;
 class stdFSetDate;
 class stdFSetTime;
 
-// What the editors need of the program around them. The main window fills it.
+// What the editors need of the program around them. The main window fills it
+// from its session.
 struct EditorHost {
+    EditorHost(CalendarDocument &calendarDocument, TimekeepingState &timekeepingState,
+               ChimeReadiness &readiness)
+        : document(calendarDocument), timekeeping(timekeepingState), chimeReadiness(readiness)
+    {
+    }
+
+    // The open calendar, whose rows the editors show and store.
+    CalendarDocument &document;
+    // What has sounded: a row stored anew sounds again.
+    TimekeepingState &timekeeping;
+    // Hears when an editor's test play is chosen.
+    ChimeReadiness &chimeReadiness;
     // The main window, whose current calendar SaveEvent stores into.
     ICalendarWindow *calendar = nullptr;
     // goCallerForm: the window that asked for another (owned by the main window).

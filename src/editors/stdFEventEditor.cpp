@@ -337,7 +337,7 @@ void stdFEventEditor::holdChimeForTestPlay(bool on)
 {
     // While "Test Play" is chosen a click in the chime column plays at once:
     // the sound device is loaded ahead for it.
-    ChimeReadiness &readiness = chimeReadiness();
+    ChimeReadiness &readiness = mOwner.host().chimeReadiness;
     if (readiness.outlook().testPlayChosen == on)
         return;
     readiness.setTestPlayChosen(on);
@@ -361,13 +361,23 @@ void stdFEventEditor::showEvent(QShowEvent *event)
 
 // ---- Filling ----
 
+CalendarDocument &stdFEventEditor::document() const
+{
+    return mOwner.host().document;
+}
+
+TimekeepingState &stdFEventEditor::timekeepingState() const
+{
+    return mOwner.host().timekeeping;
+}
+
 std::vector<const EventRecord *> stdFEventEditor::eventsOfKind() const
 {
     std::vector<const EventRecord *> rows;
     const QString kind = QString::fromLatin1(mDesign.kind);
-    for (size_t k = 1; k < calendarDocument().gtEvents().size(); ++k)
-        if (calendarDocument().gtEvents()[k].Kind == kind)
-            rows.push_back(&calendarDocument().gtEvents()[k]);
+    for (size_t k = 1; k < document().gtEvents().size(); ++k)
+        if (document().gtEvents()[k].Kind == kind)
+            rows.push_back(&document().gtEvents()[k]);
     return rows;
 }
 
@@ -532,7 +542,7 @@ void stdFEventEditor::tbxChime_Click(int n)
     Step(where.constData(), [&] { s = fGetShortPath(tbxChime[size_t(n)]->text()); });
     if (s.isEmpty())
         return;
-    StartChime(s);
+    StartChime(timekeepingState(), s);
     Step(where.constData(), [&] {
         if (!tbxMsg[size_t(n)]->isHidden())
             tbxMsg[size_t(n)]->setFocus();
@@ -541,7 +551,7 @@ void stdFEventEditor::tbxChime_Click(int n)
 
 void stdFEventEditor::cmdStop_Click()
 {
-    StopCurrentChime();
+    StopCurrentChime(timekeepingState());
 }
 
 // ---- Messages ----
@@ -608,21 +618,21 @@ void stdFEventEditor::FinishOK(stdFEventEditor *other)
         if (other)
             other->selectChimeOption(k);
     });
-    StopCurrentChime();
+    StopCurrentChime(timekeepingState());
     hide();
 }
 
 void stdFEventEditor::StoreRow(int n)
 {
     Step(Where("cmdOK_Click").constData(), [&] {
-        calendarDocument().gtWorkEvent().Enabled = ckbxOn[size_t(n)]->isChecked() ? -1 : 0;
-        calendarDocument().gtWorkEvent().Chime = tbxChime[size_t(n)]->text();
-        calendarDocument().gtWorkEvent().Message = tbxMsg[size_t(n)]->text();
+        document().gtWorkEvent().Enabled = ckbxOn[size_t(n)]->isChecked() ? -1 : 0;
+        document().gtWorkEvent().Chime = tbxChime[size_t(n)]->text();
+        document().gtWorkEvent().Message = tbxMsg[size_t(n)]->text();
     });
     Step(Where("cmdOK_Click").constData(), [&] {
         if (!mOwner.host().calendar)
             raiseError(ErrorCode::ObjectNotSet);
-        SaveEvent(calendarDocument().gtWorkEvent(), *mOwner.host().calendar, n);
+        SaveEvent(document(), document().gtWorkEvent(), *mOwner.host().calendar, n);
     });
 }
 

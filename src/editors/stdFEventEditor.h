@@ -19,7 +19,9 @@
 #include <memory>
 #include <vector>
 
+class CalendarDocument;
 class ICalendarWindow;
+struct TimekeepingState;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -113,6 +115,9 @@ public:
 protected:
     stdFEventEditor(const EditorDesign &design, EventEditors &owner, QWidget *parent);
 
+    // The open calendar and the scheduler's state, as the owner holds them.
+    CalendarDocument &document() const;
+    TimekeepingState &timekeepingState() const;
     // The rows of this editor's kind in the event table, in table order.
     std::vector<const EventRecord *> eventsOfKind() const;
     // Calls fill(a, row) for the first ten rows of this editor's kind; an

@@ -76,7 +76,7 @@ stdFSetAlarms::stdFSetAlarms(EventEditors &owner, QWidget *parent)
 void stdFSetAlarms::Rearm(int n)
 {
     if (n >= 1 && n <= kMaxEventsOfAKind)
-        timekeeping().gbAlarmSounded[size_t(n)] = false;
+        timekeepingState().gbAlarmSounded[size_t(n)] = false;
 }
 
 void stdFSetAlarms::Form_Activate()
@@ -107,7 +107,7 @@ void stdFSetAlarms::cmdOK_Click()
     for (int n = 1; n <= kRows; ++n) {
         QLineEdit *box = tbxTime[size_t(n)];
         Step(where.constData(), [&] {
-            calendarDocument().gtWorkEvent().Kind = kAlarm;
+            document().gtWorkEvent().Kind = kAlarm;
             if (box->text().isEmpty())
                 box->setText(QStringLiteral("12:00 AM"));
         });
@@ -116,11 +116,10 @@ void stdFSetAlarms::cmdOK_Click()
                         QStringLiteral("NoTitle"));
             // The row keeps the time it has in the table (a new row: midnight),
             // never the time of the row stored before it.
-            calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, 0.0);
+            document().gtWorkEvent().DateTime = storedOrDefault(n, 0.0);
         } else {
             Step(where.constData(), [&] {
-                calendarDocument().gtWorkEvent().DateTime
-                    = CDateText(fStdAmPmString(box->text())).days();
+                document().gtWorkEvent().DateTime = CDateText(fStdAmPmString(box->text())).days();
             });
         }
         StoreRow(n);

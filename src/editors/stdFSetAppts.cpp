@@ -146,7 +146,7 @@ std::vector<QWidget *> stdFSetAppts::RowControls(int n) const
 void stdFSetAppts::Rearm(int n)
 {
     if (n >= 1 && n <= kMaxEventsOfAKind)
-        timekeeping().gbApptSounded[size_t(n)] = false;
+        timekeepingState().gbApptSounded[size_t(n)] = false;
 }
 
 void stdFSetAppts::SetDateCaption(int n, const QString &caption)
@@ -291,7 +291,7 @@ void stdFSetAppts::cmdOK_Click()
         QLineEdit *box = tbxTime[size_t(n)];
         const QString date = msDate[size_t(n)];
         Step(where.constData(), [&] {
-            calendarDocument().gtWorkEvent().Kind = kAppointment;
+            document().gtWorkEvent().Kind = kAppointment;
             if (box->text().isEmpty())
                 box->setText(CStrDate(fNowDate()));
         });
@@ -300,12 +300,12 @@ void stdFSetAppts::cmdOK_Click()
                         QStringLiteral("NoTitle"));
             // The row keeps the date and time it has in the table (a new row:
             // today at midnight), never those of the row stored before it.
-            calendarDocument().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());
+            document().gtWorkEvent().DateTime = storedOrDefault(n, fDatePart(fNowDate()).days());
         } else {
             Step(where.constData(), [&] {
                 const DateParts d = fDatePartsOf(CDateText(date));
                 const DateParts t = fDatePartsOf(CDateText(box->text()));
-                calendarDocument().gtWorkEvent().DateTime
+                document().gtWorkEvent().DateTime
                     = fValidDate(d.day, d.month, d.year, t.hour, t.minute, t.second).days();
             });
         }
@@ -317,7 +317,7 @@ void stdFSetAppts::cmdOK_Click()
 void stdFSetAppts::cmdCancel_Click()
 {
     // A running test play ends with the window.
-    StopCurrentChime();
+    StopCurrentChime(timekeepingState());
     hide();
 }
 

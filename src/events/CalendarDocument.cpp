@@ -45,9 +45,3 @@ void CalendarDocument::reset()
     setCurrentPath(QString());
     setEvents({});
 }
-
-CalendarDocument &calendarDocument()
-{
-    static CalendarDocument document;
-    return document;
-}

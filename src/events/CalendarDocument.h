@@ -1,9 +1,9 @@
 #pragma once
 // The open calendar: the event table, whether it has unsaved changes, and the
-// path of the file it belongs to. One document lives for the whole run; the File
-// commands replace its contents, the editors change single rows through
-// SaveEvent, and the scheduler reads the rows. The recent-file menu shows the
-// current path; it never stores it.
+// path of the file it belongs to. The run's session holds the one document
+// that lives for the whole run; the File commands replace its contents, the
+// editors change single rows through SaveEvent, and the scheduler reads the
+// rows. The recent-file menu shows the current path; it never stores it.
 //
 // gtEvents: row 0 the header (Kind "NumEvents", Message = the number of events,
 // DateTime = when it was built), rows 1..n the events in the order in which they
@@ -70,6 +70,3 @@ private:
     bool mChanged = false;
     std::uint64_t mVersion = 0;
 };
-
-// The program's one calendar document.
-CalendarDocument &calendarDocument();

@@ -49,9 +49,8 @@ QString fRecoveryFilePath()
     return p;
 }
 
-bool KeepChangesForRecovery()
+bool KeepChangesForRecovery(const CalendarDocument &d)
 {
-    const CalendarDocument &d = calendarDocument();
     if (!d.gbCalChanged())
         return true;
     const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(d.gtEvents());
@@ -66,7 +65,7 @@ bool KeepChangesForRecovery()
     return !files().writeStart(target, bytes, kMagic);
 }
 
-void OfferRecovery(ICalendarWindow &window)
+void OfferRecovery(CalendarDocument &d, ICalendarWindow &window)
 {
     const QString recovery = fRecoveryFilePath();
     QByteArray bytes;
@@ -91,9 +90,8 @@ void OfferRecovery(ICalendarWindow &window)
             + kCrLf + QStringLiteral("No: discard them."),
         platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question, kNoTitle);
     if (answer == platform::vbYes) {
-        CalendarDocument &d = calendarDocument();
         d.setEvents(std::move(r.rows));
-        MakeCurrentCalendar(window, path);
+        MakeCurrentCalendar(d, window, path);
         // The changes were made on the file as it is on disk: a later change of
         // it by someone else is told from that.
         QByteArray onDisk;

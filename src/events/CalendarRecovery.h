@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class CalendarDocument;
 class ICalendarWindow;
 
 inline const QString kRecoveryFileName = QStringLiteral("Recovery.cal");
@@ -13,13 +14,14 @@ inline const QString kRecoveryFileName = QStringLiteral("Recovery.cal");
 // The recovery file's path (in the user's data folder).
 QString fRecoveryFilePath();
 
-// Writes the changed table, with the path of the calendar it belongs to, to the
+// Writes the changed table of `d`, with the path of the calendar it belongs to, to the
 // recovery file. Nothing is written when nothing is changed. Returns false only
 // when changes could not be kept.
-bool KeepChangesForRecovery();
+bool KeepChangesForRecovery(const CalendarDocument &d);
 
 // At start-up, after the calendar was opened: when a recovery file is there,
 // asks whether to restore the changes it holds (the calendar they belong to
-// becomes the open one, with those changes not yet saved) or to discard them.
+// becomes the open one in `d`, with those changes not yet saved) or to discard
+// them.
 // The recovery file is removed either way.
-void OfferRecovery(ICalendarWindow &window);
+void OfferRecovery(CalendarDocument &d, ICalendarWindow &window);

@@ -45,11 +45,6 @@ QString appTitle()
     return gsAppTitle;
 }
 
-CalendarDocument &doc()
-{
-    return calendarDocument();
-}
-
 bool sameDay(double a, double b)
 {
     return std::isfinite(a) && std::isfinite(b) && fDatePart(SerialDate(a)) == fDatePart(SerialDate(b));
@@ -77,18 +72,18 @@ CalendarFileStamp stampOf(const QString &path, const QByteArray &bytes)
 
 // The file at path is now what this program read or wrote: remember it, and
 // hear from now on when someone else changes it.
-void knowFile(const QString &path, const QByteArray &bytes)
+void knowFile(CalendarDocument &doc, const QString &path, const QByteArray &bytes)
 {
-    doc().setFileAsKnown(stampOf(path, bytes));
+    doc.setFileAsKnown(stampOf(path, bytes));
     files().watch(path);
 }
 
 // The file this program last read or wrote at path was changed since by
 // someone else: its size or content differs (a file removed since is not a
 // change, a save simply writes it again).
-bool changedElsewhere(const QString &path)
+bool changedElsewhere(CalendarDocument &doc, const QString &path)
 {
-    const CalendarFileStamp &known = doc().fileAsKnown();
+    const CalendarFileStamp &known = doc.fileAsKnown();
     const QFileInfo fi(path);
     if (known.path.isEmpty() || !sameFile(known.path, path) || !fi.exists())
         return false;
@@ -119,9 +114,9 @@ enum class Conflict {
 // is saved), keep mine saves over it, save mine as asks for another name (the
 // file stays as the other program left it). Escape is save mine as, the answer
 // that loses nothing.
-Conflict resolveExternalChange(ICalendarWindow &window, const QString &path)
+Conflict resolveExternalChange(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
-    if (!changedElsewhere(path))
+    if (!changedElsewhere(doc, path))
         return Conflict::Save;
     const int answer = fMsgBoxSafe(
         QStringLiteral("The calendar file ") + path
@@ -140,8 +135,8 @@ Conflict resolveExternalChange(ICalendarWindow &window, const QString &path)
     if (answer == platform::vbNo)
         return Conflict::Save;
     if (answer == platform::vbYes) {
-        if (ReadEventFile(path, window)) {
-            doc().setCalChanged(false);
+        if (ReadEventFile(doc, path, window)) {
+            doc.setCalChanged(false);
             Step("stdBAlarmOrCal.SaveCal", [&] { window.showCalendarNote(readAgainNote(path)); });
         }
         return Conflict::DontSave;
@@ -233,10 +228,10 @@ enum class Offer {
 // undone at once, so a name is asked for first; without one the caller must
 // keep the table (Kept). With `buttons` YesNoCancel, Cancel also keeps the
 // table (Kept) and the caller stops.
-Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &resetPath,
-                  platform::MsgBoxStyle buttons = platform::MsgBoxStyle::YesNo)
+Offer offerToSave(CalendarDocument &doc, ICalendarWindow &window, const QString &path,
+                  const QString &resetPath, platform::MsgBoxStyle buttons = platform::MsgBoxStyle::YesNo)
 {
-    if (!doc().gbCalChanged())
+    if (!doc.gbCalChanged())
         return Offer::Unchanged;
     const std::int32_t answer = fMsgBoxSafe(
         QStringLiteral("Save changes to ") + path + QStringLiteral("?"), buttons, kNoTitle);
@@ -245,15 +240,15 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
     if (answer == platform::vbYes) {
         if (!resetPath.isEmpty() && sameFile(path, resetPath)) {
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
-            if (doc().gbCalChanged())
+            if (doc.gbCalChanged())
                 return Offer::Kept;
             return Offer::Saved;
         }
-        SaveCal(window);
+        SaveCal(doc, window);
         // The save failed (it was shown): offer another name until it works or
         // the user gives up.
-        while (doc().gbCalChanged()) {
-            if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + doc().currentPath()
+        while (doc.gbCalChanged()) {
+            if (fMsgBoxSafe(QStringLiteral("The calendar could not be saved to ") + doc.currentPath()
                                 + QStringLiteral(".") + kCrLf
                                 + QStringLiteral("Save it under another name?"),
                             platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Exclamation, kNoTitle)
@@ -261,29 +256,29 @@ Offer offerToSave(ICalendarWindow &window, const QString &path, const QString &r
                 break;
             Step("stdBAlarmOrCal.VerifySave", [&] { window.mnuSaveAs_Click(); });
         }
-        if (!doc().gbCalChanged())
+        if (!doc.gbCalChanged())
             return Offer::Saved;
     }
-    doc().setCalChanged(false);
+    doc.setCalChanged(false);
     return Offer::Discarded;
 }
 
 // Writes the table to path (an empty table as a fresh header); on success path
 // is the current file, named in the caption, and nothing is left unsaved.
-bool saveTableTo(ICalendarWindow &window, const QString &path)
+bool saveTableTo(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
     constexpr const char *here = "stdBAlarmOrCal.SaveCal";
-    if (resolveExternalChange(window, path) == Conflict::DontSave)
+    if (resolveExternalChange(doc, window, path) == Conflict::DontSave)
         return false;
-    if (doc().gtEvents().size() <= 1)
-        doc().setEvents({EventRecord()});
-    if (doc().gtEvents()[0].Message.isEmpty())
-        doc().setRow(0, fFreshHeader(0));
-    if (!fSaveEventFile(path))
+    if (doc.gtEvents().size() <= 1)
+        doc.setEvents({EventRecord()});
+    if (doc.gtEvents()[0].Message.isEmpty())
+        doc.setRow(0, fFreshHeader(0));
+    if (!fSaveEventFile(doc, path))
         return false;
-    MakeCurrentCalendar(window, path);
+    MakeCurrentCalendar(doc, window, path);
     Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
-    doc().setCalChanged(false);
+    doc.setCalChanged(false);
     return true;
 }
 
@@ -320,7 +315,7 @@ int eventsInTemporaryCalendar(const QString &t)
 // A calendar to work on when the one asked for cannot be had: a new temporary
 // calendar, unless the temporary calendar holds events -- then the user says
 // whether to open it or to replace it with an empty one.
-void defaultCalendar(ICalendarWindow &window)
+void defaultCalendar(CalendarDocument &doc, ICalendarWindow &window)
 {
     const QString t = temporaryCalendarPath();
     const int held = eventsInTemporaryCalendar(t);
@@ -332,20 +327,15 @@ void defaultCalendar(ICalendarWindow &window)
                    + QStringLiteral("No: replace it with a new, empty calendar."),
                platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question, kNoTitle)
             != platform::vbNo) {
-        if (ReadEventFile(t, window)) {
-            MakeCurrentCalendar(window, t);
+        if (ReadEventFile(doc, t, window)) {
+            MakeCurrentCalendar(doc, window, t);
             return;
         }
     }
-    NewCal(window);
+    NewCal(doc, window);
 }
 
 } // namespace
-
-int fEventUpperBound()
-{
-    return doc().upperBound();
-}
 
 double fNowAsDate()
 {
@@ -371,44 +361,44 @@ EventRecord fFreshHeader(int count)
 
 // ---- Rows ----
 
-void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t slot)
+void SaveEvent(CalendarDocument &doc, const EventRecord &record, ICalendarWindow &window,
+               std::int32_t slot)
 {
     constexpr const char *here = "stdBAlarmOrCal.SaveEvent";
-    CalendarDocument &d = doc();
 
     // The current calendar file has gone: offer Save As, fall back to the default
     // name, and make sure a file exists at the current path, written from the
     // table in memory so that nothing already there is lost.
-    if (!fFileExists(d.currentPath())) {
+    if (!fFileExists(doc.currentPath())) {
         Step(here, [&] { window.mnuSaveAs_Click(); });
-        QString current = d.currentPath();
+        QString current = doc.currentPath();
         if (current.isEmpty()) {
             fMsgBoxSafe(QStringLiteral("No name entered.  Default Name is Calendar 1"),
                         platform::MsgBoxStyle::Information, kNoTitle);
             current = fUserDataFile(kDefaultCalendarName);
-            MakeCurrentCalendar(window, current);
+            MakeCurrentCalendar(doc, window, current);
         }
         if (!fFileExists(current)) {
-            if (d.gtEvents().empty())
-                d.setEvents({fFreshHeader(0)});
-            fSaveEventFile(current);
+            if (doc.gtEvents().empty())
+                doc.setEvents({fFreshHeader(0)});
+            fSaveEventFile(doc, current);
         }
     }
 
-    if (d.gtEvents().empty())
-        d.setEvents({fFreshHeader(0)});
+    if (doc.gtEvents().empty())
+        doc.setEvents({fFreshHeader(0)});
     std::int32_t count = 0;
-    Step(here, [&] { count = CLng(d.gtEvents()[0].Message); });
+    Step(here, [&] { count = CLng(doc.gtEvents()[0].Message); });
     // The header should equal the upper bound; never look past the table.
-    count = std::clamp(count, 0, d.upperBound());
-    d.setCalChanged(true);
+    count = std::clamp(count, 0, doc.upperBound());
+    doc.setCalChanged(true);
 
     const bool emptyMemo = record.Kind == kMemo && record.Message.isEmpty();
     int a = 0;
     int b = 0;
     int match = 0;
     for (int k = 1; k <= count && match == 0; ++k) {
-        const EventRecord &row = d.gtEvents()[size_t(k)];
+        const EventRecord &row = doc.gtEvents()[size_t(k)];
         if (row.Kind == kMemo) {
             if (record.Kind == kMemo && sameDay(row.DateTime, record.DateTime))
                 match = k;
@@ -425,44 +415,43 @@ void SaveEvent(const EventRecord &record, ICalendarWindow &window, std::int32_t 
 
     if (match != 0) {
         if (emptyMemo)
-            DeleteEventFromArray(match);
-        else if (!(d.gtEvents()[size_t(match)] == record))
-            d.setRow(match, record);
+            DeleteEventFromArray(doc, match);
+        else if (!(doc.gtEvents()[size_t(match)] == record))
+            doc.setRow(match, record);
         return;
     }
     if (emptyMemo)
         return;
     Step(here, [&] {
-        std::vector<EventRecord> rows = d.gtEvents();
+        std::vector<EventRecord> rows = doc.gtEvents();
         rows.push_back(record);
         rows[0] = fFreshHeader(int(rows.size() - 1));
-        d.setEvents(std::move(rows));
+        doc.setEvents(std::move(rows));
     });
 }
 
-void DeleteEventFromArray(std::int32_t index)
+void DeleteEventFromArray(CalendarDocument &doc, std::int32_t index)
 {
     Step("stdBAlarmOrCal.DeleteEventFromArray", [&] {
-        CalendarDocument &d = doc();
-        const int n = d.upperBound();
+        const int n = doc.upperBound();
         if (index < 1 || index > n)
             raiseError(ErrorCode::Subscript);
-        std::vector<EventRecord> rows = d.gtEvents();
+        std::vector<EventRecord> rows = doc.gtEvents();
         rows.erase(rows.begin() + index);
         rows[0].Message = QString::number(n - 1);
-        d.setEvents(std::move(rows));
+        doc.setEvents(std::move(rows));
     });
 }
 
 // ---- File commands ----
 
-void MakeCurrentCalendar(ICalendarWindow &window, const QString &path)
+void MakeCurrentCalendar(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
     UpdateRecentFileList(window, path);
-    doc().setCurrentPath(path);
+    doc.setCurrentPath(path);
 }
 
-bool fSaveEventFile(const QString &path)
+bool fSaveEventFile(CalendarDocument &doc, const QString &path)
 {
     bool written = false;
     Step("stdBAlarmOrCal.SaveEventFile", [&] {
@@ -471,7 +460,7 @@ bool fSaveEventFile(const QString &path)
                             QStringLiteral("the calendar has no file name"));
             return;
         }
-        const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(doc().gtEvents());
+        const calcodec::EncodeResult encoded = calcodec::fEncodeCalendar(doc.gtEvents());
         if (!encoded.ok) {
             fMsgBoxSafe(
                 QStringLiteral("The calendar was not saved: the %1 of row %2 is %3 characters long, "
@@ -497,32 +486,32 @@ bool fSaveEventFile(const QString &path)
         // a later change by someone else is told from.
         QByteArray now;
         if (!files().read(path, calcodec::kMaxCalendarBytes, now))
-            knowFile(path, now);
+            knowFile(doc, path, now);
     });
     return written;
 }
 
-void SaveEventFile(const QString &path)
+void SaveEventFile(CalendarDocument &doc, const QString &path)
 {
-    fSaveEventFile(path);
+    fSaveEventFile(doc, path);
 }
 
-void NewCal(ICalendarWindow &window)
+void NewCal(CalendarDocument &doc, ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.NewCal";
     const QString t = temporaryCalendarPath();
     // Unsaved changes would be lost with the table: offer to save them first,
     // under another name when they belong to the file New is about to reset.
-    if (offerToSave(window, doc().currentPath(), t) == Offer::Kept)
+    if (offerToSave(doc, window, doc.currentPath(), t) == Offer::Kept)
         return;
-    MakeCurrentCalendar(window, t);
-    doc().gtWorkEvent() = fFreshHeader(0);
-    doc().setEvents({doc().gtWorkEvent()});
-    SaveEventFile(t);
+    MakeCurrentCalendar(doc, window, t);
+    doc.gtWorkEvent() = fFreshHeader(0);
+    doc.setEvents({doc.gtWorkEvent()});
+    SaveEventFile(doc, t);
     Step(here, [&] { window.setWindowCaption(t); });
 }
 
-void OpenCal(ICalendarWindow &window)
+void OpenCal(CalendarDocument &doc, ICalendarWindow &window)
 {
     QString path;
     QString title;
@@ -534,7 +523,7 @@ void OpenCal(ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("No file selected"), platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
-    OpenCalPath(window, path);
+    OpenCalPath(doc, window, path);
 }
 
 namespace {
@@ -544,33 +533,34 @@ namespace {
 // has been read; a missing one gives a new temporary calendar instead. A file
 // that cannot be read leaves the table in memory with its changes still
 // unsaved, so the next New, Open or Exit asks about them again.
-void openAfterOffer(ICalendarWindow &window, const QString &path, platform::MsgBoxStyle buttons)
+void openAfterOffer(CalendarDocument &doc, ICalendarWindow &window, const QString &path,
+                    platform::MsgBoxStyle buttons)
 {
-    const Offer offer = offerToSave(window, doc().currentPath(), QString(), buttons);
+    const Offer offer = offerToSave(doc, window, doc.currentPath(), QString(), buttons);
     if (offer == Offer::Kept)
         return;
-    if (ReadEventFile(path, window)) {
-        if (doc().currentPath() == path)
+    if (ReadEventFile(doc, path, window)) {
+        if (doc.currentPath() == path)
             UpdateRecentFileList(window, path);
         return;
     }
     if (offer == Offer::Discarded)
-        doc().setCalChanged(true);
+        doc.setCalChanged(true);
 }
 
 } // namespace
 
-void OpenCalPath(ICalendarWindow &window, const QString &path)
+void OpenCalPath(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
-    openAfterOffer(window, path, platform::MsgBoxStyle::YesNo);
+    openAfterOffer(doc, window, path, platform::MsgBoxStyle::YesNo);
 }
 
-void OpenRecentCal(ICalendarWindow &window, int index)
+void OpenRecentCal(CalendarDocument &doc, ICalendarWindow &window, int index)
 {
     const QString path = fRecentFileEntry(index);
     if (path.isEmpty())
         return;
-    const bool current = sameFile(path, doc().currentPath());
+    const bool current = sameFile(path, doc.currentPath());
     // Only a file that is not there is gone; a folder, a named pipe or a file
     // that may not be read is named as such when it is opened.
     QByteArray probe;
@@ -586,32 +576,32 @@ void OpenRecentCal(ICalendarWindow &window, int index)
             platform::MsgBoxStyle::Exclamation, kNoTitle);
         return;
     }
-    openAfterOffer(window, path, platform::MsgBoxStyle::YesNoCancel);
+    openAfterOffer(doc, window, path, platform::MsgBoxStyle::YesNoCancel);
 }
 
-void ActivateCalendar(ICalendarWindow &window, bool &calOpened)
+void ActivateCalendar(CalendarDocument &doc, ICalendarWindow &window, bool &calOpened)
 {
     UpdateRecentFileList(window, QString());
     if (calOpened) {
         // The menu shows the document's file, whatever the settings store kept.
-        if (!doc().currentPath().isEmpty())
+        if (!doc.currentPath().isEmpty())
             Step("stdBAlarmOrCal.ActivateCalendar",
-                 [&] { window.setRecentFileCaption(1, doc().currentPath()); });
+                 [&] { window.setRecentFileCaption(1, doc.currentPath()); });
         return;
     }
     const QString listed = fRecentFileEntry(1);
     calOpened = true;
     if (listed.isEmpty()) {
-        NewCal(window);
+        NewCal(doc, window);
         return;
     }
     // A listed file that cannot be read (or is far too large) leaves no table:
     // start with the default calendar, keeping the file listed below it.
-    if (!ReadEventFile(listed, window) && doc().gtEvents().empty())
-        defaultCalendar(window);
+    if (!ReadEventFile(doc, listed, window) && doc.gtEvents().empty())
+        defaultCalendar(doc, window);
 }
 
-bool ReadEventFile(const QString &path, ICalendarWindow &window)
+bool ReadEventFile(CalendarDocument &doc, const QString &path, ICalendarWindow &window)
 {
     constexpr const char *here = "stdBAlarmOrCal.ReadEventFile";
     // Read into memory in pieces, never mapped: a file cut short meanwhile only
@@ -629,7 +619,7 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         fMsgBoxSafe(QStringLiteral("Cannot find the file, ") + path + QStringLiteral(".") + kCrLf
                         + QStringLiteral("Creating a new default file... "),
                     platform::MsgBoxStyle::Information, kNoTitle);
-        defaultCalendar(window);
+        defaultCalendar(doc, window);
         return true;
     }
     const QString tooLarge = QStringLiteral("The calendar file ") + path
@@ -654,12 +644,12 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         fMsgBoxSafe(tooLarge, platform::MsgBoxStyle::Exclamation, kNoTitle);
         return false;
     case calcodec::ReadStatus::Ok:
-        doc().setEvents(std::move(r.rows));
+        doc.setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::NoHeader:
         fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation,
                     kNoTitle);
-        doc().setEvents({fFreshHeader(0)});
+        doc.setEvents({fFreshHeader(0)});
         break;
     case calcodec::ReadStatus::NotANumber:
     case calcodec::ReadStatus::BadCount:
@@ -667,12 +657,12 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         // builds a proper header.
         fMsgBoxSafe(QStringLiteral("Invalid calendar file format"), platform::MsgBoxStyle::Exclamation,
                     kNoTitle);
-        doc().setEvents(std::move(r.rows));
+        doc.setEvents(std::move(r.rows));
         break;
     case calcodec::ReadStatus::Short: {
         const int got = int(r.rows.size()) - 1;
         r.rows[0].Message = QString::number(got);
-        doc().setEvents(std::move(r.rows));
+        doc.setEvents(std::move(r.rows));
         fMsgBoxSafe(QStringLiteral("The calendar file ") + path
                         + QStringLiteral(" is damaged or shorter than its header says.") + kCrLf
                         + QStringLiteral("It announces %1; %2 could be read.")
@@ -682,41 +672,40 @@ bool ReadEventFile(const QString &path, ICalendarWindow &window)
         break;
     }
     }
-    doc().setCurrentPath(path);
-    doc().setFileAsKnown(stamp);
+    doc.setCurrentPath(path);
+    doc.setFileAsKnown(stamp);
     files().watch(path);
     Step(here, [&] { window.setWindowCaption(appTitle() + QStringLiteral(" - ") + path); });
     return true;
 }
 
-void CalendarFileChanged(ICalendarWindow &window, const QString &path)
+void CalendarFileChanged(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
-    CalendarDocument &d = doc();
-    if (d.currentPath().isEmpty() || !sameFile(path, d.currentPath()))
+    if (doc.currentPath().isEmpty() || !sameFile(path, doc.currentPath()))
         return;
     // With changes here the question comes before the next save.
-    if (d.gbCalChanged())
+    if (doc.gbCalChanged())
         return;
     // Touched, or this program's own save: the same content, nothing to do.
-    if (!changedElsewhere(path))
+    if (!changedElsewhere(doc, path))
         return;
-    if (ReadEventFile(path, window))
+    if (ReadEventFile(doc, path, window))
         Step("stdBAlarmOrCal.CalendarFileChanged",
              [&] { window.showCalendarNote(readAgainNote(path)); });
 }
 
-void FollowCalendarFile(ICalendarWindow &window, QObject *receiver)
+void FollowCalendarFile(CalendarDocument &doc, ICalendarWindow &window, QObject *receiver)
 {
     QObject::connect(platform::services().files, &platform::IFileService::fileChanged, receiver,
-                     [&window](const QString &path) { CalendarFileChanged(window, path); });
+                     [&doc, &window](const QString &path) { CalendarFileChanged(doc, window, path); });
 }
 
-void SaveCal(ICalendarWindow &window)
+void SaveCal(CalendarDocument &doc, ICalendarWindow &window)
 {
-    saveTableTo(window, doc().currentPath());
+    saveTableTo(doc, window, doc.currentPath());
 }
 
-void SaveCalAs(ICalendarWindow &window)
+void SaveCalAs(CalendarDocument &doc, ICalendarWindow &window)
 {
     QString path;
     QString title;
@@ -730,10 +719,10 @@ void SaveCalAs(ICalendarWindow &window)
     }
     // A failed save leaves the current file as it was: the title and the
     // recent-file list keep naming the file the table belongs to.
-    saveTableTo(window, path);
+    saveTableTo(doc, window, path);
 }
 
-void VerifySave(ICalendarWindow &window, const QString &path)
+void VerifySave(CalendarDocument &doc, ICalendarWindow &window, const QString &path)
 {
-    offerToSave(window, path, QString());
+    offerToSave(doc, window, path, QString());
 }

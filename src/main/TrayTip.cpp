@@ -21,7 +21,7 @@ void TrayTip::refresh(stdFAlarm &window, const QDateTime &now)
         const std::int32_t left = !counting ? 0
             : window.isMinimized()          ? window.CtDnARH->timeRemaining()
                                             : window.countdownShownMs();
-        const QString tip = fTrayTipText(fNextEvent(calendarDocument().gtEvents(), now), now,
+        const QString tip = fTrayTipText(fNextEvent(window.session().calendar.gtEvents(), now), now,
                                          counting ? fMsToHMSC(left).left(8) : QString());
         if (tip == mText)
             return;

@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
                                if (main)
                                    main->AskToSaveCalendar();
                            },
-                           [] { KeepChangesForRecovery(); },
+                           [&session] { KeepChangesForRecovery(session.calendar); },
                            {}});
     sessionEnd.catchTerminationSignals();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,

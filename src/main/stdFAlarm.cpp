@@ -65,7 +65,7 @@ stdFAlarm::stdFAlarm(Session &session, QWidget *parent) : QMainWindow(parent), m
     InitEditors();
     // A calendar another program changes is followed (read again, or asked
     // about before the next save).
-    FollowCalendarFile(*this, this);
+    FollowCalendarFile(mSession.calendar, *this, this);
     // Fixed size: no resizing and, with most window managers, no maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize(); // the real size before start-up centres the window
@@ -225,7 +225,7 @@ void stdFAlarm::OpenStartCalendar()
         ActivateCalendarFiles();
     }
     // Changes kept when the last run was ended without asking are offered back.
-    OfferRecovery(*this);
+    OfferRecovery(mSession.calendar, *this);
     // Reading names the calendar in the caption; minimised, it shows the time.
     if (mbMinimised)
         SetCaptionTime();
@@ -453,8 +453,8 @@ void stdFAlarm::cmdSetupCTDN_Click()
 void stdFAlarm::mnuAbout_Click()
 {
     Step("stdFAlarm.mnuAbout_Click", [this] {
-        const auto showModal = [](QWidget *w) { modalShower()(w); };
-        modalShower()(fAboutWindow(this, showModal));
+        const auto showModal = [this](QWidget *w) { ShowModal(w); };
+        ShowModal(fAboutWindow(this, showModal));
     });
 }
 
@@ -485,7 +485,7 @@ void stdFAlarm::Form_Unload()
     mbUnloading = true;
     AskToSaveCalendar();
     // The next start reports the appointments that fall due from here on.
-    SaveScannedUpTo();
+    SaveScannedUpTo(mSession.timekeeping);
     for (auto &lcd : mLCD)
         lcd.reset();
     if (auto *tray = fSysTrayWindow())

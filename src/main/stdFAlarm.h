@@ -44,9 +44,6 @@ struct CommandWindows {
     std::function<QWidget *()> setCountdown;      // stdFSetCtDn
 };
 
-// How a window is shown modally; tests replace it to record the call.
-std::function<void(QWidget *)> &modalShower();
-
 class stdFAlarm : public QMainWindow,
                   public ICalendarWindow,
                   public ITimekeepingWindow,
@@ -68,9 +65,13 @@ public:
     void Form_Terminate();
     // Deferred modal show of `form` centred on `caller`.
     void ShowOtherForm(QWidget *caller, QWidget *form);
+    // Shows `form` modally now, as the session says (Session::modalShow);
+    // returns when it is hidden or unloaded.
+    void ShowModal(QWidget *form);
     // The windows the toolbar's commands open.
     CommandWindows &commandWindows() { return mCommandWindows; }
-    // The run's session, which holds the window registry.
+    // The run's session: the calendar, the timekeeping state and the window
+    // registry.
     Session &session() { return mSession; }
     // Brings the window back from the notification area (the icon's Clock command).
     void RestoreFromTray();

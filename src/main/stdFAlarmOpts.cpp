@@ -31,11 +31,11 @@ void saveOption(const QString &section, const QString &value)
 
 } // namespace
 
-stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
+stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, TimekeepingState &tk, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      mHost(host)
+      mHost(host), mTk(tk)
 {
     const char *loc = "stdFAlarmOpts.Form_Load";
     Step(loc, [&] {
@@ -68,7 +68,7 @@ stdFAlarmOpts::stdFAlarmOpts(IDisplayHost &host, QWidget *parent)
         ckbxPopups->setObjectName(QStringLiteral("ckbxPopups"));
         // Shows the option as it stands, also when the window is built again
         // after its close box unloaded it.
-        ckbxPopups->setChecked(timekeeping().gbPopUpMessages);
+        ckbxPopups->setChecked(mTk.gbPopUpMessages);
         ckbxPopups->setGeometry(fTwipsToPixels(345, 945, 2112, 240));
 
         cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -125,10 +125,10 @@ void stdFAlarmOpts::ckbxPopups_Click()
         return;
     QString value;
     if (ckbxPopups->isChecked()) {
-        timekeeping().gbPopUpMessages = true;
+        mTk.gbPopUpMessages = true;
         value = QStringLiteral("1");
     } else {
-        timekeeping().gbPopUpMessages = false;
+        mTk.gbPopUpMessages = false;
         value = QStringLiteral("0");
     }
     Step("stdFAlarmOpts.ckbxPopups_Click", [&] { saveOption(QStringLiteral("PopUpAlarms"), value); });

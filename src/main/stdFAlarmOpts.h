@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class stdCLCD;
+struct TimekeepingState;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -25,7 +26,8 @@ public:
 class stdFAlarmOpts : public QDialog {
     Q_OBJECT
 public:
-    explicit stdFAlarmOpts(IDisplayHost &host, QWidget *parent = nullptr);
+    // The "Pop Up Messages" option is tk.gbPopUpMessages.
+    stdFAlarmOpts(IDisplayHost &host, TimekeepingState &tk, QWidget *parent = nullptr);
     ~stdFAlarmOpts() override;
 
     // Handlers, public so that the main window (and tests) can run them.
@@ -53,4 +55,5 @@ private:
     void AddAutostartOption();
     void KeepButtonsInsideTheFrame();
     IDisplayHost &mHost;
+    TimekeepingState &mTk;
 };

@@ -38,10 +38,12 @@ void stdFAlarm::ShowOtherForm(QWidget *caller, QWidget *form)
         tmrShowOtherForm->setEnabled(true);
 }
 
-std::function<void(QWidget *)> &modalShower()
+void stdFAlarm::ShowModal(QWidget *form)
 {
-    static std::function<void(QWidget *)> shower = showModal;
-    return shower;
+    if (mSession.modalShow)
+        mSession.modalShow(form);
+    else
+        showModal(form);
 }
 
 void stdFAlarm::tmrShowOtherForm_Timer()
@@ -53,5 +55,5 @@ void stdFAlarm::tmrShowOtherForm_Timer()
     if (!S)
         return;
     Step(where, [&] { S->move(fPlaceOverCaller(C, S)); });
-    Step(where, [&] { modalShower()(S); });
+    Step(where, [&] { ShowModal(S); });
 }

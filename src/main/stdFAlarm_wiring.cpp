@@ -20,12 +20,12 @@
 
 void stdFAlarm::ActivateCalendarFiles()
 {
-    ActivateCalendar(*this, mbCalOpened);
+    ActivateCalendar(mSession.calendar, *this, mbCalOpened);
 }
 
 void stdFAlarm::AskToSaveCalendar()
 {
-    VerifySave(*this, calendarDocument().currentPath());
+    VerifySave(mSession.calendar, *this, mSession.calendar.currentPath());
 }
 
 void stdFAlarm::OpenCalendarFile(const QString &path)
@@ -33,10 +33,10 @@ void stdFAlarm::OpenCalendarFile(const QString &path)
     // The file is the open calendar from now on: the first activation only
     // refreshes the recent-file menu.
     mbCalOpened = true;
-    OpenCalPath(*this, path);
+    OpenCalPath(mSession.calendar, *this, path);
     // At start-up a file that could not be read leaves no table: the most
     // recent calendar (or a new one) is opened instead, as without the file.
-    if (calendarDocument().gtEvents().empty()) {
+    if (mSession.calendar.gtEvents().empty()) {
         mbCalOpened = false;
         ActivateCalendarFiles();
     }
@@ -44,33 +44,33 @@ void stdFAlarm::OpenCalendarFile(const QString &path)
 
 void stdFAlarm::mnuNew_Click()
 {
-    NewCal(*this);
+    NewCal(mSession.calendar, *this);
 }
 void stdFAlarm::mnuOpen_Click()
 {
-    OpenCal(*this);
+    OpenCal(mSession.calendar, *this);
 }
 void stdFAlarm::mnuSave_Click()
 {
-    SaveCal(*this);
+    SaveCal(mSession.calendar, *this);
 }
 void stdFAlarm::mnuSaveAs_Click()
 {
-    SaveCalAs(*this);
+    SaveCalAs(mSession.calendar, *this);
 }
 void stdFAlarm::mnuRecentFile_Click(int index)
 {
-    OpenRecentCal(*this, index);
+    OpenRecentCal(mSession.calendar, *this, index);
 }
 
 // ---- Alarm and appointment editors ----
 
 void stdFAlarm::InitEditors()
 {
-    EditorHost host;
+    EditorHost host(mSession.calendar, mSession.timekeeping, mSession.chimeReadiness);
     host.calendar = this;
     host.goCallerForm = &mSession.goCallerForm;
-    host.showModal = [](QWidget *w) { modalShower()(w); };
+    host.showModal = [this](QWidget *w) { ShowModal(w); };
     host.setTimeWindow = [this](QWidget *editor) -> stdFSetTime * {
         return fSetTimeWindow(FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
     };
@@ -99,19 +99,20 @@ std::int32_t stdFAlarm::countdownShownMs() const
 
 void stdFAlarm::ScanEvents(const QDateTime &now)
 {
-    ScanEventTable(*this, now);
+    ScanEventTable(*this, mSession.timekeeping, mSession.calendar, now);
     // The sound device is loaded only while a chime may come soon.
-    chimeReadiness().Review(now);
+    mSession.chimeReadiness.Review(now);
 }
 
 void stdFAlarm::InitTimekeeping()
 {
     Step("stdFAlarm.Form_Load", [this] {
         if (CtDnARH)
-            mCountdown = std::make_unique<Countdown>(*this, *CtDnARH);
+            mCountdown = std::make_unique<Countdown>(*this, *CtDnARH, mSession.timekeeping,
+                                                     mSession.calendar, mSession.chimeReadiness);
         mStopwatch = std::make_unique<Stopwatch>(*this);
         if (tmrTollbrook) {
-            mTickCadence = std::make_unique<TickCadence>(*tmrTollbrook, *this);
+            mTickCadence = std::make_unique<TickCadence>(*tmrTollbrook, *this, mSession.calendar);
             mTickCadence->setCounters(mCountdown.get(), mStopwatch.get());
         }
     });
@@ -120,11 +121,11 @@ void stdFAlarm::InitTimekeeping()
 
 void stdFAlarm::SoundAlarm(const QString &strSoundQualPath)
 {
-    ::SoundAlarm(*this, strSoundQualPath, timekeeping().gsAlarmMessage);
+    ::SoundAlarm(*this, mSession.timekeeping, strSoundQualPath, mSession.timekeeping.gsAlarmMessage);
 }
 void stdFAlarm::cmdClearMsg_Click()
 {
-    ClearMessage(*this);
+    ClearMessage(*this, mSession.timekeeping);
 }
 
 // ---- Countdown and stopwatch ----
@@ -170,17 +171,17 @@ void stdFAlarm::cmdClearSWatch_Click()
 stdFAlarmOpts *stdFAlarm::fOptionsWindow()
 {
     if (!mOptions)
-        mOptions = new stdFAlarmOpts(*this, this);
+        mOptions = new stdFAlarmOpts(*this, mSession.timekeeping, this);
     return mOptions;
 }
 
 void stdFAlarm::SetPopUpOption(bool on)
 {
-    timekeeping().gbPopUpMessages = on;
+    mSession.timekeeping.gbPopUpMessages = on;
     Step("stdFAlarm.Form_Load", [this, on] { fOptionsWindow()->ckbxPopups->setChecked(on); });
 }
 
 void stdFAlarm::mnuClockOpts_Click()
 {
-    Step("stdFAlarm.mnuClockOpts_Click", [this] { modalShower()(fOptionsWindow()); });
+    Step("stdFAlarm.mnuClockOpts_Click", [this] { ShowModal(fOptionsWindow()); });
 }

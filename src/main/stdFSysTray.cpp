@@ -100,7 +100,7 @@ void stdFSysTray::Form_Load()
 void stdFSysTray::Form_MouseMove(int message, QPoint globalPos)
 {
     // While one of our message boxes is open, the icon does nothing.
-    if (gbMsgBoxShowing)
+    if (fMsgBoxShowing())
         return;
     Step("stdFSysTray.Form_MouseMove", [&] {
         switch (message) {

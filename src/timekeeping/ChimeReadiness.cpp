@@ -74,17 +74,11 @@ void ChimeReadiness::Review(const QDateTime &now)
     Step("stdBAlarm.ReviewChimeReadiness", [&] {
         platform::ISoundDevice &sound = *platform::services().sound;
         const platform::IClock &clock = *platform::services().clock;
-        const bool soon = fChimePossibleSoon(calendarDocument().gtEvents(), timekeeping(), now,
-                                             clock.monotonicMs(), mOutlook);
+        const bool soon
+            = fChimePossibleSoon(mCalendar.gtEvents(), mState, now, clock.monotonicMs(), mOutlook);
         if (soon && !sound.isPrepared())
             sound.prepare();
         else if (!soon && sound.isPrepared() && !sound.isSounding())
             sound.release();
     });
-}
-
-ChimeReadiness &chimeReadiness()
-{
-    static ChimeReadiness readiness;
-    return readiness;
 }

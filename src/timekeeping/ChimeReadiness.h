@@ -11,6 +11,8 @@
 
 #include "events/EventRecord.h"
 
+class CalendarDocument;
+
 #include <QDateTime>
 #include <cstdint>
 #include <optional>
@@ -39,9 +41,15 @@ bool fChimePossibleSoon(const std::vector<EventRecord> &table, const Timekeeping
                         int leadSeconds = kChimeLeadSeconds);
 
 // The owner of the outlook; loads and releases the sound device of
-// platform::services() by it.
+// platform::services() by it, looking at the rows of `calendar` and what
+// `state` says has sounded.
 class ChimeReadiness {
 public:
+    ChimeReadiness(const CalendarDocument &calendar, const TimekeepingState &state)
+        : mCalendar(calendar), mState(state)
+    {
+    }
+
     // The countdown started or continued with `leftMs` to go (from the clock's
     // monotonic now), or stopped running (nullopt).
     void setCountdownLeft(std::optional<std::int32_t> leftMs);
@@ -57,8 +65,7 @@ public:
     void Review();
 
 private:
+    const CalendarDocument &mCalendar;
+    const TimekeepingState &mState;
     ChimeOutlook mOutlook;
 };
-
-// The program's one outlook.
-ChimeReadiness &chimeReadiness();

@@ -30,8 +30,9 @@ std::int32_t wholeSeconds(std::int32_t ms)
 }
 } // namespace
 
-Countdown::Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnARH)
-    : mWindow(window), mTimer(ctDnARH)
+Countdown::Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnARH, TimekeepingState &tk,
+                     const CalendarDocument &calendar, ChimeReadiness &readiness)
+    : mWindow(window), mTimer(ctDnARH), mTk(tk), mCalendar(calendar), mReadiness(readiness)
 {
 }
 
@@ -41,10 +42,9 @@ void Countdown::setState(CountdownState s)
     mWindow.showCountdownState(s);
     // A count that ends within the next minutes needs the sound device ready
     // now: a short count may end before the next clock tick.
-    ChimeReadiness &readiness = chimeReadiness();
-    readiness.setCountdownLeft(s == CountdownState::Running ? std::optional(mTimer.timeRemaining())
-                                                            : std::nullopt);
-    readiness.Review();
+    mReadiness.setCountdownLeft(s == CountdownState::Running ? std::optional(mTimer.timeRemaining())
+                                                             : std::nullopt);
+    mReadiness.Review();
 }
 
 void Countdown::showRemaining(std::int32_t ms)
@@ -85,7 +85,7 @@ void Countdown::cmdStartCtDn_Click()
                 mTimer.setDuration(mlCtDnPaused);
             } else {
                 mTimer.setDuration(wholeSeconds(mlCtDnTime));
-                timekeeping().gsAlarmMessage.clear();
+                mTk.gsAlarmMessage.clear();
                 mWindow.setMessageCaption(QString());
             }
         } else {
@@ -109,7 +109,7 @@ void Countdown::cmdPauseCtDn_Click()
 void Countdown::cmdQuitCtDn_Click()
 {
     Step("stdFAlarm.cmdQuitCtDn_Click", [&] { showRemaining(mlCtDnTime); });
-    StopCurrentChime();
+    StopCurrentChime(mTk);
     mTimer.setEnabled(false);
     setState(CountdownState::Cleared);
 }
@@ -137,7 +137,7 @@ void Countdown::CtDnARH_Tick(std::int32_t timeRemaining)
 void Countdown::finish()
 {
     constexpr const char *where = "stdFAlarm.CtDnARH_Tick";
-    TimekeepingState &tk = timekeeping();
+    TimekeepingState &tk = mTk;
     Step(where, [&] {
         // The minute of the second that display 0 shows: a countdown ending at
         // 10:05:59.6 finished at 10:05, not 10:06.
@@ -148,8 +148,8 @@ void Countdown::finish()
     // The chime of the first alarm, whether it is on or not.
     QString c;
     Step(where, [&] {
-        const std::vector<EventRecord> &rows = calendarDocument().gtEvents();
-        const int n = fEventUpperBound();
+        const std::vector<EventRecord> &rows = mCalendar.gtEvents();
+        const int n = mCalendar.upperBound();
         for (int k = 1; k <= n && k < int(rows.size()); ++k)
             if (rows[size_t(k)].Kind == QLatin1String("Alarm")) {
                 c = rows[size_t(k)].Chime;
@@ -159,7 +159,7 @@ void Countdown::finish()
     if (c.isEmpty())
         fMsgBoxSafe(kNoFirstAlarmChimeMessage, platform::MsgBoxStyle::Information,
                     QStringLiteral("NoTitle"));
-    SoundAlarm(mWindow, c, tk.gsAlarmMessage);
+    SoundAlarm(mWindow, tk, c, tk.gsAlarmMessage);
     Step(where, [&] { showRemaining(mTimer.timeRemaining()); });
     mlCtDnPaused = 0;
     setState(CountdownState::Finished);

@@ -5,6 +5,7 @@
 // sounds the first alarm's chime. The countdown holds its times; the displays
 // only show them.
 
+#include "TimekeepingState.h"
 #include "TimekeepingWindow.h"
 
 #include <QString>
@@ -13,11 +14,16 @@
 namespace platform {
 class CountdownTimer;
 }
+class CalendarDocument;
+class ChimeReadiness;
 
 class Countdown {
 public:
-    // The countdown object CtDnARH belongs to the main window.
-    Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnARH);
+    // The countdown object CtDnARH belongs to the main window. The end's
+    // message goes to tk, its chime is the first alarm's of `calendar`, and
+    // `readiness` hears when the count runs out.
+    Countdown(ITimekeepingWindow &window, platform::CountdownTimer &ctDnARH, TimekeepingState &tk,
+              const CalendarDocument &calendar, ChimeReadiness &readiness);
 
     void cmdStartCtDn_Click(); // cmdStartCtDn, mnuStartCtDn, mnuContinueCtDn
     void cmdPauseCtDn_Click(); // cmdPauseCtDn, mnuPauseCtDn
@@ -44,6 +50,9 @@ private:
 
     ITimekeepingWindow &mWindow;
     platform::CountdownTimer &mTimer;
+    TimekeepingState &mTk;
+    const CalendarDocument &mCalendar;
+    ChimeReadiness &mReadiness;
     std::int32_t mlCtDnTime = 0;
     std::int32_t mlCtDnShown = 0;
     std::int32_t mlCtDnPaused = 0;

@@ -16,12 +16,6 @@
 #include <cmath>
 #include <optional>
 
-TimekeepingState &timekeeping()
-{
-    static TimekeepingState state;
-    return state;
-}
-
 // Re-entrancy. A pop-up or a limit message is a modal box whose event loop keeps
 // the clock ticking, so a scan can start while an earlier one still waits in a
 // box (and SoundAlarm's beeps wait the same way). The rules:
@@ -121,29 +115,29 @@ std::int64_t minuteBoundaries(double from, const Now &now)
 
 // Shows a limit message once per table. It is marked before the box opens, so
 // scans in the box's event loop do not open another.
-void limitMessage(LimitShown &shown, const QString &text)
+void limitMessage(const CalendarDocument &calendar, LimitShown &shown, const QString &text)
 {
-    const std::uint64_t version = calendarDocument().tableVersion();
+    const std::uint64_t version = calendar.tableVersion();
     if (shown.shown && shown.version == version)
         return;
     shown = {true, version};
     fMsgBoxSafe(text, platform::MsgBoxStyle::Information, QStringLiteral("NoTitle"));
 }
 
-void makeKnown(ITimekeepingWindow &window, const EventRecord &row, bool alarm)
+void makeKnown(ITimekeepingWindow &window, TimekeepingState &tk, const EventRecord &row, bool alarm)
 {
     // For the benchmarks: how far into its wall-clock minute an event sounds.
     if (platform::traceOn())
         platform::trace("event-made-known-ms-into-minute",
                         platform::services().clock->epochMs() % (60 * 1000));
-    timekeeping().gsAlarmMessage = row.Message;
+    tk.gsAlarmMessage = row.Message;
     window.setMessageCaption(row.Message);
     Step(kWhere, [&] {
-        if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
-            timekeeping().gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
-                                                 : fApptPopUpText(row.Message, row.DateTime);
+        if (!window.isMainWindowVisible() && tk.gbPopUpMessages)
+            tk.gsAlarmMessage = alarm ? fAlarmPopUpText(row.Message, row.DateTime)
+                                      : fApptPopUpText(row.Message, row.DateTime);
     });
-    SoundAlarm(window, row.Chime, row.Message);
+    SoundAlarm(window, tk, row.Chime, row.Message);
 }
 
 constexpr std::int64_t kSaveEveryMs = 3600 * 1000;
@@ -163,9 +157,8 @@ void saveScannedUpTo(MissedWatch &w)
 // sounded and the time scanned up to moves on before anything is shown, so a
 // scan running inside a box opened here finds nothing more to report. `rows`
 // is not looked at once a box may have opened.
-void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &rows)
+void reportMissed(ITimekeepingWindow &window, TimekeepingState &tk, const std::vector<EventRecord> &rows)
 {
-    TimekeepingState &tk = timekeeping();
     MissedWatch &w = tk.missed;
     const ScanReading now = fReadClocks();
     if (!w.previousRunRead) {
@@ -232,16 +225,16 @@ void reportMissed(ITimekeepingWindow &window, const std::vector<EventRecord> &ro
     if (popUp)
         tk.gsAlarmMessage = fMissedPopUpText(missed, today);
     if (chime)
-        SoundAlarm(window, latest.chime, notice); // shows the pop-up too
+        SoundAlarm(window, tk, latest.chime, notice); // shows the pop-up too
     else if (popUp)
         fMsgBoxSafe(tk.gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
 }
 
 } // namespace
 
-void SaveScannedUpTo()
+void SaveScannedUpTo(TimekeepingState &tk)
 {
-    Step(kWhere, [] { saveScannedUpTo(timekeeping().missed); });
+    Step(kWhere, [&tk] { saveScannedUpTo(tk.missed); });
 }
 
 QString fAlarmPopUpText(const QString &message, double dateTime)
@@ -259,18 +252,18 @@ QString fApptPopUpText(const QString &message, double dateTime)
         + QString::number(p.year);
 }
 
-void ScanEventTable(ITimekeepingWindow &window)
+void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar)
 {
-    ScanEventTable(window, platform::services().clock->nowLocal());
+    ScanEventTable(window, tk, calendar, platform::services().clock->nowLocal());
 }
 
-void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
+void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar,
+                    const QDateTime &tickTime)
 {
-    const std::vector<EventRecord> &gtEvents = calendarDocument().gtEvents();
-    TimekeepingState &tk = timekeeping();
-    Step(kWhere, [&] { reportMissed(window, gtEvents); });
+    const std::vector<EventRecord> &gtEvents = calendar.gtEvents();
+    Step(kWhere, [&] { reportMissed(window, tk, gtEvents); });
     int n = 0;
-    Step(kWhere, [&] { n = fEventUpperBound(); });
+    Step(kWhere, [&] { n = calendar.upperBound(); });
     if (n <= 0 || gtEvents.empty())
         return;
     const QString count = gtEvents[0].Message;
@@ -291,7 +284,7 @@ void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
         if (row.Kind == kAlarm) {
             ++a;
             if (a > kMaxEventsOfAKind) {
-                limitMessage(tk.alarmLimit, QStringLiteral("Too many alarms"));
+                limitMessage(calendar, tk.alarmLimit, QStringLiteral("Too many alarms"));
                 return;
             }
             if (row.Enabled != -1)
@@ -332,13 +325,13 @@ void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
                 platform::trace("alarm-due-tick-ms-into-minute",
                                 now.local.time().second() * 1000 + now.local.time().msec());
                 Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
-                makeKnown(window, EventRecord(row), true);
+                makeKnown(window, tk, EventRecord(row), true);
                 Step(kWhere, [&] { now.read(); });
             }
         } else if (row.Kind == kAppointment) {
             ++p;
             if (p > kMaxEventsOfAKind) {
-                limitMessage(tk.apptLimit, QStringLiteral("Too many appointments"));
+                limitMessage(calendar, tk.apptLimit, QStringLiteral("Too many appointments"));
                 return;
             }
             if (row.Enabled != -1)
@@ -364,16 +357,16 @@ void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime)
             });
             if (due) {
                 Step(kWhere, [&] { saveScannedUpTo(tk.missed); });
-                makeKnown(window, EventRecord(row), false);
+                makeKnown(window, tk, EventRecord(row), false);
                 Step(kWhere, [&] { now.read(); });
             }
         }
     }
 }
 
-void ClearMessage(ITimekeepingWindow &window)
+void ClearMessage(ITimekeepingWindow &window, TimekeepingState &tk)
 {
-    timekeeping().gsAlarmMessage.clear();
+    tk.gsAlarmMessage.clear();
     window.setMessageCaption(QString());
-    StopCurrentChime();
+    StopCurrentChime(tk);
 }

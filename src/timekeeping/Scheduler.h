@@ -11,22 +11,26 @@
 #include <QDateTime>
 #include <QString>
 
+class CalendarDocument;
+
 inline constexpr int kMaxEventsOfAKind = 10;
 
-// The scan of the clock tick: rows 1 to n of the event table, at the local
-// time `now` the tick has read (the clock is read again only after a box).
-void ScanEventTable(ITimekeepingWindow &window, const QDateTime &now);
+// The scan of the clock tick: rows 1 to n of the calendar's event table, at the
+// local time `now` the tick has read (the clock is read again only after a
+// box). What has sounded is kept in `tk`.
+void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar,
+                    const QDateTime &now);
 // The same at the clock's current local time.
-void ScanEventTable(ITimekeepingWindow &window);
+void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar);
 
 // Keeps the time the scan has reached in the settings, so that the next start
 // reports the appointments due while the program was closed. Called at exit;
 // the scan itself writes it when an event sounds or is reported, and hourly.
-void SaveScannedUpTo();
+void SaveScannedUpTo(TimekeepingState &tk);
 
 // Clear Message (toolbar button and menu item): empties the message line and
 // stops the chime.
-void ClearMessage(ITimekeepingWindow &window);
+void ClearMessage(ITimekeepingWindow &window, TimekeepingState &tk);
 
 // The pop-up texts (⏎ = CR LF): "Alarm" ⏎ "   " message ⏎ "   " date text, and
 // the appointment's, which adds its month, day and year.

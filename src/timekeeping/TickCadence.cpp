@@ -9,8 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/Services.h"
 
-TickCadence::TickCadence(platform::WallSecondTimer &tick, const ITimekeepingWindow &window)
-    : mTick(&tick), mWindow(window)
+TickCadence::TickCadence(platform::WallSecondTimer &tick, const ITimekeepingWindow &window,
+                         const CalendarDocument &calendar)
+    : mTick(&tick), mWindow(window), mCalendar(calendar)
 {
 }
 
@@ -43,7 +44,7 @@ void TickCadence::Review(const QDateTime &now)
         const auto cadence = wanted();
         if (cadence == platform::WallSecondTimer::Cadence::EveryMinute) {
             // An event due at a second within the minute is scanned at its moment.
-            const std::optional<NextEvent> next = fNextEvent(calendarDocument().gtEvents(), now);
+            const std::optional<NextEvent> next = fNextEvent(mCalendar.gtEvents(), now);
             mTick->setWakeAlso(next ? std::optional(next->when.toMSecsSinceEpoch()) : std::nullopt);
         } else {
             mTick->setWakeAlso(std::nullopt);

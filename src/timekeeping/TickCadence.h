@@ -15,13 +15,16 @@
 #include <QDateTime>
 #include <QPointer>
 
+class CalendarDocument;
 class Countdown;
 class Stopwatch;
 
 class TickCadence {
 public:
-    // `tick` is the window's clock tick; the window tells whether it is minimised.
-    TickCadence(platform::WallSecondTimer &tick, const ITimekeepingWindow &window);
+    // `tick` is the window's clock tick; the window tells whether it is
+    // minimised; the next event due is looked for in `calendar`.
+    TickCadence(platform::WallSecondTimer &tick, const ITimekeepingWindow &window,
+                const CalendarDocument &calendar);
 
     // The countdown and the stopwatch whose running keeps the second tick
     // (either may be absent).
@@ -40,6 +43,7 @@ public:
 private:
     QPointer<platform::WallSecondTimer> mTick;
     const ITimekeepingWindow &mWindow;
+    const CalendarDocument &mCalendar;
     const Countdown *mCountdown = nullptr;
     Stopwatch *mStopwatch = nullptr;
 };

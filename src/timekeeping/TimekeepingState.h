@@ -1,7 +1,7 @@
 #pragma once
 // The values the timekeeping code (scheduler, chimes, countdown) keeps between
-// ticks, in one owner. The program has one set for its run, timekeeping();
-// TimekeepingState{} is the set at start-up.
+// ticks, in one owner. The run's session holds its set and hands it to the
+// code that needs it; TimekeepingState{} is the set at start-up.
 
 #include <QString>
 #include <QtGlobal>
@@ -62,5 +62,3 @@ struct TimekeepingState {
     // chime's path and the reason): each is said once a run.
     std::set<QString> chimeFailuresSaid;
 };
-
-TimekeepingState &timekeeping();

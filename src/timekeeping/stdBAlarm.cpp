@@ -34,17 +34,17 @@ QString fFallbackChimePath()
     return gsAppPath + gsPathSep + kFallbackChimeName;
 }
 
-void StopCurrentChime()
+void StopCurrentChime(const TimekeepingState &tk)
 {
     Step("stdBAlarm.StopCurrentChime",
-         [] { sendSound(QStringLiteral("Stop ") + timekeeping().gsCurrentChime); });
+         [&tk] { sendSound(QStringLiteral("Stop ") + tk.gsCurrentChime); });
 }
 
-int StartChime(const QString &shortPath)
+int StartChime(TimekeepingState &tk, const QString &shortPath)
 {
     int played = platform::SoundOk;
     Step("stdBAlarm.StartChime", [&] {
-        QString &current = timekeeping().gsCurrentChime;
+        QString &current = tk.gsCurrentChime;
         sendSound(QStringLiteral("Stop ") + current);
         current = shortPath;
         played = sendSound(QStringLiteral("Play ") + shortPath);
@@ -84,11 +84,11 @@ void beepFiveTimes()
 
 // The chosen chime could not be played: says why on the message line, once a
 // run for each chime and reason.
-void sayWhyNotPlayed(ITimekeepingWindow &window, const QString &messageLine, const QString &chime,
-                     const QString &why, bool fallbackPlayed)
+void sayWhyNotPlayed(ITimekeepingWindow &window, TimekeepingState &tk, const QString &messageLine,
+                     const QString &chime, const QString &why, bool fallbackPlayed)
 {
     const QString key = chime + QLatin1Char('\n') + why;
-    if (!timekeeping().chimeFailuresSaid.insert(key).second)
+    if (!tk.chimeFailuresSaid.insert(key).second)
         return;
     const QString name = QFileInfo(chime).fileName();
     const QString note = QStringLiteral("%1 could not be played (%2); %3")
@@ -101,7 +101,8 @@ void sayWhyNotPlayed(ITimekeepingWindow &window, const QString &messageLine, con
 
 } // namespace
 
-void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, const QString &messageLine)
+void SoundAlarm(ITimekeepingWindow &window, TimekeepingState &tk, const QString &strSoundQualPath,
+                const QString &messageLine)
 {
     constexpr const char *where = "stdFAlarm.SoundAlarm";
     QString s;
@@ -110,9 +111,9 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, con
         // No chime, or its file is gone: the beeps stand for it.
         beepFiveTimes();
         if (!strSoundQualPath.isEmpty())
-            sayWhyNotPlayed(window, messageLine, strSoundQualPath,
+            sayWhyNotPlayed(window, tk, messageLine, strSoundQualPath,
                             fChimeFailureReason(platform::SoundNoSuchFile), false);
-    } else if (const int played = StartChime(s); played != platform::SoundOk) {
+    } else if (const int played = StartChime(tk, s); played != platform::SoundOk) {
         QString why = fChimeFailureReason(played);
         bool fallbackPlayed = false;
         // Without an audio output no chime can be heard; otherwise the fallback
@@ -121,7 +122,7 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, con
             QString fallback;
             Step(where, [&] { fallback = fGetShortPath(fFallbackChimePath()); });
             if (fFileExists(fallback) && fallback != s) {
-                const int second = StartChime(fallback);
+                const int second = StartChime(tk, fallback);
                 fallbackPlayed = second == platform::SoundOk;
                 if (second == platform::SoundNoOutput)
                     why += QStringLiteral(", and there is no audio output");
@@ -129,11 +130,10 @@ void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, con
         }
         if (!fallbackPlayed)
             beepFiveTimes();
-        sayWhyNotPlayed(window, messageLine, strSoundQualPath, why, fallbackPlayed);
+        sayWhyNotPlayed(window, tk, messageLine, strSoundQualPath, why, fallbackPlayed);
     }
-    if (!window.isMainWindowVisible() && timekeeping().gbPopUpMessages)
-        fMsgBoxSafe(timekeeping().gsAlarmMessage, platform::MsgBoxStyle::OkOnly,
-                    QStringLiteral("NoTitle"));
+    if (!window.isMainWindowVisible() && tk.gbPopUpMessages)
+        fMsgBoxSafe(tk.gsAlarmMessage, platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle"));
 }
 
 void InitChimes()

@@ -25,18 +25,19 @@ QString fStandardChimePath(int index);
 inline const QString kFallbackChimeName = QStringLiteral("AlmStandard.wav");
 QString fFallbackChimePath();
 
-// Stops the chime last started (gsCurrentChime).
-void StopCurrentChime();
-// Starts a chime: stops the current one, remembers the new short path, plays it.
-// Returns the sound device's answer (platform::SoundOk when it sounds).
-int StartChime(const QString &shortPath);
+// Stops the chime last started (tk.gsCurrentChime).
+void StopCurrentChime(const TimekeepingState &tk);
+// Starts a chime: stops the current one, remembers the new short path in
+// tk.gsCurrentChime, plays it. Returns the sound device's answer
+// (platform::SoundOk when it sounds).
+int StartChime(TimekeepingState &tk, const QString &shortPath);
 
 // Why a chime with this device answer was not heard, in a few plain words
 // ("no soundfont is installed"); empty for platform::SoundOk.
 QString fChimeFailureReason(int soundResult);
 
 // Sounds a due event, then, with the main window hidden and pop-ups on, shows
-// gsAlarmMessage and returns when the box is closed.
+// tk.gsAlarmMessage and returns when the box is closed.
 //
 // The chime is heard whenever the machine can make a sound: a missing file
 // beeps five times, 100 ms apart; a file that cannot be played (no soundfont,
@@ -45,7 +46,8 @@ QString fChimeFailureReason(int soundResult);
 // output at all. Why the chosen chime was not played is added once a run (per
 // chime and reason) to `messageLine`, the text the caller put on the message
 // line for this event.
-void SoundAlarm(ITimekeepingWindow &window, const QString &strSoundQualPath, const QString &messageLine);
+void SoundAlarm(ITimekeepingWindow &window, TimekeepingState &tk, const QString &strSoundQualPath,
+                const QString &messageLine);
 
 // Start-up check of the four standard chime files; one message when any is
 // missing.

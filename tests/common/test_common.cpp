@@ -1,6 +1,7 @@
 // Error reports, message boxes, the failure convention, conversions and the
 // window, path and timing helpers.
 #include "TestServices.h"
+#include "common/CommonRun.h"
 #include "common/Guard.h"
 #include "common/NumberText.h"
 #include "common/Forms.h"
@@ -32,7 +33,7 @@ private slots:
                                     "   Count:      \t%1")
                          .arg(i + 1));
         }
-        QVERIFY(!gbMsgBoxShowing);
+        QVERIFY(!fMsgBoxShowing());
     }
 
     void reportErrorWithEmptyDescriptionAndNegativeNumber()
@@ -47,14 +48,14 @@ private slots:
     {
         TestServices env;
         bool flagDuring = false;
-        env.msgbox.onShow = [&](const auto &) { flagDuring = gbMsgBoxShowing; };
+        env.msgbox.onShow = [&](const auto &) { flagDuring = fMsgBoxShowing(); };
         env.msgbox.answers = {6};
         QCOMPARE(fMsgBoxSafe(QStringLiteral("Save?"),
                              platform::MsgBoxStyle::YesNo | platform::MsgBoxStyle::Question,
                              QStringLiteral("NoTitle")),
                  6);
         QVERIFY(flagDuring);
-        QVERIFY(!gbMsgBoxShowing);
+        QVERIFY(!fMsgBoxShowing());
         fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("Mine"));
         QCOMPARE(env.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
         QCOMPARE(env.msgbox.shown[1].title, QStringLiteral("Mine"));
@@ -70,13 +71,43 @@ private slots:
             if (++depth == 1) {
                 fMsgBoxSafe(QStringLiteral("inner"), platform::MsgBoxStyle::Information,
                             QStringLiteral("NoTitle"));
-                flagAfterInner = gbMsgBoxShowing;
+                flagAfterInner = fMsgBoxShowing();
             }
         };
         fMsgBoxSafe(QStringLiteral("outer"), platform::MsgBoxStyle::Information,
                     QStringLiteral("NoTitle"));
         QVERIFY(flagAfterInner);
-        QVERIFY(!gbMsgBoxShowing);
+        QVERIFY(!fMsgBoxShowing());
+    }
+
+    // Two runs installed one over the other (two sessions, or a session over a
+    // fixture's run) keep their reports and windows apart, and ending them out
+    // of order leaves the one still alive in force.
+    void eachRunKeepsItsOwnReportsAndWindows()
+    {
+        TestServices env;
+        QWidget form;
+        CommonRun a;
+        auto scopeA = std::make_unique<CommonRunScope>(a);
+        ReportError(QStringLiteral("a.p"), 5, QStringLiteral("first"));
+        CommonRun b;
+        auto scopeB = std::make_unique<CommonRunScope>(b);
+        RegisterLoadedForm(&form);
+        QCOMPARE(a.reporter.slReportCount, 1);
+        QCOMPARE(b.reporter.slReportCount, 0);
+        QVERIFY(a.forms.sLoadedForms.empty());
+        QCOMPARE(b.forms.sLoadedForms.size(), size_t(1));
+
+        scopeA.reset(); // the older run ends first
+        QVERIFY(fIsLoaded(&form));
+        ReportError(QStringLiteral("b.p"), 5, QStringLiteral("second"));
+        QCOMPARE(b.reporter.slReportCount, 1);
+
+        scopeB.reset();
+        QVERIFY(!fIsLoaded(&form));
+        QCOMPARE(fErrorReportCount(), 0);
+        QCOMPARE(env.common.reporter.slReportCount, 0);
+        QCOMPARE(env.msgbox.shown.size(), size_t(2));
     }
 
     void msgBoxWhosePresenterFailsReportsAndReturnsZero()
@@ -96,7 +127,7 @@ private slots:
         QCOMPARE(
             fMsgBoxSafe(QStringLiteral("x"), platform::MsgBoxStyle::OkOnly, QStringLiteral("NoTitle")),
             0);
-        QVERIFY(!gbMsgBoxShowing);
+        QVERIFY(!fMsgBoxShowing());
         QCOMPARE(fErrorReportCount(), 1);
         QCOMPARE(failing.calls, 2); // the failed box, then the report of it
     }

@@ -85,12 +85,12 @@ private slots:
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
         QPointer<QWidget> shown;
-        modalShower() = [&](QWidget *f) {
+        Session session;
+        session.modalShow = [&](QWidget *f) {
             shown = f;
             f->show();
             QCoreApplication::processEvents(); // it becomes active
         };
-        Session session;
         auto *w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();
@@ -153,12 +153,12 @@ private slots:
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
         std::vector<QPointer<QWidget>> shownModally;
-        modalShower() = [&](QWidget *f) {
+        Session session;
+        session.modalShow = [&](QWidget *f) {
             shownModally.emplace_back(f);
             f->show();
             QCoreApplication::processEvents(); // it becomes active
         };
-        Session session;
         auto *w = new stdFAlarm(session);
         w->Form_Load();
         QCoreApplication::processEvents();

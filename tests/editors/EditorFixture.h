@@ -1,7 +1,8 @@
 #pragma once
 // The fakes every editor test needs: the platform fakes with a recording sound
-// device and file dialogs, a calendar window whose current file exists, a clean
-// event table and scheduler, and the two editors with a recording modal show.
+// device and file dialogs, a calendar document, scheduler state and chime
+// outlook of its own (as a session holds them), a calendar window whose current
+// file exists, and the two editors with a recording modal show.
 
 #include "../events/CalendarTestSupport.h"
 #include "TestServices.h"
@@ -15,6 +16,7 @@
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "events/stdBAlarmOrCal.h"
+#include "timekeeping/ChimeReadiness.h"
 #include "timekeeping/Scheduler.h"
 #include "timekeeping/stdBAlarm.h"
 #include "platform/FileDialogs.h"
@@ -34,7 +36,10 @@ struct EditorFixture {
     TestServices env;
     platform::RecordingSoundDevice sound;
     platform::FakeFileDialogs fileDialogs;
-    FakeCalendarWindow calendar;
+    CalendarDocument document;
+    TimekeepingState tk;
+    ChimeReadiness readiness{document, tk};
+    FakeCalendarWindow calendar{document};
     QPointer<QWidget> goCallerForm;
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
     EventEditors *editors = nullptr;
@@ -51,17 +56,15 @@ struct EditorFixture {
         env.services.sound = &sound;
         env.services.fileDialogs = &fileDialogs;
         env.install();
-        timekeeping() = TimekeepingState{};
-        calendarDocument().reset();
         // The current calendar file exists, so SaveEvent asks nothing.
         const QString path = env.appDir.path() + QStringLiteral("/current.cal");
         QFile f(path);
         (void)f.open(QIODevice::WriteOnly);
         calendar.setRecentFileCaption(1, path);
-        calendarDocument().setCurrentPath(path);
+        document.setCurrentPath(path);
         setTable({});
 
-        EditorHost host;
+        EditorHost host(document, tk, readiness);
         host.calendar = &calendar;
         host.goCallerForm = &goCallerForm;
         host.showModal = [this](QWidget *w) {
@@ -75,19 +78,14 @@ struct EditorFixture {
         host.setDateWindow = [this](QWidget *e) { return setDateWindow ? setDateWindow(e) : nullptr; };
         editors = new EventEditors(std::move(host), mainWindow.get());
     }
-    ~EditorFixture()
-    {
-        mainWindow.reset();
-        calendarDocument().reset();
-        timekeeping() = TimekeepingState{};
-    }
+    ~EditorFixture() { mainWindow.reset(); }
 
     // Replaces the table with a fresh header and these rows.
-    static void setTable(const std::vector<EventRecord> &rows)
+    void setTable(const std::vector<EventRecord> &rows)
     {
         std::vector<EventRecord> table{fFreshHeader(int(rows.size()))};
         table.insert(table.end(), rows.begin(), rows.end());
-        calendarDocument().setEvents(std::move(table));
+        document.setEvents(std::move(table));
     }
     static EventRecord alarm(int h, int m, const QString &msg, bool on = true,
                              const QString &chime = QString())
@@ -101,10 +99,10 @@ struct EditorFixture {
                          fDateFromParts(d.year(), d.month(), d.day(), h, m).days(), msg, on ? -1 : 0);
     }
     // The rows of one kind in table order.
-    static std::vector<EventRecord> rowsOf(const QString &kind)
+    std::vector<EventRecord> rowsOf(const QString &kind) const
     {
         std::vector<EventRecord> out;
-        const std::vector<EventRecord> &rows = calendarDocument().gtEvents();
+        const std::vector<EventRecord> &rows = document.gtEvents();
         for (size_t k = 1; k < rows.size(); ++k)
             if (rows[k].Kind == kind)
                 out.push_back(rows[k]);

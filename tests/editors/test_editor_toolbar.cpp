@@ -31,7 +31,9 @@ class TestEditorToolbar : public QObject {
     std::unique_ptr<TestServices> env;
     platform::RecordingSoundDevice sound;
     platform::FakeFileDialogs fileDialogs;
-    Session session; // each start makes a fresh one
+    std::unique_ptr<Session> session; // each load makes a fresh one
+    // How the session shows a window modally.
+    std::function<void(QWidget *)> modalShow;
     QPointer<stdFAlarm> w;
     std::vector<QWidget *> modalShows;
     // What the user does while a window is shown modally.
@@ -44,16 +46,12 @@ class TestEditorToolbar : public QObject {
         env->services.fileDialogs = &fileDialogs;
         env->install();
         sound.commands.clear();
-        timekeeping() = TimekeepingState{};
-        timekeeping().gsCurrentChime.clear();
-        calendarDocument().reset();
-        calendarDocument().setCalChanged(false);
         for (int i = 0; i < 4; ++i) {
             QFile chime(fStandardChimePath(i));
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
         modalShows.clear();
-        modalShower() = [this](QWidget *f) {
+        modalShow = [this](QWidget *f) {
             QPointer<QWidget> guard(f);
             modalShows.push_back(f);
             f->show();
@@ -68,8 +66,9 @@ class TestEditorToolbar : public QObject {
     // Starts the program (again) on the settings and files of this run.
     void load()
     {
-        session = Session{};
-        w = new stdFAlarm(session);
+        session = std::make_unique<Session>();
+        session->modalShow = modalShow;
+        w = new stdFAlarm(*session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }
@@ -105,7 +104,7 @@ private slots:
         QWidget *editor = modalShows[0];
         QCOMPARE(editor->objectName(),
                  appointments ? QStringLiteral("stdFSetAppts") : QStringLiteral("stdFSetAlarms"));
-        QCOMPARE(session.goCallerForm.data(), static_cast<QWidget *>(w.data()));
+        QCOMPARE(session->goCallerForm.data(), static_cast<QWidget *>(w.data()));
         const QRect m = w->frameGeometry(), e = editor->frameGeometry();
         // Placed before it has a frame: centred to within the frame's width.
         QVERIFY(std::abs(e.center().x() - m.center().x()) <= e.width() - editor->width());
@@ -154,16 +153,12 @@ private slots:
         fileDialogs.answers.push_back(platform::FakeFileDialogs::choose(saved));
         w->mnuSaveAs_Click();
         QVERIFY(QFile::exists(saved));
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!session->calendar.gbCalChanged());
 
         // Restart: the window and everything the process held go; the settings
         // and the saved file stay.
         ForgetLoadedForm(w);
         delete w.data();
-        calendarDocument().reset();
-        calendarDocument().setCalChanged(false);
-        timekeeping() = TimekeepingState{};
-        timekeeping().gsCurrentChime.clear();
         sound.commands.clear();
         sound.playing.clear();
         user = nullptr;
@@ -171,7 +166,7 @@ private slots:
             env->clock.nowLocal().msecsTo(QDateTime(QDate(2026, 12, 13), QTime(7, 29, 50))));
         load();
         QCOMPARE(w->recentFileCaption(1), saved);
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("10"));
+        QCOMPARE(session->calendar.gtEvents()[0].Message, QStringLiteral("10"));
         env->clock.advance(9 * 1000); // 07:29:59: not yet
         QVERIFY(w->lblMessage->text().isEmpty());
         QVERIFY(sound.commands.empty());
@@ -190,7 +185,7 @@ private slots:
         for (int i = 0; i < 11; ++i)
             rows.push_back(EventRecord{QStringLiteral("Alarm"), (7 * 60 + i) / 1440.0,
                                        QStringLiteral("A%1").arg(i + 1), -1, QString()});
-        calendarDocument().setEvents(rows);
+        session->calendar.setEvents(rows);
         auto tooMany = [this] {
             int n = 0;
             for (const auto &b : env->msgbox.shown)
@@ -212,8 +207,8 @@ private slots:
         w->cmdSetupAlarms->click();
         env->clock.advance(10);
         QCOMPARE(modalShows.size(), size_t(1));
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(12));
-        QCOMPARE(calendarDocument().gtEvents()[11].Message, QStringLiteral("A11"));
+        QCOMPARE(session->calendar.gtEvents().size(), size_t(12));
+        QCOMPARE(session->calendar.gtEvents()[11].Message, QStringLiteral("A11"));
         env->clock.advance(2 * 60 * 1000 + 1000); // 07:00:01
         QCOMPARE(w->lblMessage->text(), QStringLiteral("first"));
     }
@@ -244,9 +239,9 @@ private slots:
         w->cmdSetupAppts->click();
         env->clock.advance(10);
         QCOMPARE(modalShows.size(), size_t(2));
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[2].DateTime)).date(),
+        QCOMPARE(QDateTimeFromDate(SerialDate(session->calendar.gtEvents()[2].DateTime)).date(),
                  QDate(2027, 1, 13));
-        QCOMPARE(calendarDocument().gtEvents()[5].Message, QStringLiteral("draft"));
+        QCOMPARE(session->calendar.gtEvents()[5].Message, QStringLiteral("draft"));
     }
 
     // A changed date format reaches the appointment editor that the toolbar

@@ -163,7 +163,7 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(e->tbxTime[size_t(i)]->text(), QStringLiteral("09:05 AM"));
-        EditorFixture::setTable(
+        fx->setTable(
             {EditorFixture::alarm(7, 30, QStringLiteral("Wake")),
              EditorFixture::alarm(12, 0, QStringLiteral("Lunch"), false),
              EditorFixture::alarm(18, 45, QStringLiteral("Tea"), true, QStringLiteral("c.mid"))});
@@ -188,10 +188,9 @@ private slots:
     void appointmentRowsAfterTheLastStartAtTodayAndNow()
     {
         start();
-        EditorFixture::setTable(
-            {EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
-             EditorFixture::alarm(7, 0, QStringLiteral("Up")),
-             EditorFixture::appt(QDate(2026, 12, 24), 18, 30, QStringLiteral("Eve"), false)});
+        fx->setTable({EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
+                      EditorFixture::alarm(7, 0, QStringLiteral("Up")),
+                      EditorFixture::appt(QDate(2026, 12, 24), 18, 30, QStringLiteral("Eve"), false)});
         stdFSetAppts *e = fx->appointments();
         fx->env.clock.advance(3 * 60 * 60 * 1000); // 12:05:30 PM
         fx->open(e);
@@ -205,10 +204,10 @@ private slots:
         }
         e->cmdOK_Click();
         QVERIFY(e->isHidden());
-        const auto appts = EditorFixture::rowsOf(QStringLiteral("Appointment"));
+        const auto appts = fx->rowsOf(QStringLiteral("Appointment"));
         QCOMPARE(appts.size(), size_t(10));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("11"));
-        QCOMPARE(calendarDocument().gtEvents()[2].Message,
+        QCOMPARE(fx->document.gtEvents()[0].Message, QStringLiteral("11"));
+        QCOMPARE(fx->document.gtEvents()[2].Message,
                  QStringLiteral("Up")); // the alarm stays where it was
         for (size_t k = 2; k < 10; ++k) {
             QCOMPARE(appts[k].Enabled, std::int16_t(0));
@@ -223,19 +222,19 @@ private slots:
     void okStoresTenAlarmsAndTheHeaderGrowsBySeven()
     {
         start();
-        EditorFixture::setTable({EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
-                                 EditorFixture::alarm(7, 30, QStringLiteral("Wake")),
-                                 EditorFixture::alarm(12, 0, QStringLiteral("Lunch")),
-                                 EditorFixture::alarm(18, 45, QStringLiteral("Tea"))});
+        fx->setTable({EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("Dentist")),
+                      EditorFixture::alarm(7, 30, QStringLiteral("Wake")),
+                      EditorFixture::alarm(12, 0, QStringLiteral("Lunch")),
+                      EditorFixture::alarm(18, 45, QStringLiteral("Tea"))});
         stdFSetAlarms *e = fx->alarms();
         fx->open(e);
         e->tbxMsg[2]->setText(QStringLiteral("Late lunch"));
         e->tbxTime[6]->setText(QStringLiteral("  4:15 PM"));
         e->cmdOK_Click();
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("11"));
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(12));
-        QVERIFY(calendarDocument().gbCalChanged());
-        const auto alarms = EditorFixture::rowsOf(QStringLiteral("Alarm"));
+        QCOMPARE(fx->document.gtEvents()[0].Message, QStringLiteral("11"));
+        QCOMPARE(fx->document.gtEvents().size(), size_t(12));
+        QVERIFY(fx->document.gbCalChanged());
+        const auto alarms = fx->rowsOf(QStringLiteral("Alarm"));
         QCOMPARE(alarms.size(), size_t(10));
         QCOMPARE(alarms[1].Message, QStringLiteral("Late lunch"));
         QCOMPARE(alarms[0].DateTime, fDateFromParts(1899, 12, 30, 7, 30).days());
@@ -255,7 +254,7 @@ private slots:
         fx->open(e);
         e->tbxTime[2]->clear();
         e->cmdOK_Click();
-        QCOMPARE(EditorFixture::rowsOf(QStringLiteral("Alarm"))[1].DateTime, 0.0);
+        QCOMPARE(fx->rowsOf(QStringLiteral("Alarm"))[1].DateTime, 0.0);
         QCOMPARE(e->tbxTime[2]->text(), QStringLiteral("12:00 AM"));
         fx->open(e);
         QCOMPARE(e->tbxTime[2]->text(), QStringLiteral("12:00 AM"));
@@ -291,12 +290,12 @@ private slots:
         QFETCH(double, expected);
         QFETCH(QString, message);
         start();
-        EditorFixture::setTable({EditorFixture::alarm(7, 30, QStringLiteral("A1")),
-                                 EditorFixture::alarm(12, 0, QStringLiteral("A2")),
-                                 EditorFixture::alarm(19, 0, QStringLiteral("A3")),
-                                 EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("P1")),
-                                 EditorFixture::appt(QDate(2027, 2, 1), 10, 0, QStringLiteral("P2")),
-                                 EditorFixture::appt(QDate(2027, 3, 1), 11, 0, QStringLiteral("P3"))});
+        fx->setTable({EditorFixture::alarm(7, 30, QStringLiteral("A1")),
+                      EditorFixture::alarm(12, 0, QStringLiteral("A2")),
+                      EditorFixture::alarm(19, 0, QStringLiteral("A3")),
+                      EditorFixture::appt(QDate(2027, 1, 4), 8, 0, QStringLiteral("P1")),
+                      EditorFixture::appt(QDate(2027, 2, 1), 10, 0, QStringLiteral("P2")),
+                      EditorFixture::appt(QDate(2027, 3, 1), 11, 0, QStringLiteral("P3"))});
         stdFEventEditor *e = editorOf(appointments);
         fx->open(e);
         if (badDate)
@@ -306,8 +305,8 @@ private slots:
         e->cmdOK_Click();
         QCOMPARE(fx->prompts(), QStringList{message});
         QCOMPARE(fx->env.msgbox.shown[0].style, 48);
-        const auto rows = EditorFixture::rowsOf(appointments ? QStringLiteral("Appointment")
-                                                             : QStringLiteral("Alarm"));
+        const auto rows
+            = fx->rowsOf(appointments ? QStringLiteral("Appointment") : QStringLiteral("Alarm"));
         QCOMPARE(rows[size_t(row - 1)].DateTime, expected);
         QCOMPARE(rows[size_t(row - 1)].Message,
                  row <= 3
@@ -332,25 +331,24 @@ private slots:
         fx->env.services.regional = &regional;
         fx->env.install();
         const SerialDate when = fDateFromParts(2028, 2, 29, 23, 59);
-        EditorFixture::setTable(
-            {makeEvent(QStringLiteral("Appointment"), when.days(), QStringLiteral("Leap"))});
+        fx->setTable({makeEvent(QStringLiteral("Appointment"), when.days(), QStringLiteral("Leap"))});
         stdFSetAppts *e = fx->appointments();
         fx->open(e);
         QCOMPARE(e->lblDate[1]->text(), caption);
         e->cmdOK_Click();
         QVERIFY(fx->prompts().isEmpty());
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+        QCOMPARE(QDateTimeFromDate(SerialDate(fx->document.gtEvents()[1].DateTime)),
                  QDateTimeFromDate(when));
-        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("Leap"));
+        QCOMPARE(fx->document.gtEvents()[1].Message, QStringLiteral("Leap"));
         // Seconds are lost: the grid shows hours and minutes only.
         {
-            std::vector<EventRecord> rows = calendarDocument().gtEvents();
+            std::vector<EventRecord> rows = fx->document.gtEvents();
             rows[1].DateTime = fDateFromParts(2028, 2, 29, 23, 59, 42).days();
-            calendarDocument().setEvents(std::move(rows));
+            fx->document.setEvents(std::move(rows));
         }
         fx->open(e);
         e->cmdOK_Click();
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+        QCOMPARE(QDateTimeFromDate(SerialDate(fx->document.gtEvents()[1].DateTime)),
                  QDateTimeFromDate(when));
     }
 
@@ -385,14 +383,14 @@ private slots:
         start();
         stdFSetAlarms *a = fx->alarms();
         stdFSetAppts *p = fx->appointments();
-        timekeeping().gbAlarmSounded.fill(true);
-        timekeeping().gbApptSounded.fill(true);
+        fx->tk.gbAlarmSounded.fill(true);
+        fx->tk.gbApptSounded.fill(true);
         a->tbxTime[4]->setText(QStringLiteral("  8:00 AM"));
         p->SetDateCaption(7, QStringLiteral("1/1/2027"));
         p->tbxTime[9]->setText(QStringLiteral("  8:00 AM"));
         for (int n = 1; n <= 10; ++n) {
-            QCOMPARE(timekeeping().gbAlarmSounded[size_t(n)], n != 4);
-            QCOMPARE(timekeeping().gbApptSounded[size_t(n)], n != 7 && n != 9);
+            QCOMPARE(fx->tk.gbAlarmSounded[size_t(n)], n != 4);
+            QCOMPARE(fx->tk.gbApptSounded[size_t(n)], n != 7 && n != 9);
         }
     }
 
@@ -742,7 +740,7 @@ private slots:
         fx->env.clock.advance(1);
         QCOMPARE(fx->modalShows.size(), size_t(opens ? 1 : 0));
         QVERIFY(e->isVisible()); // Enter did not reach OK
-        QVERIFY(EditorFixture::rowsOf(QString::fromLatin1(e->design().kind)).empty());
+        QVERIFY(fx->rowsOf(QString::fromLatin1(e->design().kind)).empty());
         if (!opens) {
             QCOMPARE(e->tbxTime[4]->text(), timeBefore);
             return;
@@ -919,7 +917,7 @@ private slots:
         start();
         stdFSetAlarms *e = fx->alarms();
         e->optChimeAction[1]->setChecked(true);
-        timekeeping().gsCurrentChime = QStringLiteral("/old.mid");
+        fx->tk.gsCurrentChime = QStringLiteral("/old.mid");
         e->tbxChime_Click(1); // empty box: nothing
         e->tbxChime[2]->setText(fx->env.appDir.path() + QStringLiteral("/missing.mid"));
         e->tbxChime_Click(2); // missing file: nothing
@@ -931,7 +929,7 @@ private slots:
         QCOMPARE(fx->sound.commands,
                  (std::vector<QString>{QStringLiteral("Stop /old.mid"),
                                        QStringLiteral("Play ") + fGetShortPath(path)}));
-        QCOMPARE(timekeeping().gsCurrentChime, fGetShortPath(path));
+        QCOMPARE(fx->tk.gsCurrentChime, fGetShortPath(path));
         e->cmdStop_Click();
         QCOMPARE(fx->sound.commands.back(), QStringLiteral("Stop ") + fGetShortPath(path));
         QVERIFY(fx->sound.playing.isEmpty());
@@ -987,8 +985,8 @@ private slots:
         QTest::keyClick(e, Qt::Key_Escape); // Esc is Cancel
         QVERIFY(e->isHidden());
         QCOMPARE(fx->sound.playing.isEmpty(), appointments);
-        QCOMPARE(fx->sound.isPrepared(), !appointments);           // a chime sounding keeps it
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(1)); // nothing stored
+        QCOMPARE(fx->sound.isPrepared(), !appointments);     // a chime sounding keeps it
+        QCOMPARE(fx->document.gtEvents().size(), size_t(1)); // nothing stored
         fx->open(e);
         QVERIFY(e->tbxMsg[1]->text().isEmpty());
     }
@@ -1023,7 +1021,7 @@ private slots:
         std::vector<EventRecord> rows;
         for (int i = 0; i < 12; ++i)
             rows.push_back(EditorFixture::alarm(6, i, QStringLiteral("A%1").arg(i + 1)));
-        EditorFixture::setTable(rows);
+        fx->setTable(rows);
         stdFSetAlarms *e = fx->alarms();
         fx->open(e);
         QCOMPARE(fx->prompts(), QStringList{QStringLiteral("Too many alarms")});
@@ -1031,10 +1029,10 @@ private slots:
         QCOMPARE(e->tbxMsg[10]->text(), QStringLiteral("A10"));
         e->tbxMsg[10]->setText(QStringLiteral("ten"));
         e->cmdOK_Click();
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(13));
-        QCOMPARE(calendarDocument().gtEvents()[10].Message, QStringLiteral("ten"));
-        QCOMPARE(calendarDocument().gtEvents()[11].Message, QStringLiteral("A11"));
-        QCOMPARE(calendarDocument().gtEvents()[12].Message, QStringLiteral("A12"));
+        QCOMPARE(fx->document.gtEvents().size(), size_t(13));
+        QCOMPARE(fx->document.gtEvents()[10].Message, QStringLiteral("ten"));
+        QCOMPARE(fx->document.gtEvents()[11].Message, QStringLiteral("A11"));
+        QCOMPARE(fx->document.gtEvents()[12].Message, QStringLiteral("A12"));
         fx->open(e);
         QCOMPARE(fx->prompts().size(), 2);
     }
@@ -1047,8 +1045,7 @@ private slots:
         platform::FakeRegional regional(platform::FakeRegional::us());
         fx->env.services.regional = &regional;
         fx->env.install();
-        EditorFixture::setTable(
-            {EditorFixture::appt(QDate(2027, 3, 5), 8, 0, QStringLiteral("Dentist"))});
+        fx->setTable({EditorFixture::appt(QDate(2027, 3, 5), 8, 0, QStringLiteral("Dentist"))});
         QVERIFY(!fx->editors->loadedAppointments());
         stdFSetAppts *e = fx->appointments();
         e->ckbxOn[1]->setChecked(true);
@@ -1069,7 +1066,7 @@ private slots:
         QCOMPARE(e->lblDate[1]->text(), QStringLiteral("5/3/2027"));
         e->cmdOK_Click();
         QVERIFY(fx->prompts().isEmpty());
-        QCOMPARE(QDateTimeFromDate(SerialDate(calendarDocument().gtEvents()[1].DateTime)),
+        QCOMPARE(QDateTimeFromDate(SerialDate(fx->document.gtEvents()[1].DateTime)),
                  QDateTime(QDate(2027, 3, 5), QTime(8, 0)));
     }
 };

@@ -12,9 +12,11 @@
 #include <array>
 #include <vector>
 
+// The main window as the calendar commands see it; its Save As saves `doc`,
+// the calendar of the session it stands in.
 class FakeCalendarWindow final : public ICalendarWindow {
 public:
-    FakeCalendarWindow()
+    explicit FakeCalendarWindow(CalendarDocument &calendar) : doc(calendar)
     {
         // As the menu is laid out: item 1 visible, items 2..4 hidden, separator hidden.
         for (int i = 0; i < 4; ++i) {
@@ -36,10 +38,11 @@ public:
     void mnuSaveAs_Click() override
     {
         ++saveAsCalls;
-        SaveCalAs(*this);
+        SaveCalAs(doc, *this);
     }
     QWidget *dialogParent() override { return nullptr; }
 
+    CalendarDocument &doc;
     std::array<QString, 4> captions;
     std::array<bool, 4> visible{};
     bool separator = false;

@@ -33,7 +33,8 @@ namespace {
 struct Env {
     TestServices services;
     platform::FakeFileDialogs dialogs;
-    FakeCalendarWindow window;
+    CalendarDocument doc;
+    FakeCalendarWindow window{doc};
     QByteArray oldTmpDir;
 
     Env()
@@ -43,7 +44,6 @@ struct Env {
         // The temporary default calendar goes to this test's own folder.
         oldTmpDir = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(services.appDir.path()));
-        calendarDocument().reset();
     }
     ~Env()
     {
@@ -51,7 +51,6 @@ struct Env {
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", oldTmpDir);
-        calendarDocument().reset();
     }
     QString file(const QString &name) const { return QDir(services.appDir.path()).filePath(name); }
     QString tempCalendar() const { return file(QStringLiteral("TempDefault.cal")); }
@@ -63,20 +62,20 @@ struct Env {
         return p;
     }
     // Makes path the current calendar as Open would.
-    void makeCurrent(const QString &path) { MakeCurrentCalendar(window, path); }
+    void makeCurrent(const QString &path) { MakeCurrentCalendar(doc, window, path); }
 };
 
-bool headerMatchesRows()
+bool headerMatchesRows(const CalendarDocument &doc)
 {
-    const auto &rows = calendarDocument().gtEvents();
+    const auto &rows = doc.gtEvents();
     return !rows.empty() && rows[0].Message == QString::number(rows.size() - 1);
 }
 
-void setMessage(int row, const QString &message)
+void setMessage(CalendarDocument &doc, int row, const QString &message)
 {
-    EventRecord r = calendarDocument().gtEvents().at(size_t(row));
+    EventRecord r = doc.gtEvents().at(size_t(row));
     r.Message = message;
-    calendarDocument().setRow(row, r);
+    doc.setRow(row, r);
 }
 
 #ifdef Q_OS_UNIX
@@ -123,7 +122,8 @@ int saveOnAFullDisk()
     if (::mount("tmpfs", dir, "tmpfs", 0, "size=64k") != 0)
         return 77;
     TestServices services;
-    FakeCalendarWindow window;
+    CalendarDocument doc;
+    FakeCalendarWindow window{doc};
     const QString path = QString::fromLatin1(dir) + QStringLiteral("/full.cal");
     if (!writeBytes(path, sampleBytes()))
         return 2;
@@ -135,13 +135,13 @@ int saveOnAFullDisk()
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) { }
     }
-    calendarDocument().setEvents(tableOf(200));
-    MakeCurrentCalendar(window, path);
-    calendarDocument().setCalChanged(true);
-    SaveCal(window);
+    doc.setEvents(tableOf(200));
+    MakeCurrentCalendar(doc, window, path);
+    doc.setCalChanged(true);
+    SaveCal(doc, window);
     const bool shown = services.msgbox.shown.size() == 1
         && services.msgbox.shown[0].prompt.contains(QStringLiteral(": the disk is full."));
-    const bool kept = readBytes(path) == sampleBytes() && calendarDocument().gbCalChanged();
+    const bool kept = readBytes(path) == sampleBytes() && doc.gbCalChanged();
     ::umount2(dir, MNT_DETACH);
     ::rmdir(dir);
     return shown && kept ? 0 : 4;
@@ -157,37 +157,38 @@ private slots:
     {
         Env env;
         bool calOpened = false;
-        ActivateCalendar(env.window, calOpened);
+        ActivateCalendar(env.doc, env.window, calOpened);
         QVERIFY(env.window.recentFileSeparatorVisible());
         QCOMPARE(env.window.recentFileCaption(1), env.tempCalendar());
         QCOMPARE(env.window.caption, env.tempCalendar());
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
                  QStringLiteral("1"));
         QCOMPARE(readBytes(env.tempCalendar()).size(), 26);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(1));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("0"));
-        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, fNowAsDate());
-        QVERIFY(calendarDocument().gtWorkEvent() == calendarDocument().gtEvents()[0]);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(1));
+        QCOMPARE(env.doc.gtEvents()[0].Message, QStringLiteral("0"));
+        QCOMPARE(env.doc.gtEvents()[0].DateTime, fNowAsDate());
+        QVERIFY(env.doc.gtWorkEvent() == env.doc.gtEvents()[0]);
         QVERIFY(env.services.msgbox.shown.empty());
 
         // An alarm stored, then the window active again (an editor closed): the
         // table stays as it is.
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me")), env.window, 1);
-        ActivateCalendar(env.window, calOpened);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
-        QVERIFY(calendarDocument().gbCalChanged());
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me")),
+                  env.window, 1);
+        ActivateCalendar(env.doc, env.window, calOpened);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(2));
+        QVERIFY(env.doc.gbCalChanged());
 
         // The next start reads back what New listed, once.
-        FakeCalendarWindow next;
-        calendarDocument().setEvents({});
+        FakeCalendarWindow next{env.doc};
+        env.doc.setEvents({});
         bool nextOpened = false;
-        ActivateCalendar(next, nextOpened);
+        ActivateCalendar(env.doc, next, nextOpened);
         QVERIFY(nextOpened);
         QCOMPARE(next.caption, QStringLiteral("Tollbrook 2000 - ") + env.tempCalendar());
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(1));
-        calendarDocument().setEvents({});
-        ActivateCalendar(next, nextOpened);
-        QVERIFY(calendarDocument().gtEvents().empty());
+        QCOMPARE(env.doc.gtEvents().size(), size_t(1));
+        env.doc.setEvents({});
+        ActivateCalendar(env.doc, next, nextOpened);
+        QVERIFY(env.doc.gtEvents().empty());
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
@@ -206,34 +207,34 @@ private slots:
         QFETCH(int, answer);
         Env env;
         const QString path = env.file(QStringLiteral("mine.cal"));
-        calendarDocument().setEvents(tableOf(1));
-        QVERIFY(fSaveEventFile(path));
+        env.doc.setEvents(tableOf(1));
+        QVERIFY(fSaveEventFile(env.doc, path));
         env.makeCurrent(path);
-        calendarDocument().setEvents(tableOf(2));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(2));
+        env.doc.setCalChanged(true);
         const QString other = env.file(QStringLiteral("other.cal"));
         QVERIFY(writeBytes(other, sampleBytes()));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
         env.services.msgbox.answers = {answer};
         if (open)
-            OpenCal(env.window);
+            OpenCal(env.doc, env.window);
         else
-            NewCal(env.window);
+            NewCal(env.doc, env.window);
         QCOMPARE(env.prompts(),
                  QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!env.doc.gbCalChanged());
         QCOMPARE(calcodec::fReadCalendar(readBytes(path)).rows.size(),
                  size_t(answer == platform::vbYes ? 3 : 2));
-        QVERIFY(calendarDocument().gtEvents()
-                == (open ? sampleTable() : std::vector<EventRecord>{calendarDocument().gtWorkEvent()}));
+        QVERIFY(env.doc.gtEvents()
+                == (open ? sampleTable() : std::vector<EventRecord>{env.doc.gtWorkEvent()}));
 
         // Nothing changed: no question.
         env.services.msgbox.shown.clear();
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
         if (open)
-            OpenCal(env.window);
+            OpenCal(env.doc, env.window);
         else
-            NewCal(env.window);
+            NewCal(env.doc, env.window);
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
@@ -271,11 +272,11 @@ private slots:
             env.services.install();
         }
         const QString path = env.file(QStringLiteral("mine.cal"));
-        calendarDocument().setEvents(tableOf(1));
-        QVERIFY(fSaveEventFile(path));
+        env.doc.setEvents(tableOf(1));
+        QVERIFY(fSaveEventFile(env.doc, path));
         env.makeCurrent(path);
-        calendarDocument().setEvents(tableOf(2));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(2));
+        env.doc.setCalChanged(true);
         const QString bad = env.file(QStringLiteral("bad.cal"));
         if (how == QLatin1String("refused")) {
             QVERIFY(writeBytes(bad, sampleBytes()));
@@ -303,46 +304,46 @@ private slots:
         }
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
         env.services.msgbox.answers = {platform::vbNo};
-        OpenCal(env.window);
+        OpenCal(env.doc, env.window);
         QCOMPARE(env.prompts().size(), 2);
         QCOMPARE(env.prompts()[0], QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
         QVERIFY2(env.prompts()[1].contains(words), qPrintable(env.prompts()[1]));
-        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
-        QVERIFY(calendarDocument().gbCalChanged());
-        QCOMPARE(calendarDocument().currentPath(), path);
+        QVERIFY(env.doc.gtEvents() == tableOf(2));
+        QVERIFY(env.doc.gbCalChanged());
+        QCOMPARE(env.doc.currentPath(), path);
         QCOMPARE(env.window.recentFileCaption(1), path);
 
         // Exit asks about them, naming the file they belong to; Yes saves them there.
         env.services.msgbox.shown.clear();
         env.services.msgbox.answers = {platform::vbYes};
-        VerifySave(env.window, calendarDocument().currentPath());
+        VerifySave(env.doc, env.window, env.doc.currentPath());
         QCOMPARE(env.prompts(),
                  QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!env.doc.gbCalChanged());
 
         // Yes to the first question saves them before the failed read: nothing
         // is left unsaved, and Exit asks nothing.
-        calendarDocument().setEvents(tableOf(3));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(3));
+        env.doc.setCalChanged(true);
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
         env.services.msgbox.shown.clear();
         env.services.msgbox.answers = {platform::vbYes};
-        OpenCal(env.window);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        OpenCal(env.doc, env.window);
+        QVERIFY(!env.doc.gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(3));
         env.services.msgbox.shown.clear();
-        VerifySave(env.window, calendarDocument().currentPath());
+        VerifySave(env.doc, env.window, env.doc.currentPath());
         QVERIFY(env.services.msgbox.shown.empty());
     }
 
     void newKeepsTheTailOfAnOlderTemporaryCalendar()
     {
         Env env;
-        calendarDocument().setEvents(tableOf(4));
-        QVERIFY(fSaveEventFile(env.tempCalendar()));
+        env.doc.setEvents(tableOf(4));
+        QVERIFY(fSaveEventFile(env.doc, env.tempCalendar()));
         const QByteArray before = readBytes(env.tempCalendar());
-        NewCal(env.window);
+        NewCal(env.doc, env.window);
         const QByteArray after = readBytes(env.tempCalendar());
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.mid(26), before.mid(26));
@@ -353,15 +354,15 @@ private slots:
     {
         Env env;
         const QString path = env.file(QStringLiteral("a.cal"));
-        calendarDocument().setEvents(tableOf(2));
-        QVERIFY(fSaveEventFile(path));
+        env.doc.setEvents(tableOf(2));
+        QVERIFY(fSaveEventFile(env.doc, path));
         env.makeCurrent(path);
         env.window.caption = QStringLiteral("before");
-        OpenCal(env.window);
+        OpenCal(env.doc, env.window);
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("No file selected")});
         QCOMPARE(env.services.msgbox.shown[0].style, 48);
         QCOMPARE(env.services.msgbox.shown[0].title, QStringLiteral("Tollbrook 2000"));
-        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
+        QVERIFY(env.doc.gtEvents() == tableOf(2));
         QCOMPARE(env.window.caption, QStringLiteral("before"));
         QCOMPARE(env.window.recentFileCaption(1), path);
 
@@ -391,9 +392,9 @@ private slots:
         QVERIFY(writeBytes(path, sampleBytes()));
         QVERIFY(fFileExists(path));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
-        OpenCal(env.window);
-        QVERIFY(calendarDocument().gtEvents() == sampleTable());
-        QCOMPARE(calendarDocument().currentPath(), path);
+        OpenCal(env.doc, env.window);
+        QVERIFY(env.doc.gtEvents() == sampleTable());
+        QCOMPARE(env.doc.currentPath(), path);
         QCOMPARE(env.window.recentFileCaption(1), path);
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
         QVERIFY(env.services.msgbox.shown.empty());
@@ -412,8 +413,8 @@ private slots:
         QFETCH(QString, how);
         Env env;
         const QString current = env.file(QStringLiteral("current.cal"));
-        calendarDocument().setEvents(tableOf(2));
-        QVERIFY(fSaveEventFile(current));
+        env.doc.setEvents(tableOf(2));
+        QVERIFY(fSaveEventFile(env.doc, current));
         env.makeCurrent(current);
         const QString big = env.file(QStringLiteral("big.cal"));
         {
@@ -428,26 +429,26 @@ private slots:
                 QVERIFY(f.write(QByteArray(16 * (calcodec::kMaxCalendarEvents + 1), '\0')) > 0);
         }
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(big));
-        OpenCal(env.window);
+        OpenCal(env.doc, env.window);
         QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
         QVERIFY2(
             env.prompts()[0].contains(QStringLiteral("is larger than any calendar this program reads")),
             qPrintable(env.prompts()[0]));
-        QVERIFY(calendarDocument().gtEvents() == tableOf(2));
-        QCOMPARE(calendarDocument().currentPath(), current);
+        QVERIFY(env.doc.gtEvents() == tableOf(2));
+        QCOMPARE(env.doc.currentPath(), current);
         QCOMPARE(env.window.recentFileCaption(1), current);
 
         // Listed as the most recent file at start-up: a new calendar instead.
-        calendarDocument().reset();
+        env.doc.reset();
         env.makeCurrent(big);
         env.services.msgbox.shown.clear();
-        FakeCalendarWindow next;
+        FakeCalendarWindow next{env.doc};
         bool opened = false;
-        ActivateCalendar(next, opened);
+        ActivateCalendar(env.doc, next, opened);
         QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
-        QCOMPARE(calendarDocument().currentPath(), env.tempCalendar());
+        QCOMPARE(env.doc.currentPath(), env.tempCalendar());
         QCOMPARE(next.recentFileCaption(2), big);
-        QCOMPARE(fEventUpperBound(), 0);
+        QCOMPARE(env.doc.upperBound(), 0);
     }
 
     // New on the temporary calendar: "Save changes?" Yes must not save to the
@@ -463,15 +464,15 @@ private slots:
         QFETCH(bool, nameGiven);
         Env env;
         bool opened = false;
-        ActivateCalendar(env.window, opened); // first run: the temporary calendar
+        ActivateCalendar(env.doc, env.window, opened); // first run: the temporary calendar
         const QByteArray emptyTemp = readBytes(env.tempCalendar());
         const EventRecord alarm = makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("keep me"));
-        SaveEvent(alarm, env.window, 1);
+        SaveEvent(env.doc, alarm, env.window, 1);
         const QString kept = env.file(QStringLiteral("kept.cal"));
         if (nameGiven)
             env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(kept));
         env.services.msgbox.answers = {platform::vbYes};
-        NewCal(env.window);
+        NewCal(env.doc, env.window);
         QCOMPARE(env.prompts().at(0),
                  QStringLiteral("Save changes to ") + env.tempCalendar() + QStringLiteral("?"));
         QCOMPARE(env.dialogs.requests.size(), size_t(1));
@@ -480,17 +481,17 @@ private slots:
             const auto saved = calcodec::fReadCalendar(readBytes(kept));
             QCOMPARE(saved.rows.size(), size_t(2));
             QVERIFY(saved.rows[1] == alarm);
-            QCOMPARE(fEventUpperBound(), 0); // New went ahead
-            QVERIFY(!calendarDocument().gbCalChanged());
+            QCOMPARE(env.doc.upperBound(), 0); // New went ahead
+            QVERIFY(!env.doc.gbCalChanged());
             QCOMPARE(env.window.recentFileCaption(2), kept);
         } else {
             QCOMPARE(env.prompts().at(1), QStringLiteral("No file selected"));
-            QCOMPARE(fEventUpperBound(), 1); // New did nothing: the alarm is still there
-            QVERIFY(calendarDocument().gtEvents()[1] == alarm);
-            QVERIFY(calendarDocument().gbCalChanged());
+            QCOMPARE(env.doc.upperBound(), 1); // New did nothing: the alarm is still there
+            QVERIFY(env.doc.gtEvents()[1] == alarm);
+            QVERIFY(env.doc.gbCalChanged());
             QCOMPARE(readBytes(env.tempCalendar()), emptyTemp);
         }
-        QCOMPARE(calendarDocument().currentPath(), env.tempCalendar());
+        QCOMPARE(env.doc.currentPath(), env.tempCalendar());
     }
 
     void missingFileStartsANewCalendar()
@@ -498,7 +499,7 @@ private slots:
         Env env;
         const QString missing = env.file(QStringLiteral("gone.cal"));
         env.makeCurrent(missing);
-        ReadEventFile(missing, env.window);
+        ReadEventFile(env.doc, missing, env.window);
         QCOMPARE(env.prompts(),
                  QStringList{QStringLiteral("Cannot find the file, ") + missing
                              + QStringLiteral(".\r\nCreating a new default file... ")});
@@ -506,7 +507,7 @@ private slots:
         QCOMPARE(env.window.recentFileCaption(1), env.tempCalendar());
         QCOMPARE(env.window.recentFileCaption(2), missing);
         QVERIFY(QFile::exists(env.tempCalendar()));
-        QVERIFY(headerMatchesRows());
+        QVERIFY(headerMatchesRows(env.doc));
     }
 
     void damagedFilesGiveAMessageAndAConsistentTable_data()
@@ -540,41 +541,41 @@ private slots:
         Env env;
         const QString path = env.file(QStringLiteral("damaged.cal"));
         QVERIFY(writeBytes(path, bytes));
-        ReadEventFile(path, env.window);
+        ReadEventFile(env.doc, path, env.window);
         QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
         QVERIFY2(env.prompts()[0].contains(message), qPrintable(env.prompts()[0]));
         QCOMPARE(env.services.msgbox.shown[0].style, 48);
-        QCOMPARE(fEventUpperBound(), events);
+        QCOMPARE(env.doc.upperBound(), events);
         if (!env.prompts()[0].startsWith(QStringLiteral("Invalid")))
-            QVERIFY(headerMatchesRows());
+            QVERIFY(headerMatchesRows(env.doc));
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
         QCOMPARE(readBytes(path), bytes); // reading never writes
         // The first stored event leaves a sound header in any case.
         env.makeCurrent(path);
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("x")), env.window, 99);
-        QVERIFY(headerMatchesRows());
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("x")), env.window, 99);
+        QVERIFY(headerMatchesRows(env.doc));
     }
 
     void saveOverALongerFileKeepsItsTail()
     {
         Env env;
         const QString path = env.file(QStringLiteral("ten.cal"));
-        calendarDocument().setEvents(tableOf(10));
-        QVERIFY(fSaveEventFile(path));
+        env.doc.setEvents(tableOf(10));
+        QVERIFY(fSaveEventFile(env.doc, path));
         const QByteArray ten = readBytes(path);
         env.makeCurrent(path);
-        calendarDocument().setEvents(tableOf(3));
-        calendarDocument().setCalChanged(true);
-        SaveCal(env.window);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        env.doc.setEvents(tableOf(3));
+        env.doc.setCalChanged(true);
+        SaveCal(env.doc, env.window);
+        QVERIFY(!env.doc.gbCalChanged());
         const QByteArray saved = readBytes(path);
         QCOMPARE(saved.size(), ten.size());
         const QByteArray three = calcodec::fEncodeCalendar(tableOf(3)).bytes;
         QCOMPARE(saved.left(three.size()), three);
         QCOMPARE(saved.mid(three.size()), ten.mid(three.size()));
-        calendarDocument().setEvents({});
-        ReadEventFile(path, env.window);
-        QVERIFY(calendarDocument().gtEvents() == tableOf(3));
+        env.doc.setEvents({});
+        ReadEventFile(env.doc, path, env.window);
+        QVERIFY(env.doc.gtEvents() == tableOf(3));
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + path);
     }
 
@@ -583,8 +584,8 @@ private slots:
         Env env;
         const QString path = env.file(QStringLiteral("empty.cal"));
         env.makeCurrent(path);
-        calendarDocument().setEvents({makeHeader(0, 1.0)});
-        SaveCal(env.window);
+        env.doc.setEvents({makeHeader(0, 1.0)});
+        SaveCal(env.doc, env.window);
         const auto r = calcodec::fReadCalendar(readBytes(path));
         QCOMPARE(r.rows.size(), size_t(1));
         QCOMPARE(r.rows[0].Message, QStringLiteral("0"));
@@ -596,11 +597,11 @@ private slots:
         Env env;
         const QString path = env.file(QStringLiteral("new.cal"));
         env.makeCurrent(env.file(QStringLiteral("old.cal")));
-        calendarDocument().setEvents(tableOf(2));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(2));
+        env.doc.setCalChanged(true);
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
-        SaveCalAs(env.window);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        SaveCalAs(env.doc, env.window);
+        QVERIFY(!env.doc.gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
         QCOMPARE(env.window.recentFileCaption(1), path);
         QCOMPARE(env.window.recentFileCaption(2), env.file(QStringLiteral("old.cal")));
@@ -609,11 +610,11 @@ private slots:
         QCOMPARE(env.dialogs.requests.at(0).title, QStringLiteral("Save As"));
 
         // Cancelled: the current file stays.
-        calendarDocument().setCalChanged(true);
-        SaveCalAs(env.window);
+        env.doc.setCalChanged(true);
+        SaveCalAs(env.doc, env.window);
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("No file selected")});
         QCOMPARE(env.window.recentFileCaption(1), path);
-        QVERIFY(calendarDocument().gbCalChanged());
+        QVERIFY(env.doc.gbCalChanged());
     }
 
 #ifdef Q_OS_UNIX
@@ -681,16 +682,16 @@ private slots:
                 || how == QLatin1String("dangling symlink"));
 
         env.makeCurrent(path);
-        calendarDocument().setEvents(tableOf(3));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(3));
+        env.doc.setCalChanged(true);
         {
             std::optional<AsOrdinaryUser> as;
             if (asOrdinaryUser)
                 as.emplace();
-            SaveCal(env.window);
+            SaveCal(env.doc, env.window);
         }
         QVERIFY2(env.services.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('\n'))));
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!env.doc.gbCalChanged());
         const auto r = calcodec::fReadCalendar(readBytes(file));
         QCOMPARE(r.status, calcodec::ReadStatus::Ok);
         QVERIFY(r.rows == tableOf(3));
@@ -760,9 +761,9 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
         if (how == QLatin1String("read-only folder"))
             QVERIFY(::chmod(QFile::encodeName(env.file(QStringLiteral("ro"))).constData(), 0555) == 0);
-        calendarDocument().setEvents(tableOf(20));
+        env.doc.setEvents(tableOf(20));
         if (how == QLatin1String("long"))
-            setMessage(7, QString(70000, QLatin1Char('m')));
+            setMessage(env.doc, 7, QString(70000, QLatin1Char('m')));
         // The run has used up its error reports already.
         for (int i = 0; i < 4; ++i)
             ReportError(QStringLiteral("elsewhere"), 5,
@@ -795,10 +796,10 @@ private slots:
 
         // Save.
         env.makeCurrent(path);
-        calendarDocument().setCalChanged(true);
-        SaveCal(env.window);
+        env.doc.setCalChanged(true);
+        SaveCal(env.doc, env.window);
         expectOneFailure("Save");
-        QVERIFY(calendarDocument().gbCalChanged());
+        QVERIFY(env.doc.gbCalChanged());
         if (how != QLatin1String("folder"))
             QCOMPARE(readBytes(path), sampleBytes());
 
@@ -806,19 +807,19 @@ private slots:
         env.makeCurrent(good);
         env.window.caption = QStringLiteral("Tollbrook 2000 - ") + good;
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(path));
-        SaveCalAs(env.window);
+        SaveCalAs(env.doc, env.window);
         expectOneFailure("Save As");
-        QCOMPARE(calendarDocument().currentPath(), good);
+        QCOMPARE(env.doc.currentPath(), good);
         QCOMPARE(env.window.recentFileCaption(1), good);
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + good);
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), good);
         QCOMPARE(readBytes(good), sampleBytes());
-        QVERIFY(calendarDocument().gbCalChanged());
+        QVERIFY(env.doc.gbCalChanged());
 
         // At shutdown: Yes, the failure, and No to another name.
         env.makeCurrent(path);
         env.services.msgbox.answers = {platform::vbYes, platform::vbOK, platform::vbNo};
-        VerifySave(env.window, calendarDocument().currentPath());
+        VerifySave(env.doc, env.window, env.doc.currentPath());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(env.prompts().size(), 3);
@@ -865,8 +866,8 @@ private slots:
             QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData())
                     == 0);
         env.makeCurrent(path);
-        calendarDocument().setEvents(tableOf(30));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(30));
+        env.doc.setCalChanged(true);
         // The first step that writes the calendar's own bytes (the temporary
         // file, or the file itself in place), and a later piece of it.
         const platform::SaveStep writing
@@ -882,15 +883,15 @@ private slots:
                                              return 0;
                                          },
                                          64});
-                SaveCal(env.window);
+                SaveCal(env.doc, env.window);
                 ::_exit(0);
             }
             int status = 0;
             ::waitpid(child, &status, 0);
             QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 9);
             // Opened again: the old calendar or the new one, whole.
-            QVERIFY(ReadEventFile(path, env.window));
-            const auto &rows = calendarDocument().gtEvents();
+            QVERIFY(ReadEventFile(env.doc, path, env.window));
+            const auto &rows = env.doc.gtEvents();
             QVERIFY2(rows == tableOf(9) || rows == tableOf(30),
                      qPrintable(QString::number(rows.size())));
             QCOMPARE(calcodec::fReadCalendar(readBytes(path)).status, calcodec::ReadStatus::Ok);
@@ -903,12 +904,12 @@ private slots:
         int n = 0;
         platform::setSaveFaults(
             {[&](platform::SaveStep s) { return s == writing && ++n == piece ? ENOSPC : 0; }, 64});
-        SaveCal(env.window);
+        SaveCal(env.doc, env.window);
         platform::setSaveFaults({});
         QCOMPARE(env.prompts().size(), 1);
         QVERIFY2(env.prompts()[0].contains(QStringLiteral(": the disk is full.")),
                  qPrintable(env.prompts()[0]));
-        QVERIFY(calendarDocument().gbCalChanged());
+        QVERIFY(env.doc.gbCalChanged());
         QCOMPARE(readBytes(path), old);
         if (hardLink)
             QCOMPARE(readBytes(second), old);
@@ -938,28 +939,28 @@ private slots:
     {
         Env env;
         const QString path = env.file(QStringLiteral("cal.cal"));
-        calendarDocument().setEvents(tableOf(1));
-        QVERIFY(fSaveEventFile(path));
+        env.doc.setEvents(tableOf(1));
+        QVERIFY(fSaveEventFile(env.doc, path));
         const QByteArray saved = readBytes(path);
         env.makeCurrent(path);
 
-        VerifySave(env.window, path); // unchanged: no question
+        VerifySave(env.doc, env.window, path); // unchanged: no question
         QVERIFY(env.services.msgbox.shown.empty());
 
-        calendarDocument().setEvents(tableOf(2));
-        calendarDocument().setCalChanged(true);
+        env.doc.setEvents(tableOf(2));
+        env.doc.setCalChanged(true);
         env.services.msgbox.answers = {platform::vbNo};
-        VerifySave(env.window, path);
+        VerifySave(env.doc, env.window, path);
         QCOMPARE(env.prompts(),
                  QStringList{QStringLiteral("Save changes to ") + path + QStringLiteral("?")});
         QCOMPARE(env.services.msgbox.shown[0].style, 4);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!env.doc.gbCalChanged());
         QCOMPARE(readBytes(path), saved);
 
-        calendarDocument().setCalChanged(true);
+        env.doc.setCalChanged(true);
         env.services.msgbox.answers = {platform::vbYes};
-        VerifySave(env.window, path);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        VerifySave(env.doc, env.window, path);
+        QVERIFY(!env.doc.gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(2));
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
     }

@@ -20,7 +20,8 @@ const QStringList kCaptions
 struct Env {
     TestServices services;
     platform::FakeFileDialogs dialogs;
-    FakeCalendarWindow window;
+    CalendarDocument doc;
+    FakeCalendarWindow window{doc};
     QObject receiver; // the window's lifetime, for the file-change connection
     QString path;
 
@@ -30,14 +31,12 @@ struct Env {
     {
         services.services.fileDialogs = &dialogs;
         services.install();
-        calendarDocument().reset();
         path = file(QStringLiteral("mine.cal"));
         writeBytes(path, calcodec::fEncodeCalendar(rows).bytes);
-        MakeCurrentCalendar(window, path);
-        ReadEventFile(path, window);
-        FollowCalendarFile(window, &receiver);
+        MakeCurrentCalendar(doc, window, path);
+        ReadEventFile(doc, path, window);
+        FollowCalendarFile(doc, window, &receiver);
     }
-    ~Env() { calendarDocument().reset(); }
     QString file(const QString &name) const { return QDir(services.appDir.path()).filePath(name); }
     // Another program saves its own table.
     void theyWrite(const std::vector<EventRecord> &rows, bool announced = true)
@@ -51,7 +50,7 @@ struct Env {
     // A change made here, as an editor's OK makes it.
     void changeHere()
     {
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.25, QStringLiteral("mine")), window, 99);
+        SaveEvent(doc, makeEvent(QStringLiteral("Alarm"), 0.25, QStringLiteral("mine")), window, 99);
     }
     std::vector<EventRecord> onDisk(const QString &p) const
     {
@@ -84,14 +83,14 @@ private slots:
         Env env;
         QCOMPARE(env.services.files.watched, env.path);
         env.theyWrite(theirs());
-        QVERIFY(calendarDocument().gtEvents() == theirs());
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(env.doc.gtEvents() == theirs());
+        QVERIFY(!env.doc.gbCalChanged());
         QCOMPARE(env.window.note, readAgainNote(env.path));
         QCOMPARE(env.window.caption, QStringLiteral("Tollbrook 2000 - ") + env.path);
         QVERIFY(env.services.msgbox.shown.empty());
         // Saving now writes over their file without a question: it is what
         // was read.
-        SaveCal(env.window);
+        SaveCal(env.doc, env.window);
         QVERIFY(env.services.msgbox.shown.empty());
         QVERIFY(env.onDisk(env.path) == theirs());
     }
@@ -102,12 +101,12 @@ private slots:
     {
         Env env;
         env.changeHere();
-        SaveCal(env.window);
-        const std::vector<EventRecord> saved = calendarDocument().gtEvents();
+        SaveCal(env.doc, env.window);
+        const std::vector<EventRecord> saved = env.doc.gtEvents();
         QVERIFY(env.services.files.changeFromOutside(env.path, readBytes(env.path))); // same bytes
         emit env.services.files.fileChanged(env.path);
         QVERIFY(env.window.note.isEmpty());
-        QVERIFY(calendarDocument().gtEvents() == saved);
+        QVERIFY(env.doc.gtEvents() == saved);
         // A file of another name changing is not ours.
         emit env.services.files.fileChanged(env.file(QStringLiteral("other.cal")));
         QVERIFY(env.window.note.isEmpty());
@@ -144,10 +143,10 @@ private slots:
         Env env;
         if (changedHere)
             env.changeHere();
-        const std::vector<EventRecord> mine = calendarDocument().gtEvents();
+        const std::vector<EventRecord> mine = env.doc.gtEvents();
         // With changes here the watcher's news is heard and left for the save.
         env.theyWrite(theirs(), changedHere);
-        QVERIFY(calendarDocument().gtEvents() == mine);
+        QVERIFY(env.doc.gtEvents() == mine);
         QVERIFY(env.window.note.isEmpty());
 
         const QString other = env.file(QStringLiteral("mine, kept.cal"));
@@ -155,14 +154,14 @@ private slots:
             env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(other));
         if (atExit) {
             env.services.msgbox.answers = {platform::vbYes, answer};
-            VerifySave(env.window, calendarDocument().currentPath());
+            VerifySave(env.doc, env.window, env.doc.currentPath());
             QVERIFY(!env.services.msgbox.shown.empty());
             QCOMPARE(env.services.msgbox.shown.at(0).prompt,
                      QStringLiteral("Save changes to ") + env.path + QStringLiteral("?"));
             env.services.msgbox.shown.erase(env.services.msgbox.shown.begin());
         } else {
             env.services.msgbox.answers = {answer};
-            SaveCal(env.window);
+            SaveCal(env.doc, env.window);
         }
         QVERIFY2(!env.services.msgbox.shown.empty(), "no question before the save");
         const auto &asked = env.services.msgbox.shown.at(0);
@@ -177,25 +176,25 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("Tollbrook 2000"));
 
         if (answer == platform::vbYes) {
-            QVERIFY(calendarDocument().gtEvents() == theirs());
+            QVERIFY(env.doc.gtEvents() == theirs());
             QVERIFY(env.onDisk(env.path) == theirs());
-            QVERIFY(!calendarDocument().gbCalChanged());
+            QVERIFY(!env.doc.gbCalChanged());
             QCOMPARE(env.window.note, readAgainNote(env.path));
         } else if (answer == platform::vbNo) {
             QVERIFY(env.onDisk(env.path) == mine);
-            QVERIFY(calendarDocument().gtEvents() == mine);
-            QVERIFY(!calendarDocument().gbCalChanged());
+            QVERIFY(env.doc.gtEvents() == mine);
+            QVERIFY(!env.doc.gbCalChanged());
         } else if (nameGiven) {
             QVERIFY(env.onDisk(other) == mine);
             QVERIFY(env.onDisk(env.path) == theirs()); // theirs stays
-            QCOMPARE(calendarDocument().currentPath(), other);
+            QCOMPARE(env.doc.currentPath(), other);
             QCOMPARE(env.window.recentFileCaption(1), other);
-            QVERIFY(!calendarDocument().gbCalChanged());
+            QVERIFY(!env.doc.gbCalChanged());
         } else {
             QCOMPARE(env.services.msgbox.shown.at(1).prompt, QStringLiteral("No file selected"));
             QVERIFY(env.onDisk(env.path) == theirs());
-            QCOMPARE(calendarDocument().currentPath(), env.path);
-            QCOMPARE(calendarDocument().gbCalChanged(), changedHere);
+            QCOMPARE(env.doc.currentPath(), env.path);
+            QCOMPARE(env.doc.gbCalChanged(), changedHere);
         }
         if (atExit) {
             QCOMPARE(env.services.msgbox.shown.size(), size_t(1));
@@ -206,10 +205,10 @@ private slots:
         env.services.msgbox.shown.clear();
         env.services.msgbox.answers = {platform::vbNo};
         env.changeHere();
-        SaveCal(env.window);
+        SaveCal(env.doc, env.window);
         QCOMPARE(env.services.msgbox.shown.size(),
                  size_t(!nameGiven && answer == platform::vbCancel ? 1 : 0));
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!env.doc.gbCalChanged());
     }
 
     // A file removed by someone else is no conflict: the save writes it again.
@@ -219,9 +218,9 @@ private slots:
         env.changeHere();
         QVERIFY(QFile::remove(env.path));
         emit env.services.files.fileChanged(env.path);
-        SaveCal(env.window);
+        SaveCal(env.doc, env.window);
         QVERIFY(env.services.msgbox.shown.empty());
-        QVERIFY(env.onDisk(env.path) == calendarDocument().gtEvents());
+        QVERIFY(env.onDisk(env.path) == env.doc.gtEvents());
     }
 
     // The real file service: another program's save (a new file renamed over
@@ -234,8 +233,8 @@ private slots:
         env.services.services.files = &real;
         env.services.install();
         QObject receiver;
-        FollowCalendarFile(env.window, &receiver);
-        ReadEventFile(env.path, env.window);
+        FollowCalendarFile(env.doc, env.window, &receiver);
+        ReadEventFile(env.doc, env.path, env.window);
         QSignalSpy heard(&real, &platform::IFileService::fileChanged);
         // Two saves by renaming, then one written into the file: each of the
         // same size as the one before, and quicker than the file times tell.
@@ -252,7 +251,7 @@ private slots:
             } else {
                 QVERIFY(writeBytes(env.path, bytes));
             }
-            QVERIFY2(QTest::qWaitFor([&] { return calendarDocument().gtEvents() == rows; }, 10000),
+            QVERIFY2(QTest::qWaitFor([&] { return env.doc.gtEvents() == rows; }, 10000),
                      qPrintable(QStringLiteral("round %1").arg(round)));
             QCOMPARE(env.window.note, readAgainNote(env.path));
             env.window.note.clear();

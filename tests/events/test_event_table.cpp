@@ -10,17 +10,17 @@
 
 namespace {
 
-QString kinds()
+QString kinds(const CalendarDocument &doc)
 {
     QString s;
-    for (size_t i = 1; i < calendarDocument().gtEvents().size(); ++i)
-        s += calendarDocument().gtEvents()[i].Kind.left(2);
+    for (size_t i = 1; i < doc.gtEvents().size(); ++i)
+        s += doc.gtEvents()[i].Kind.left(2);
     return s;
 }
 
-bool headerMatchesRows()
+bool headerMatchesRows(const CalendarDocument &doc)
 {
-    const auto &rows = calendarDocument().gtEvents();
+    const auto &rows = doc.gtEvents();
     return !rows.empty() && rows[0].Message == QString::number(rows.size() - 1);
 }
 
@@ -33,19 +33,18 @@ class TestEventTable : public QObject {
     struct Env {
         TestServices services;
         platform::FakeFileDialogs dialogs;
-        FakeCalendarWindow window;
+        CalendarDocument doc;
+        FakeCalendarWindow window{doc};
         QString path;
         explicit Env(std::vector<EventRecord> table = {makeHeader(0)})
         {
             services.services.fileDialogs = &dialogs;
             services.install();
             path = QDir(services.appDir.path()).filePath(QStringLiteral("current.cal"));
-            calendarDocument().reset();
-            calendarDocument().setEvents(std::move(table));
-            QVERIFY(fSaveEventFile(path));
-            calendarDocument().setCurrentPath(path);
+            doc.setEvents(std::move(table));
+            QVERIFY(fSaveEventFile(doc, path));
+            doc.setCurrentPath(path);
         }
-        ~Env() { calendarDocument().reset(); }
     };
 
 private slots:
@@ -54,33 +53,36 @@ private slots:
         Env env;
         const double appendTime = fNowAsDate();
         for (int slot = 1; slot <= 10; ++slot)
-            SaveEvent(makeEvent(QStringLiteral("Alarm"), slot / 48.0, QStringLiteral("A%1").arg(slot)),
+            SaveEvent(env.doc,
+                      makeEvent(QStringLiteral("Alarm"), slot / 48.0, QStringLiteral("A%1").arg(slot)),
                       env.window, slot);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(11));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("10"));
-        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, appendTime);
-        QCOMPARE(calendarDocument().gtEvents()[0].Kind, QStringLiteral("NumEvents"));
+        QCOMPARE(env.doc.gtEvents().size(), size_t(11));
+        QCOMPARE(env.doc.gtEvents()[0].Message, QStringLiteral("10"));
+        QCOMPARE(env.doc.gtEvents()[0].DateTime, appendTime);
+        QCOMPARE(env.doc.gtEvents()[0].Kind, QStringLiteral("NumEvents"));
         for (int slot = 1; slot <= 10; ++slot)
             SaveEvent(
+                env.doc,
                 makeEvent(QStringLiteral("Appointment"), 46000 + slot, QStringLiteral("P%1").arg(slot)),
                 env.window, slot);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(21));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("20"));
-        QCOMPARE(calendarDocument().gtEvents()[3].Message, QStringLiteral("A3"));
-        QCOMPARE(calendarDocument().gtEvents()[13].Message, QStringLiteral("P3"));
-        QVERIFY(calendarDocument().gbCalChanged());
+        QCOMPARE(env.doc.gtEvents().size(), size_t(21));
+        QCOMPARE(env.doc.gtEvents()[0].Message, QStringLiteral("20"));
+        QCOMPARE(env.doc.gtEvents()[3].Message, QStringLiteral("A3"));
+        QCOMPARE(env.doc.gtEvents()[13].Message, QStringLiteral("P3"));
+        QVERIFY(env.doc.gbCalChanged());
         QVERIFY(env.services.msgbox.shown.empty());
         QCOMPARE(env.window.saveAsCalls, 0);
 
         // OK again with alarm 3 changed: overwritten in place, header untouched.
-        const EventRecord header = calendarDocument().gtEvents()[0];
-        calendarDocument().setCalChanged(false);
+        const EventRecord header = env.doc.gtEvents()[0];
+        env.doc.setCalChanged(false);
         env.services.clock.advance(60'000);
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("changed")), env.window, 3);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(21));
-        QCOMPARE(calendarDocument().gtEvents()[3].Message, QStringLiteral("changed"));
-        QVERIFY(calendarDocument().gtEvents()[0] == header);
-        QVERIFY(calendarDocument().gbCalChanged());
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("changed")),
+                  env.window, 3);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(21));
+        QCOMPARE(env.doc.gtEvents()[3].Message, QStringLiteral("changed"));
+        QVERIFY(env.doc.gtEvents()[0] == header);
+        QVERIFY(env.doc.gbCalChanged());
     }
 
     void slotsCountRowsOfTheirKind_data()
@@ -108,10 +110,10 @@ private slots:
         for (const QString &k : rows)
             table.push_back(makeEvent(k, 0.25, QStringLiteral("old")));
         Env env(table);
-        SaveEvent(makeEvent(kind, 0.75, QStringLiteral("new")), env.window, slot);
-        QCOMPARE(calendarDocument().gtEvents().at(size_t(expectedRow)).Message, QStringLiteral("new"));
-        QCOMPARE(calendarDocument().gtEvents().at(size_t(expectedRow)).Kind, kind);
-        QVERIFY(headerMatchesRows());
+        SaveEvent(env.doc, makeEvent(kind, 0.75, QStringLiteral("new")), env.window, slot);
+        QCOMPARE(env.doc.gtEvents().at(size_t(expectedRow)).Message, QStringLiteral("new"));
+        QCOMPARE(env.doc.gtEvents().at(size_t(expectedRow)).Kind, kind);
+        QVERIFY(headerMatchesRows(env.doc));
     }
 
     void memoRowsGoByDate()
@@ -120,44 +122,45 @@ private slots:
                  makeEvent(QStringLiteral("Appointment"), 46000.5, QStringLiteral("appt")),
                  makeEvent(QStringLiteral("Memo"), 46001.0, QStringLiteral("next day"))});
         // An appointment on the memo's date leaves the memo alone.
-        SaveEvent(makeEvent(QStringLiteral("Appointment"), 46000.25, QStringLiteral("moved")),
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Appointment"), 46000.25, QStringLiteral("moved")),
                   env.window, 1);
-        QCOMPARE(kinds(), QStringLiteral("MeApMe"));
-        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("memo"));
-        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("moved"));
+        QCOMPARE(kinds(env.doc), QStringLiteral("MeApMe"));
+        QCOMPARE(env.doc.gtEvents()[1].Message, QStringLiteral("memo"));
+        QCOMPARE(env.doc.gtEvents()[2].Message, QStringLiteral("moved"));
         // A memo of the same date at another time replaces it.
-        SaveEvent(makeEvent(QStringLiteral("Memo"), 46000.9, QStringLiteral("memo 2")), env.window, 1);
-        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("memo 2"));
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Memo"), 46000.9, QStringLiteral("memo 2")),
+                  env.window, 1);
+        QCOMPARE(env.doc.gtEvents()[1].Message, QStringLiteral("memo 2"));
         // An empty memo deletes the memo of its date ...
-        SaveEvent(makeEvent(QStringLiteral("Memo"), 46001.3, QString()), env.window, 1);
-        QCOMPARE(kinds(), QStringLiteral("MeAp"));
-        QVERIFY(headerMatchesRows());
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Memo"), 46001.3, QString()), env.window, 1);
+        QCOMPARE(kinds(env.doc), QStringLiteral("MeAp"));
+        QVERIFY(headerMatchesRows(env.doc));
         // ... and with none there changes nothing but the changed flag.
-        calendarDocument().setCalChanged(false);
-        const auto before = calendarDocument().gtEvents();
-        SaveEvent(makeEvent(QStringLiteral("Memo"), 47000.0, QString()), env.window, 1);
-        QVERIFY(calendarDocument().gtEvents() == before);
-        QVERIFY(calendarDocument().gbCalChanged());
+        env.doc.setCalChanged(false);
+        const auto before = env.doc.gtEvents();
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Memo"), 47000.0, QString()), env.window, 1);
+        QVERIFY(env.doc.gtEvents() == before);
+        QVERIFY(env.doc.gbCalChanged());
     }
 
     void deleteMovesLaterRowsUp()
     {
         Env env(tableOf(3));
-        const EventRecord header = calendarDocument().gtEvents()[0];
-        DeleteEventFromArray(3);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(3));
-        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("Event 2"));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("2"));
-        QCOMPARE(calendarDocument().gtEvents()[0].DateTime, header.DateTime);
-        DeleteEventFromArray(1);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
-        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("Event 2"));
-        QVERIFY(!calendarDocument().gbCalChanged());
+        const EventRecord header = env.doc.gtEvents()[0];
+        DeleteEventFromArray(env.doc, 3);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(3));
+        QCOMPARE(env.doc.gtEvents()[2].Message, QStringLiteral("Event 2"));
+        QCOMPARE(env.doc.gtEvents()[0].Message, QStringLiteral("2"));
+        QCOMPARE(env.doc.gtEvents()[0].DateTime, header.DateTime);
+        DeleteEventFromArray(env.doc, 1);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(2));
+        QCOMPARE(env.doc.gtEvents()[1].Message, QStringLiteral("Event 2"));
+        QVERIFY(!env.doc.gbCalChanged());
         // Out of range: reported, nothing changes.
-        const auto before = calendarDocument().gtEvents();
-        DeleteEventFromArray(5);
-        DeleteEventFromArray(0);
-        QVERIFY(calendarDocument().gtEvents() == before);
+        const auto before = env.doc.gtEvents();
+        DeleteEventFromArray(env.doc, 5);
+        DeleteEventFromArray(env.doc, 0);
+        QVERIFY(env.doc.gtEvents() == before);
         QCOMPARE(fErrorReportCount(), 2);
     }
 
@@ -176,9 +179,9 @@ private slots:
         EventRecord header = makeHeader(0);
         header.Message = message;
         Env env({header});
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("x")), env.window, 1);
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
-        QCOMPARE(calendarDocument().gtEvents()[0].Message, QStringLiteral("1"));
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("x")), env.window, 1);
+        QCOMPARE(env.doc.gtEvents().size(), size_t(2));
+        QCOMPARE(env.doc.gtEvents()[0].Message, QStringLiteral("1"));
         QCOMPARE(fErrorReportCount(), reports);
     }
 
@@ -189,53 +192,57 @@ private slots:
         const QString chosen = QDir(env.services.appDir.path()).filePath(QStringLiteral("saved.cal"));
         env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(chosen));
         for (int slot = 1; slot <= 3; ++slot)
-            SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new %1").arg(slot)),
+            SaveEvent(env.doc,
+                      makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new %1").arg(slot)),
                       env.window, slot);
         QCOMPARE(env.window.saveAsCalls, 1);
         QCOMPARE(env.window.recentFileCaption(1), chosen);
-        QCOMPARE(calendarDocument().currentPath(), chosen);
+        QCOMPARE(env.doc.currentPath(), chosen);
         // The file holds the table as it was before this OK; memory has all of it.
         const auto onDisk = calcodec::fReadCalendar(readBytes(chosen));
         QCOMPARE(onDisk.rows.size(), size_t(3));
         QCOMPARE(onDisk.rows[2].Message, QStringLiteral("Event 2"));
-        QCOMPARE(kinds(), QStringLiteral("AlApAlAl"));
-        QCOMPARE(calendarDocument().gtEvents()[1].Message, QStringLiteral("new 1"));
-        QCOMPARE(calendarDocument().gtEvents()[2].Message, QStringLiteral("Event 2"));
-        QVERIFY(headerMatchesRows());
-        QVERIFY(calendarDocument().gbCalChanged());
+        QCOMPARE(kinds(env.doc), QStringLiteral("AlApAlAl"));
+        QCOMPARE(env.doc.gtEvents()[1].Message, QStringLiteral("new 1"));
+        QCOMPARE(env.doc.gtEvents()[2].Message, QStringLiteral("Event 2"));
+        QVERIFY(headerMatchesRows(env.doc));
+        QVERIFY(env.doc.gbCalChanged());
     }
 
     void missingFileWithSaveAsCancelledRecreatesIt()
     {
         Env env(tableOf(2));
         QFile::remove(env.path);
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new")), env.window, 1);
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new 2")), env.window, 2);
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new")), env.window,
+                  1);
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("new 2")), env.window,
+                  2);
         QCOMPARE(env.window.saveAsCalls, 1);
         QCOMPARE(env.services.msgbox.shown.at(0).prompt, QStringLiteral("No file selected"));
-        QCOMPARE(calendarDocument().currentPath(), env.path);
+        QCOMPARE(env.doc.currentPath(), env.path);
         const auto onDisk = calcodec::fReadCalendar(readBytes(env.path));
         QCOMPARE(onDisk.status, calcodec::ReadStatus::Ok);
         QCOMPARE(onDisk.rows.size(), size_t(3));
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(4));
+        QCOMPARE(env.doc.gtEvents().size(), size_t(4));
     }
 
     void noCalendarAtAllFallsBackToCalendar1()
     {
         Env env;
-        calendarDocument().reset();
-        SaveEvent(makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("first")), env.window, 1);
+        env.doc.reset();
+        SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("first")), env.window,
+                  1);
         const QString expected = gsAppPath + gsPathSep + QStringLiteral("Calendar 1");
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
         QCOMPARE(env.services.msgbox.shown[1].prompt,
                  QStringLiteral("No name entered.  Default Name is Calendar 1"));
         QCOMPARE(env.services.msgbox.shown[1].style, 64);
         QCOMPARE(env.window.recentFileCaption(1), expected);
-        QCOMPARE(calendarDocument().currentPath(), expected);
+        QCOMPARE(env.doc.currentPath(), expected);
         QCOMPARE(env.services.setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), expected);
         QVERIFY(QFile::exists(expected));
-        QCOMPARE(calendarDocument().gtEvents().size(), size_t(2));
-        QVERIFY(headerMatchesRows());
+        QCOMPARE(env.doc.gtEvents().size(), size_t(2));
+        QVERIFY(headerMatchesRows(env.doc));
     }
 };
 

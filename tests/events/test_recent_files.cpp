@@ -24,7 +24,8 @@ private slots:
     void emptyStoreShowsOneEmptyItem()
     {
         TestServices env;
-        FakeCalendarWindow w;
+        CalendarDocument wCalendar;
+        FakeCalendarWindow w{wCalendar};
         UpdateRecentFileList(w, QString());
         QCOMPARE(shownItems(w), QStringList{QString()});
         QVERIFY(w.recentFileSeparatorVisible());
@@ -64,7 +65,8 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, key5);
         TestServices env;
-        FakeCalendarWindow w;
+        CalendarDocument wCalendar;
+        FakeCalendarWindow w{wCalendar};
         for (const QString &p : opened)
             UpdateRecentFileList(w, p);
         QCOMPARE(shownItems(w), menu);
@@ -74,7 +76,8 @@ private slots:
             QCOMPARE(env.setting("RecentFiles", QString::number(i + 1)), menu[i]);
 
         // A fresh window at the next start shows the same list.
-        FakeCalendarWindow next;
+        CalendarDocument nextCalendar;
+        FakeCalendarWindow next{nextCalendar};
         UpdateRecentFileList(next, QString());
         QCOMPARE(shownItems(next), menu);
     }
@@ -82,7 +85,8 @@ private slots:
     void damagedStoreValues()
     {
         TestServices env;
-        FakeCalendarWindow w;
+        CalendarDocument wCalendar;
+        FakeCalendarWindow w{wCalendar};
         env.setSetting("RecentFiles", "Number", "2");
         env.setSetting("RecentFiles", "1", "/a.cal");
         UpdateRecentFileList(w, QString());
@@ -121,13 +125,15 @@ private slots:
         for (int i = 0; i < 3; ++i)
             env.setSetting("RecentFiles", QString::number(i + 1),
                            QStringLiteral("/%1.cal").arg(QChar('a' + i)));
-        FakeCalendarWindow w;
+        CalendarDocument wCalendar;
+        FakeCalendarWindow w{wCalendar};
         UpdateRecentFileList(w, QString());
         QCOMPARE(shownItems(w), shown);
         const RecentFileCount count = fRecentFileCount();
         QCOMPARE(count.usable, false);
         QCOMPARE(count.stored, number);
-        FakeCalendarWindow w2;
+        CalendarDocument w2Calendar;
+        FakeCalendarWindow w2{w2Calendar};
         UpdateRecentFileList(w2, QStringLiteral("/new.cal"));
         QCOMPARE(shownItems(w2), afterNew);
         QCOMPARE(env.setting("RecentFiles", "Number"), storedAfter);
@@ -142,7 +148,8 @@ private slots:
         QStringList reasons;
         env.settings.setWriteFailureHandler([&](const QString &why) { reasons << why; });
         env.settings.failWrites = true;
-        FakeCalendarWindow w;
+        CalendarDocument wCalendar;
+        FakeCalendarWindow w{wCalendar};
         UpdateRecentFileList(w, QStringLiteral("/a.cal"));
         UpdateRecentFileList(w, QStringLiteral("/b.cal"));
         QCOMPARE(w.recentFileCaption(1), QStringLiteral("/b.cal"));

@@ -75,6 +75,7 @@ struct Host : IDisplayHost {
 struct Rig {
     TestServices env;
     platform::FakeColorDialog colours;
+    TimekeepingState tk; // the pop-up option's owner
     std::unique_ptr<Host> host;
     QPointer<stdFAlarmOpts> opts;
 
@@ -82,7 +83,6 @@ struct Rig {
     {
         env.services.colorDialog = &colours;
         env.install();
-        timekeeping().gbPopUpMessages = false;
         restart();
     }
     ~Rig() { delete opts.data(); }
@@ -90,7 +90,7 @@ struct Rig {
     {
         delete opts.data();
         host = std::make_unique<Host>(env);
-        opts = new stdFAlarmOpts(*host, &host->window);
+        opts = new stdFAlarmOpts(*host, tk, &host->window);
     }
 };
 
@@ -140,11 +140,11 @@ private slots:
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
         QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")),
                  QStringLiteral("1"));
-        QVERIFY(timekeeping().gbPopUpMessages);
+        QVERIFY(rig.tk.gbPopUpMessages);
         QTest::mouseClick(rig.opts->ckbxPopups, Qt::LeftButton);
         QCOMPARE(rig.env.setting(QStringLiteral("PopUpAlarms"), QStringLiteral("1")),
                  QStringLiteral("0"));
-        QVERIFY(!timekeeping().gbPopUpMessages);
+        QVERIFY(!rig.tk.gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 2);
     }
 
@@ -155,7 +155,7 @@ private slots:
         rig.opts->ckbxPopups->setChecked(true);
         rig.host->loadingNow = false;
         QVERIFY(rig.opts->ckbxPopups->isChecked());
-        QVERIFY(!timekeeping().gbPopUpMessages);
+        QVERIFY(!rig.tk.gbPopUpMessages);
         QCOMPARE(rig.env.settings.writes, 0);
     }
 

@@ -50,17 +50,11 @@ struct BlockWatch : QObject {
 // The alerts a screen reader would be sent, while a test listens.
 std::vector<std::pair<QObject *, QAccessible::Event>> sMainEvents;
 
-std::function<void(QWidget *)> &realModalShower()
-{
-    static std::function<void(QWidget *)> shower;
-    return shower;
-}
-
 class TestMainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
-    Session session; // each start makes a fresh one
+    std::unique_ptr<Session> session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
     std::vector<QWidget *> modalShows;
 
@@ -68,9 +62,9 @@ class TestMainWindow : public QObject {
                const std::function<void(stdFAlarm &)> &beforeLoad = {})
     {
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
-        // Each start is a new run of the program: nothing sounded yet, no
-        // scan seen, whatever the test before did.
-        timekeeping() = TimekeepingState{};
+        // Each start is a new run of the program: no calendar, nothing
+        // sounded yet, no scan seen, whatever the test before did.
+        session = std::make_unique<Session>();
         // The standard chimes lie in the program's folder, as after a build.
         for (int i = 0; i < 4; ++i) {
             QFile chime(fStandardChimePath(i));
@@ -79,9 +73,8 @@ class TestMainWindow : public QObject {
         if (prepare)
             prepare(*env);
         modalShows.clear();
-        modalShower() = [this](QWidget *f) { modalShows.push_back(f); };
-        session = Session{};
-        w = new stdFAlarm(session);
+        session->modalShow = [this](QWidget *f) { modalShows.push_back(f); };
+        w = new stdFAlarm(*session);
         if (beforeLoad)
             beforeLoad(*w);
         w->Form_Load();
@@ -110,7 +103,7 @@ private slots:
         QVERIFY(w->cmdStartCtDn->isEnabled());
         QVERIFY(!w->cmdPauseCtDn->isEnabled());
         QVERIFY(!w->cmdQuitCtDn->isEnabled());
-        QVERIFY(!session.gbLoading);
+        QVERIFY(!session->gbLoading);
         QCOMPARE(w->mnuAbout->text(), QStringLiteral("About Tollbrook 2000..."));
         QVERIFY(!w->mnuViewYr->isVisible() && !w->mnuViewMo->isVisible());
         QVERIFY(env->notifyIcon.shown);
@@ -210,7 +203,7 @@ private slots:
         QCOMPARE(w->CtDnARH->duration(),
                  QTime(0, 0).msecsTo(QTime::fromString(expectedCtdn, QStringLiteral("HH:mm:ss"))));
         // The listed file was read: a bad count lost nothing.
-        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(session->calendar.currentPath(), listed);
         QCOMPARE(w->recentFileCaption(1), listed);
         QCOMPARE(int(env->msgbox.shown.size()), named.isEmpty() ? 0 : 1);
         if (!named.isEmpty()) {
@@ -252,12 +245,12 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, on);
-        timekeeping().gbPopUpMessages = false;
+        session->timekeeping.gbPopUpMessages = false;
         start([&](TestServices &e) {
             if (!stored.isNull())
                 e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored);
         });
-        QCOMPARE(timekeeping().gbPopUpMessages, on);
+        QCOMPARE(session->timekeeping.gbPopUpMessages, on);
         QCOMPARE(w->fOptionsWindow()->ckbxPopups->isChecked(), on);
         // Ticking the box while loading wrote nothing back.
         QCOMPARE(
@@ -307,8 +300,8 @@ private slots:
         QVERIFY(w->isMinimized());
         QVERIFY(!w->isMainWindowVisible());
         QVERIFY(env->notifyIcon.shown);
-        QCOMPARE(calendarDocument().currentPath(), listed);
-        QCOMPARE(fEventUpperBound(), 1);
+        QCOMPARE(session->calendar.currentPath(), listed);
+        QCOMPARE(session->calendar.upperBound(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^10:05 AM$")).match(w->windowTitle()).hasMatch(),
                  qPrintable(w->windowTitle()));
 
@@ -324,7 +317,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->isMainWindowVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook"));
-        ClearMessage(*w);
+        ClearMessage(*w, session->timekeeping);
     }
 
     // A calendar named on the command line is the open calendar, in place of
@@ -344,8 +337,8 @@ private slots:
             },
             [&](stdFAlarm &win) { win.setStartOptions(false, given); });
         w->Form_Activate();
-        QCOMPARE(calendarDocument().currentPath(), given);
-        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Given"));
+        QCOMPARE(session->calendar.currentPath(), given);
+        QCOMPARE(session->calendar.gtEvents().at(1).Message, QStringLiteral("Given"));
         QCOMPARE(w->recentFileCaption(1), given);
         QCOMPARE(w->recentFileCaption(2), listed);
         QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 - ") + given);
@@ -373,10 +366,10 @@ private slots:
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), first);
         });
-        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(session->calendar.currentPath(), first);
         w->showMinimized();
         QCoreApplication::processEvents();
-        calendarDocument().setCalChanged(true);
+        session->calendar.setCalChanged(true);
         env->msgbox.answers = {platform::vbNo};
         CalendarHandOver handOver(*w);
 
@@ -387,24 +380,24 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == &modal);
         handOver.request(handed);
         QCOMPARE(handOver.pending(), handed);
-        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(session->calendar.currentPath(), first);
         QCOMPARE(env->msgbox.shown.size(), size_t(0));
 
         // Once it is closed the file opens, after the question.
         modal.close();
-        QTRY_COMPARE(calendarDocument().currentPath(), handed);
+        QTRY_COMPARE(session->calendar.currentPath(), handed);
         QVERIFY(handOver.pending().isEmpty());
         QCOMPARE(int(env->msgbox.shown.size()), 1);
         QCOMPARE(env->msgbox.shown[0].prompt,
                  QStringLiteral("Save changes to ") + first + QStringLiteral("?"));
-        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Handed"));
+        QCOMPARE(session->calendar.gtEvents().at(1).Message, QStringLiteral("Handed"));
         QCOMPARE(w->recentFileCaption(1), handed);
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!session->calendar.gbCalChanged());
         QVERIFY(w->isMainWindowVisible());
 
         // A file that is no longer a calendar when it arrives is not opened.
         handOver.request(notACalendar);
-        QCOMPARE(calendarDocument().currentPath(), handed);
+        QCOMPARE(session->calendar.currentPath(), handed);
         QCOMPARE(int(env->msgbox.shown.size()), 2);
         QCOMPARE(env->msgbox.shown[1].prompt,
                  QStringLiteral("The calendar ") + notACalendar
@@ -419,19 +412,19 @@ private slots:
         const QString temp = QDir(env->appDir.path()).filePath(QStringLiteral("TempDefault.cal"));
         QCOMPARE(w->recentFileCaption(1), temp);
         QVERIFY(QFile::exists(temp));
-        QCOMPARE(fEventUpperBound(), 0);
+        QCOMPARE(session->calendar.upperBound(), 0);
         EventRecord alarm;
         alarm.Kind = QStringLiteral("Alarm");
         alarm.DateTime = 7.5 / 24;
         alarm.Message = QStringLiteral("Wake up");
         alarm.Enabled = -1;
-        SaveEvent(alarm, *w, 1);
+        SaveEvent(session->calendar, alarm, *w, 1);
         // The window becomes active again (an editor closed): the alarm stays.
         w->Form_Activate();
-        QCOMPARE(fEventUpperBound(), 1);
-        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("Wake up"));
-        QCOMPARE(calendarDocument().currentPath(), temp);
-        calendarDocument().setCalChanged(false);
+        QCOMPARE(session->calendar.upperBound(), 1);
+        QCOMPARE(session->calendar.gtEvents().at(1).Message, QStringLiteral("Wake up"));
+        QCOMPARE(session->calendar.currentPath(), temp);
+        session->calendar.setCalChanged(false);
     }
 
     // A calendar file holding the given events, as Save writes it.
@@ -470,20 +463,21 @@ private slots:
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), listed);
         });
         QVERIFY(noActivation.kept >= 1);
-        QCOMPARE(calendarDocument().currentPath(), listed);
+        QCOMPARE(session->calendar.currentPath(), listed);
         QCOMPARE(w->recentFileCaption(1), listed);
-        QCOMPARE(fEventUpperBound(), 1);
+        QCOMPARE(session->calendar.upperBound(), 1);
         env->clock.advance(2 * 60 * 1000); // 10:07:09
         QCOMPARE(w->messageCaption(), QStringLiteral("Standup"));
         QVERIFY(!env->sound.commands.empty());
         // Becoming active later reads nothing again: the table stays as it is.
         qApp->removeEventFilter(&noActivation);
         SaveEvent(
+            session->calendar,
             EventRecord{QStringLiteral("Alarm"), 11.0 / 24, QStringLiteral("Lunch"), -1, QString()}, *w,
             2);
         w->Form_Activate();
-        QCOMPARE(fEventUpperBound(), 2);
-        calendarDocument().setCalChanged(false);
+        QCOMPARE(session->calendar.upperBound(), 2);
+        session->calendar.setCalChanged(false);
         QFile::remove(listed);
     }
 
@@ -505,13 +499,15 @@ private slots:
         // "x" with no files listed counts as 0; New then listed its calendar.
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
                  QStringLiteral("1"));
-        calendarDocument().setCalChanged(false);
+        session->calendar.setCalChanged(false);
 
         ForgetLoadedForm(w);
         delete w.data();
         env->msgbox.shown.clear();
-        session = Session{};
-        w = new stdFAlarm(session);
+        auto modalShow = session->modalShow;
+        session = std::make_unique<Session>();
+        session->modalShow = modalShow;
+        w = new stdFAlarm(*session);
         w->Form_Load();
         QCoreApplication::processEvents();
         QCOMPARE(int(env->msgbox.shown.size()), 0);
@@ -533,7 +529,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, untickFirst);
-        timekeeping().gbPopUpMessages = false;
+        session->timekeeping.gbPopUpMessages = false;
         start([&](TestServices &e) {
             e.setSetting(QStringLiteral("PopUpAlarms"), QStringLiteral("1"), stored);
         });
@@ -545,7 +541,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(opts.isNull());
         const bool on = stored == QLatin1String("1") && !untickFirst;
-        QCOMPARE(timekeeping().gbPopUpMessages, on);
+        QCOMPARE(session->timekeeping.gbPopUpMessages, on);
         opts = w->fOptionsWindow();
         opts->show();
         QCOMPARE(opts->ckbxPopups->isChecked(), on);
@@ -588,11 +584,12 @@ private slots:
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), a);
             e.setSetting(QStringLiteral("RecentFiles"), QStringLiteral("2"), b);
         });
-        QCOMPARE(calendarDocument().currentPath(), a);
+        QCOMPARE(session->calendar.currentPath(), a);
         QVERIFY(w->mnuRecentFile[2]->isVisible());
         QCOMPARE(w->recentFileCaption(2), b);
         if (changed)
             SaveEvent(
+                session->calendar,
                 EventRecord{QStringLiteral("Alarm"), 7.0 / 24, QStringLiteral("A2"), -1, QString()}, *w,
                 2);
         env->msgbox.shown.clear();
@@ -606,21 +603,21 @@ private slots:
             QCOMPARE(env->msgbox.shown[0].style & 7, int(platform::MsgBoxStyle::YesNoCancel));
         }
         const QString first = opens ? b : a, second = opens ? a : b;
-        QCOMPARE(calendarDocument().currentPath(), first);
+        QCOMPARE(session->calendar.currentPath(), first);
         QCOMPARE(w->recentFileCaption(1), first);
         QCOMPARE(w->recentFileCaption(2), second);
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("1")), first);
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
                  QStringLiteral("2"));
-        QCOMPARE(fEventUpperBound(), 2); // b's two alarms, or a's alarm and the one added
-        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QString::fromLatin1(opens ? "B1" : "A"));
+        QCOMPARE(session->calendar.upperBound(), 2); // b's two alarms, or a's alarm and the one added
+        QCOMPARE(session->calendar.gtEvents().at(1).Message, QString::fromLatin1(opens ? "B1" : "A"));
         // What was saved on Yes is in a's file.
         QFile f(a);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const calcodec::ReadResult r = calcodec::fReadCalendar(f.readAll());
         QCOMPARE(int(r.rows.size()) - 1, saved ? 2 : 1);
-        QCOMPARE(calendarDocument().gbCalChanged(), changed && !opens);
-        calendarDocument().setCalChanged(false);
+        QCOMPARE(session->calendar.gbCalChanged(), changed && !opens);
+        session->calendar.setCalChanged(false);
     }
 
     // A listed file that has gone away: said so, taken off the list, and the
@@ -649,8 +646,8 @@ private slots:
                  QStringLiteral("The calendar file ") + b
                      + QStringLiteral(
                          " is no longer there.\r\nIt has been taken off the list of recent files."));
-        QCOMPARE(calendarDocument().currentPath(), a);
-        QCOMPARE(calendarDocument().gtEvents().at(1).Message, QStringLiteral("a"));
+        QCOMPARE(session->calendar.currentPath(), a);
+        QCOMPARE(session->calendar.gtEvents().at(1).Message, QStringLiteral("a"));
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
                  QStringLiteral("2"));
         QCOMPARE(w->recentFileCaption(1), a);
@@ -659,7 +656,7 @@ private slots:
         QVERIFY(!w->mnuRecentFile[3]->isVisible());
         // The list keeps working as before: c, then a, on top.
         w->mnuRecentFile[2]->trigger();
-        QCOMPARE(calendarDocument().currentPath(), c);
+        QCOMPARE(session->calendar.currentPath(), c);
         QCOMPARE(w->recentFileCaption(1), c);
         QCOMPARE(w->recentFileCaption(2), a);
         QCOMPARE(env->setting(QStringLiteral("RecentFiles"), QStringLiteral("Number")),
@@ -698,7 +695,6 @@ private slots:
             alarms.push_back(EventRecord{QStringLiteral("Alarm"), (8.0 + i) / 24,
                                          QStringLiteral("alarm %1").arg(i), -1, QString()});
         start([&](TestServices &e) {
-            calendarDocument().reset(); // a new run: no calendar yet
             path = e.appDir.filePath(QStringLiteral("listed.cal"));
             temp = e.appDir.filePath(kTempCalendarName);
 #ifdef Q_OS_UNIX
@@ -721,19 +717,19 @@ private slots:
         QVERIFY2(prompts[1].startsWith(QStringLiteral("The temporary calendar ") + temp
                                        + QStringLiteral(" holds 3 events.")),
                  qPrintable(prompts[1]));
-        QCOMPARE(calendarDocument().currentPath(), temp);
+        QCOMPARE(session->calendar.currentPath(), temp);
         QFile f(temp);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const calcodec::ReadResult onDisk = calcodec::fReadCalendar(f.readAll());
         if (answer == platform::vbYes) {
             QCOMPARE(onDisk.rows.size(), size_t(4));
-            QCOMPARE(fEventUpperBound(), 3);
-            QCOMPARE(calendarDocument().gtEvents().at(3).Message, QStringLiteral("alarm 3"));
+            QCOMPARE(session->calendar.upperBound(), 3);
+            QCOMPARE(session->calendar.gtEvents().at(3).Message, QStringLiteral("alarm 3"));
         } else {
             QCOMPARE(onDisk.rows.size(), size_t(1));
-            QCOMPARE(fEventUpperBound(), 0);
+            QCOMPARE(session->calendar.upperBound(), 0);
         }
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!session->calendar.gbCalChanged());
     }
 
     // The icon's tip says what comes next and, while the countdown runs, the
@@ -745,7 +741,8 @@ private slots:
         });
         env->clock.advance(300);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook"));
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+        SaveEvent(session->calendar,
+                  EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
                   *w, 1);
         env->clock.advance(1000);
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 10:30 AM Tea"));
@@ -770,8 +767,8 @@ private slots:
         env->clock.advance(25 * 60 * 1000);
         QCOMPARE(w->messageCaption(), QStringLiteral("Tea"));
         QCOMPARE(env->notifyIcon.tip, QStringLiteral("Tollbrook\nNext: 12/13/2026 10:30 AM Tea"));
-        ClearMessage(*w);
-        calendarDocument().setCalChanged(false);
+        ClearMessage(*w, session->timekeeping);
+        session->calendar.setCalChanged(false);
     }
 
     // The clock tick comes once a second, just after the wall clock's second
@@ -835,9 +832,11 @@ private slots:
     {
         QFETCH(bool, minimised);
         start();
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+        SaveEvent(session->calendar,
+                  EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
                   *w, 1);
-        SaveEvent(EventRecord{QStringLiteral("Appointment"),
+        SaveEvent(session->calendar,
+                  EventRecord{QStringLiteral("Appointment"),
                               DateFromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(8, 0))).days(),
                               QStringLiteral("Dentist"), -1, QString()},
                   *w, 2);
@@ -854,7 +853,7 @@ private slots:
         env->clock.advance(3 * 60 * 1000);
         QVERIFY(ticks >= 3);
         QCOMPARE(env->clock.localReadings() - before, ticks);
-        calendarDocument().setCalChanged(false);
+        session->calendar.setCalChanged(false);
     }
 
     // Minimised with nothing counting, the tick comes once a minute, and at
@@ -874,7 +873,8 @@ private slots:
         QFETCH(QTime, alarm);
         QFETCH(int, extraTicks);
         start();
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), alarm.msecsSinceStartOfDay() / 86400000.0,
+        SaveEvent(session->calendar,
+                  EventRecord{QStringLiteral("Alarm"), alarm.msecsSinceStartOfDay() / 86400000.0,
                               QStringLiteral("Wake up"), -1, QString()},
                   *w, 1);
         env->clock.advance(300);
@@ -897,8 +897,8 @@ private slots:
         QCOMPARE(sounded, QDateTime(day, alarm.addMSecs(platform::WallSecondTimer::kDefaultOffsetMs)));
         // Nothing else runs meanwhile.
         QCOMPARE(env->clock.activeTimers(), 1);
-        ClearMessage(*w);
-        calendarDocument().setCalChanged(false);
+        ClearMessage(*w, session->timekeeping);
+        session->calendar.setCalChanged(false);
     }
 
     // Minimised, a wall clock set forward or back, or a resume, brings a tick
@@ -946,7 +946,8 @@ private slots:
         QFETCH(QString, titleAfter);
         QFETCH(QString, messageAfter);
         start();
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
+        SaveEvent(session->calendar,
+                  EventRecord{QStringLiteral("Alarm"), 10.5 / 24, QStringLiteral("Tea"), -1, QString()},
                   *w, 1);
         env->clock.advance(300);
         w->showMinimized();
@@ -963,8 +964,8 @@ private slots:
         env->clock.advance(60 * 1000);
         QCOMPARE(w->windowTitle(), titleAfter);
         QCOMPARE(w->messageCaption(), messageAfter);
-        ClearMessage(*w);
-        calendarDocument().setCalChanged(false);
+        ClearMessage(*w, session->timekeeping);
+        session->calendar.setCalChanged(false);
     }
 
     // Restored mid-minute, display 0 shows the time at once and the tick
@@ -1021,7 +1022,7 @@ private slots:
         env->clock.advance(100 * 1000);
         QCOMPARE(endedAt - startedAt, std::int64_t(2 * 60 * 1000));
         QVERIFY(w->messageCaption().startsWith(QStringLiteral("Countdown finished at ")));
-        ClearMessage(*w);
+        ClearMessage(*w, session->timekeeping);
         ticks = 0;
         env->clock.advance(5 * 60 * 1000);
         QCOMPARE(ticks, 5);
@@ -1360,12 +1361,6 @@ private slots:
         QCOMPARE(other.windowIcon().cacheKey(), w->windowIcon().cacheKey());
     }
 
-    void initTestCase()
-    {
-        // The program's own modal show, before the tests replace it.
-        realModalShower() = modalShower();
-    }
-
     void modalWindowsLeaveTheIconFree()
     {
         // An editor shown modally the program's way: the main window waits,
@@ -1384,7 +1379,8 @@ private slots:
             mainBlocked = mainWatch.blocked;
             editor->hide();
         });
-        realModalShower()(editor);
+        session->modalShow = nullptr; // the program's own modal show
+        w->ShowModal(editor);
         QVERIFY(mainBlocked);
         QVERIFY(!iconBlocked);
         w->removeEventFilter(&mainWatch);
@@ -1468,10 +1464,10 @@ private slots:
         env->notifyIcon.send(513);
         QVERIFY(w->isMinimized());
         popped = nullptr;
-        gbMsgBoxShowing = true;
+        session->common.reporter.gbMsgBoxShowing = true;
         env->notifyIcon.send(514);
         env->notifyIcon.send(517);
-        gbMsgBoxShowing = false;
+        session->common.reporter.gbMsgBoxShowing = false;
         QVERIFY(w->isMinimized());
         QVERIFY(!popped);
         env->notifyIcon.send(515);
@@ -1501,7 +1497,7 @@ private slots:
     void shutdownRemovesTheIconAndEndsOnce()
     {
         start();
-        calendarDocument().setCalChanged(true);
+        session->calendar.setCalChanged(true);
         env->msgbox.answers = {7}; // No, do not save
         const auto before = env->msgbox.shown.size();
         w->close();

@@ -70,7 +70,7 @@ class TestMainWindowScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
-    Session session; // each start makes a fresh one
+    std::unique_ptr<Session> session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
 
     void start(int twipsPerPixel, const QDateTime &now = QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)),
@@ -84,9 +84,9 @@ class TestMainWindowScreen : public QObject {
         }
         if (prepare)
             prepare(*env);
-        modalShower() = [](QWidget *) {};
-        session = Session{};
-        w = new stdFAlarm(session);
+        session = std::make_unique<Session>();
+        session->modalShow = [](QWidget *) {};
+        w = new stdFAlarm(*session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }
@@ -244,7 +244,7 @@ private slots:
         });
         // A first alarm with its chime: the end plays it at once (without one
         // it beeps for half a second, and the clock goes on past midnight).
-        calendarDocument().setEvents(
+        session->calendar.setEvents(
             {fFreshHeader(1),
              EventRecord{QStringLiteral("Alarm"), fDateFromParts(1899, 12, 30, 6, 0).days(),
                          QStringLiteral("first"), -1, fStandardChimePath(0)}});

@@ -78,9 +78,9 @@ private slots:
         fx.env.services.msgbox = &boxes;
         fx.env.install();
         fx.window.visible = false; // in the notification area
-        timekeeping().gbPopUpMessages = true;
+        fx.tk.gbPopUpMessages = true;
         const QString a = fx.chime("a.mid"), b = fx.chime("b.mid");
-        TimekeepingFixture::setTable(
+        fx.setTable(
             {TimekeepingFixture::alarm(7, 30, "A", a), TimekeepingFixture::alarm(7, 31, "B", b)});
 
         platform::PeriodicTimer tick(timers, clock);
@@ -89,7 +89,7 @@ private slots:
             ++ticks;
             if (boxes.depth > 0)
                 ++ticksWhileAOpen;
-            ScanEventTable(fx.window);
+            fx.scan();
         });
         tick.setInterval(20); // ten seconds of the fast clock
         {

@@ -20,7 +20,7 @@ class TestSessionEnd : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServices> env;
-    Session mSession; // each run makes a fresh one
+    std::unique_ptr<Session> mSession; // each run makes a fresh one
     QPointer<stdFAlarm> w;
 
     // One run of the program on the services of `env`, up to its event loop.
@@ -30,16 +30,15 @@ class TestSessionEnd : public QObject {
             ForgetLoadedForm(w);
             delete w.data();
         }
-        calendarDocument().reset(); // a new run: no calendar yet
-        timekeeping() = TimekeepingState{};
         // The standard chimes lie in the program's folder, as after a build.
         for (int i = 0; i < 4; ++i) {
             QFile chime(fStandardChimePath(i));
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
-        modalShower() = [](QWidget *) {};
-        mSession = Session{};
-        w = new stdFAlarm(mSession);
+        // A new run: no calendar yet, nothing sounded.
+        mSession = std::make_unique<Session>();
+        mSession->modalShow = [](QWidget *) {};
+        w = new stdFAlarm(*mSession);
         w->Form_Load();
         QCoreApplication::processEvents();
     }
@@ -59,7 +58,6 @@ private slots:
             ForgetLoadedForm(w);
             delete w.data();
         }
-        calendarDocument().reset();
         env.reset();
     }
 
@@ -80,8 +78,9 @@ private slots:
         QFETCH(int, answer);
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
         const QString mine = env->appDir.filePath(QStringLiteral("mine.cal"));
-        calendarDocument().setEvents({fFreshHeader(0)});
-        QVERIFY(fSaveEventFile(mine));
+        CalendarDocument before; // the calendar of an earlier run
+        before.setEvents({fFreshHeader(0)});
+        QVERIFY(fSaveEventFile(before, mine));
         env->setSetting(QStringLiteral("RecentFiles"), QStringLiteral("Number"), QStringLiteral("1"));
         env->setSetting(QStringLiteral("RecentFiles"), QStringLiteral("1"), mine);
         const QByteArray savedBytes = [&] {
@@ -89,15 +88,16 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         startProgram();
-        QCOMPARE(calendarDocument().currentPath(), mine);
+        QCOMPARE(mSession->calendar.currentPath(), mine);
         const EventRecord alarm{QStringLiteral("Alarm"), 7.5 / 24, QStringLiteral("Wake up"), -1,
                                 QString()};
         if (changed)
-            SaveEvent(alarm, *w, 1);
+            SaveEvent(mSession->calendar, alarm, *w, 1);
         env->msgbox.shown.clear();
 
         bool ended = false;
-        SessionEnd session({[this] { w->AskToSaveCalendar(); }, [] { KeepChangesForRecovery(); },
+        SessionEnd session({[this] { w->AskToSaveCalendar(); },
+                            [this] { KeepChangesForRecovery(mSession->calendar); },
                             [&] { ended = true; }});
         QVERIFY(session.catchTerminationSignals());
         if (how == QLatin1String("quiet")) {
@@ -123,7 +123,7 @@ private slots:
         startProgram();
         if (!changed) {
             QVERIFY2(prompts().isEmpty(), qPrintable(prompts().join(QStringLiteral("\n--\n"))));
-            QCOMPARE(fEventUpperBound(), 0);
+            QCOMPARE(mSession->calendar.upperBound(), 0);
             return;
         }
         QVERIFY2(prompts().size() == 1, qPrintable(prompts().join(QStringLiteral("\n--\n"))));
@@ -133,11 +133,11 @@ private slots:
                                     + mine + QStringLiteral(" had changes that were not saved.")),
             qPrintable(prompts()[0]));
         QVERIFY(!QFile::exists(recovery));
-        QCOMPARE(calendarDocument().currentPath(), mine);
+        QCOMPARE(mSession->calendar.currentPath(), mine);
         if (answer == platform::vbYes) {
-            QCOMPARE(fEventUpperBound(), 1);
-            QVERIFY(calendarDocument().gtEvents().at(1) == alarm);
-            QVERIFY(calendarDocument().gbCalChanged());
+            QCOMPARE(mSession->calendar.upperBound(), 1);
+            QVERIFY(mSession->calendar.gtEvents().at(1) == alarm);
+            QVERIFY(mSession->calendar.gbCalChanged());
             // Exit asks about them, as about any change.
             env->msgbox.shown.clear();
             env->msgbox.answers = {platform::vbYes};
@@ -148,8 +148,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(calcodec::fReadCalendar(f.readAll()).rows.size(), size_t(2));
         } else {
-            QCOMPARE(fEventUpperBound(), 0);
-            QVERIFY(!calendarDocument().gbCalChanged());
+            QCOMPARE(mSession->calendar.upperBound(), 0);
+            QVERIFY(!mSession->calendar.gbCalChanged());
         }
     }
 
@@ -159,17 +159,18 @@ private slots:
     {
         env = std::make_unique<TestServices>(QDateTime(QDate(2026, 12, 12), QTime(10, 5, 9)));
         startProgram();
-        SaveEvent(EventRecord{QStringLiteral("Alarm"), 0.25, QStringLiteral("Early"), -1, QString()}, *w,
+        SaveEvent(mSession->calendar,
+                  EventRecord{QStringLiteral("Alarm"), 0.25, QStringLiteral("Early"), -1, QString()}, *w,
                   1);
-        const QString current = calendarDocument().currentPath();
+        const QString current = mSession->calendar.currentPath();
         env->msgbox.shown.clear();
         env->msgbox.answers = {platform::vbYes};
-        SessionEnd session(
-            {[this] { w->AskToSaveCalendar(); }, [] { KeepChangesForRecovery(); }, [] {}});
+        SessionEnd session({[this] { w->AskToSaveCalendar(); },
+                            [this] { KeepChangesForRecovery(mSession->calendar); }, [] {}});
         session.commitData(true);
         QCOMPARE(prompts(),
                  QStringList{QStringLiteral("Save changes to ") + current + QStringLiteral("?")});
-        QVERIFY(!calendarDocument().gbCalChanged());
+        QVERIFY(!mSession->calendar.gbCalChanged());
         QVERIFY(!QFile::exists(env->appDir.filePath(kRecoveryFileName)));
         QFile f(current);
         QVERIFY(f.open(QIODevice::ReadOnly));

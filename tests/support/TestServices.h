@@ -1,8 +1,10 @@
 #pragma once
 // Fakes for every platform service, installed for the lifetime of one object,
-// and the general services started afresh on them. Tests replace a fake by
+// and the general services started afresh on them, with a run of their own
+// (error reports, loaded windows) for as long as the object lives. Tests replace a fake by
 // setting the matching member of `services` and calling install() again.
 
+#include "common/CommonRun.h"
 #include "common/stdBGenlCommon.h"
 #include "platform/FakeClock.h"
 #include "platform/Fakes.h"
@@ -27,6 +29,8 @@ struct TestServices {
     platform::Services services;
     QTemporaryDir appDir; // the program's folder and the temporary folder of this test
     std::optional<platform::ServicesScope> scope;
+    CommonRun common;
+    CommonRunScope commonScope{common};
 
     explicit TestServices(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
         : clock(std::move(start))

@@ -20,7 +20,7 @@ class TestSysInfoFromMain : public QObject {
 
     std::unique_ptr<TestServices> env;
     platform::FakeSystemInfo sys;
-    Session session; // each start makes a fresh one
+    std::unique_ptr<Session> session; // each start makes a fresh one
     QPointer<stdFAlarm> w;
     std::vector<QPointer<QWidget>> modalShows;
 
@@ -34,12 +34,12 @@ class TestSysInfoFromMain : public QObject {
             QVERIFY(chime.open(QIODevice::WriteOnly));
         }
         modalShows.clear();
-        modalShower() = [this](QWidget *f) {
+        session = std::make_unique<Session>();
+        session->modalShow = [this](QWidget *f) {
             modalShows.emplace_back(f);
             f->show();
         };
-        session = Session{};
-        w = new stdFAlarm(session);
+        w = new stdFAlarm(*session);
         w->Form_Load();
         QCoreApplication::processEvents();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The fakes every timekeeping test needs: TestServices with a recording sound
-// device and US regional settings, a fake main window, a clean scheduler and
-// event table, and helpers to build rows and chime files.
+// device and US regional settings, a fake main window, a calendar document, a
+// scheduler state and a chime outlook of its own (as a session holds them),
+// and helpers to build rows and chime files.
 
 #include "FakeTimekeepingWindow.h"
 #include "TestServices.h"
@@ -25,6 +26,9 @@ struct TimekeepingFixture {
     platform::FakeRegional regional{platform::FakeRegional::us()};
     platform::FakeFileDialogs fileDialogs;
     FakeTimekeepingWindow window;
+    CalendarDocument calendar;
+    TimekeepingState tk;
+    ChimeReadiness readiness{calendar, tk};
 
     explicit TimekeepingFixture(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
         : env(std::move(start))
@@ -33,15 +37,6 @@ struct TimekeepingFixture {
         env.services.regional = &regional;
         env.services.fileDialogs = &fileDialogs;
         env.install();
-        timekeeping() = TimekeepingState{};
-        chimeReadiness() = ChimeReadiness{};
-        calendarDocument().reset();
-    }
-    ~TimekeepingFixture()
-    {
-        calendarDocument().reset();
-        timekeeping() = TimekeepingState{};
-        chimeReadiness() = ChimeReadiness{};
     }
 
     // A chime file in the program's folder; returns its full path.
@@ -69,11 +64,11 @@ struct TimekeepingFixture {
                            std::int16_t(on ? -1 : 0), chime};
     }
     // Replaces the table with a fresh header and these rows.
-    static void setTable(const std::vector<EventRecord> &rows)
+    void setTable(const std::vector<EventRecord> &rows)
     {
         std::vector<EventRecord> table{fFreshHeader(int(rows.size()))};
         table.insert(table.end(), rows.begin(), rows.end());
-        calendarDocument().setEvents(std::move(table));
+        calendar.setEvents(std::move(table));
     }
 
     // The "Play ..." commands sent so far.
@@ -85,11 +80,13 @@ struct TimekeepingFixture {
                 out << c.mid(5);
         return out;
     }
+    // One scan of the table at the clock's now.
+    void scan() { ScanEventTable(window, tk, calendar); }
     // Advances to wall time t (forward only) and runs one scan.
     void scanAt(const QDateTime &t)
     {
         env.clock.advance(env.clock.nowLocal().msecsTo(t));
-        ScanEventTable(window);
+        scan();
     }
     QDateTime at(int h, int m, int s = 0, int dayOffset = 0) const
     {

@@ -40,7 +40,7 @@ private slots:
         env.services.sound = &dev;
         env.desktop.programDir = QCoreApplication::applicationDirPath();
         env.install();
-        timekeeping() = TimekeepingState{};
+        TimekeepingState tk;
         // The standard chime itself finds no output here, or this machine's
         // audio system does not go through the server named above.
         const int fallback = dev.sendCommand(QStringLiteral("Play ") + fFallbackChimePath());
@@ -54,14 +54,13 @@ private slots:
         f.close();
         FakeTimekeepingWindow window;
         const auto t0 = env.clock.monotonicMs();
-        SoundAlarm(window, chime, QStringLiteral("Wake up"));
+        SoundAlarm(window, tk, chime, QStringLiteral("Wake up"));
         QCOMPARE(env.desktop.beeps, 5);
         QCOMPARE(env.clock.monotonicMs() - t0, 500);
         QVERIFY(dev.playing().isEmpty());
         QCOMPARE(window.message,
                  QStringLiteral("Wake up  -  chime.wav could not be played (") + why
                      + QStringLiteral("); the clock beeped instead."));
-        timekeeping() = TimekeepingState{};
     }
 };
 

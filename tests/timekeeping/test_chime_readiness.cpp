@@ -16,8 +16,8 @@ namespace {
 // One clock tick as the main window runs it: the scan, then the review.
 void tick(Fx &fx)
 {
-    ScanEventTable(fx.window);
-    chimeReadiness().Review();
+    fx.scan();
+    fx.readiness.Review();
 }
 } // namespace
 
@@ -72,10 +72,9 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(bool, soon);
         Fx fx(now);
-        Fx::setTable(rows);
-        QCOMPARE(fEventChimeSoon(calendarDocument().gtEvents(), timekeeping(), fx.env.clock.nowLocal()),
-                 soon);
-        chimeReadiness().Review();
+        fx.setTable(rows);
+        QCOMPARE(fEventChimeSoon(fx.calendar.gtEvents(), fx.tk, fx.env.clock.nowLocal()), soon);
+        fx.readiness.Review();
         QCOMPARE(fx.sound.isPrepared(), soon);
     }
 
@@ -85,7 +84,7 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
         const QString chime = fx.chime("AlmPiano.Mid");
-        Fx::setTable({Fx::alarm(7, 30, "wake up", chime)});
+        fx.setTable({Fx::alarm(7, 30, "wake up", chime)});
         std::int64_t loadedAt = -1;
         for (int s = 0; s < 30 * 60 - 1; ++s) { // to 07:29:59
             fx.env.clock.advance(1000);
@@ -129,7 +128,7 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 20)));
         const QString chime = fx.chime("AlmPicol.mid");
-        Fx::setTable({Fx::alarm(7, 30, "wake up", chime)});
+        fx.setTable({Fx::alarm(7, 30, "wake up", chime)});
         QVERIFY(!fx.sound.isPrepared());
         tick(fx);
         QCOMPARE(fx.plays(), QStringList{chime});
@@ -157,10 +156,10 @@ private slots:
         QFETCH(int, secondsUntilLoaded);
         Fx fx;
         const QString chime = fx.chime("AlmBassX.Mid");
-        Fx::setTable({Fx::alarm(3, 0, "first", chime, false)});
+        fx.setTable({Fx::alarm(3, 0, "first", chime, false)});
         platform::CountdownTimer timer(fx.env.clock, fx.env.clock);
         timer.setInterval(250);
-        Countdown countdown(fx.window, timer);
+        Countdown countdown(fx.window, timer, fx.tk, fx.calendar, fx.readiness);
         QObject::connect(&timer, &platform::CountdownTimer::Tick,
                          [&](std::int32_t left) { countdown.CtDnARH_Tick(left); });
         countdown.setTimeToCount(fHMSToMs(toCount));
@@ -188,12 +187,12 @@ private slots:
     {
         Fx fx;
         const QString chime = fx.chime("AlmPicol.mid");
-        chimeReadiness().setTestPlayChosen(true);
-        chimeReadiness().Review();
+        fx.readiness.setTestPlayChosen(true);
+        fx.readiness.Review();
         QVERIFY(fx.sound.isPrepared());
-        StartChime(chime);
-        chimeReadiness().setTestPlayChosen(false); // the editor closes
-        chimeReadiness().Review();
+        StartChime(fx.tk, chime);
+        fx.readiness.setTestPlayChosen(false); // the editor closes
+        fx.readiness.Review();
         QVERIFY(fx.sound.isPrepared());
         fx.sound.playing.clear();
         tick(fx);
@@ -206,7 +205,7 @@ private slots:
     {
         Fx fx;
         platform::CountdownTimer timer(fx.env.clock, fx.env.clock);
-        Countdown countdown(fx.window, timer);
+        Countdown countdown(fx.window, timer, fx.tk, fx.calendar, fx.readiness);
         countdown.setTimeToCount(fHMSToMs("00:01:00"));
         countdown.cmdStartCtDn_Click();
         QVERIFY(fx.sound.isPrepared());

@@ -24,15 +24,15 @@ private slots:
         Fx fx;
         const QString piano = fx.chime("AlmPiano.Mid");
         const QString custom = fx.chime("My Sounds/wake up.wav"); // a name with blanks
-        SoundAlarm(fx.window, piano, QString());
-        SoundAlarm(fx.window, custom, QString());
+        SoundAlarm(fx.window, fx.tk, piano, QString());
+        SoundAlarm(fx.window, fx.tk, custom, QString());
         const QString customShort = fGetShortPath(custom);
         QCOMPARE(
             fx.sound.commands,
             (std::vector<QString>{"Stop ", "Play " + piano, "Stop " + piano, "Play " + customShort}));
-        QCOMPARE(timekeeping().gsCurrentChime, customShort);
+        QCOMPARE(fx.tk.gsCurrentChime, customShort);
         QCOMPARE(fx.env.desktop.beeps, 0);
-        StopCurrentChime();
+        StopCurrentChime(fx.tk);
         QCOMPARE(fx.sound.commands.back(), "Stop " + customShort);
         QVERIFY(fx.sound.playing.isEmpty());
     }
@@ -48,17 +48,17 @@ private slots:
         QFETCH(QString, chime);
         Fx fx;
         fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
-        timekeeping().gsAlarmMessage = QStringLiteral("Countdown finished at  9:00 AM");
+        fx.tk.gbPopUpMessages = true;
+        fx.tk.gsAlarmMessage = QStringLiteral("Countdown finished at  9:00 AM");
         int beepsWhenBoxOpened = -1;
         fx.env.msgbox.onShow = [&](const auto &) { beepsWhenBoxOpened = fx.env.desktop.beeps; };
         const auto t0 = fx.env.clock.monotonicMs();
-        SoundAlarm(fx.window, chime, QString());
+        SoundAlarm(fx.window, fx.tk, chime, QString());
         QCOMPARE(fx.env.desktop.beeps, 5);
         QCOMPARE(fx.env.clock.monotonicMs() - t0, 500); // 100 ms after each beep
         QVERIFY(fx.sound.commands.empty());
         QCOMPARE(beepsWhenBoxOpened, 5); // the pop-up comes after the beeps
-        QCOMPARE(fx.env.msgbox.shown.at(0).prompt, timekeeping().gsAlarmMessage);
+        QCOMPARE(fx.env.msgbox.shown.at(0).prompt, fx.tk.gsAlarmMessage);
         QVERIFY(fx.window.message.isEmpty() == chime.isEmpty()); // a missing file is named
     }
 
@@ -123,13 +123,13 @@ private slots:
         fx.sound.fileAnswers[fallback] = fallbackAnswer;
         fx.sound.hasOutput = output;
         fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
-        timekeeping().gsAlarmMessage = QStringLiteral("Alarm\r\n   Wake up");
+        fx.tk.gbPopUpMessages = true;
+        fx.tk.gsAlarmMessage = QStringLiteral("Alarm\r\n   Wake up");
         int beepsWhenBoxOpened = -1;
         fx.env.msgbox.onShow = [&](const auto &) { beepsWhenBoxOpened = fx.env.desktop.beeps; };
 
         fx.window.message = QStringLiteral("Wake up");
-        SoundAlarm(fx.window, piano, QStringLiteral("Wake up"));
+        SoundAlarm(fx.window, fx.tk, piano, QStringLiteral("Wake up"));
         const QStringList tried = fx.plays();
         QCOMPARE(tried.value(0), piano);
         // Without an output nothing more is tried; a missing standard chime is
@@ -139,7 +139,7 @@ private slots:
         if (fallbackTried)
             QCOMPARE(tried[1], fallback);
         QCOMPARE(fx.sound.playing, fallbackPlays ? fallback : QString());
-        QCOMPARE(timekeeping().gsCurrentChime, tried.last());
+        QCOMPARE(fx.tk.gsCurrentChime, tried.last());
         QCOMPARE(fx.env.desktop.beeps, fallbackPlays ? 0 : 5);
         QCOMPARE(beepsWhenBoxOpened, fx.env.desktop.beeps); // the pop-up comes after the sound
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
@@ -153,12 +153,12 @@ private slots:
         // same but the message line only shows the message.
         fx.window.message = QStringLiteral("Wake up");
         fx.sound.commands.clear();
-        SoundAlarm(fx.window, piano, QStringLiteral("Wake up"));
+        SoundAlarm(fx.window, fx.tk, piano, QStringLiteral("Wake up"));
         QCOMPARE(fx.plays(), tried);
         QCOMPARE(fx.env.desktop.beeps, fallbackPlays ? 0 : 10);
         QCOMPARE(fx.window.message, QStringLiteral("Wake up"));
         // Clear Message stops what sounds, the standard chime included.
-        ClearMessage(fx.window);
+        ClearMessage(fx.window, fx.tk);
         QVERIFY(fx.sound.playing.isEmpty());
     }
 
@@ -170,11 +170,11 @@ private slots:
         const QString piano = fx.chime("AlmPiano.Mid");
         fx.chime(kFallbackChimeName);
         fx.window.message = QStringLiteral("Tea");
-        SoundAlarm(fx.window, piano, QStringLiteral("Tea"));
+        SoundAlarm(fx.window, fx.tk, piano, QStringLiteral("Tea"));
         QCOMPARE(fx.plays(), QStringList{piano});
         QCOMPARE(fx.window.message, QStringLiteral("Tea"));
         const QString gone = fx.env.appDir.path() + QStringLiteral("/gone.wav");
-        SoundAlarm(fx.window, gone, QString());
+        SoundAlarm(fx.window, fx.tk, gone, QString());
         QCOMPARE(fx.env.desktop.beeps, 5);
         QCOMPARE(fx.plays(), QStringList{piano});
         QCOMPARE(

@@ -17,7 +17,7 @@ namespace {
 struct CountdownRig {
     Fx fx;
     platform::CountdownTimer timer{fx.env.clock, fx.env.clock};
-    Countdown countdown{fx.window, timer};
+    Countdown countdown{fx.window, timer, fx.tk, fx.calendar, fx.readiness};
 
     explicit CountdownRig(const QString &toCount,
                           QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))
@@ -44,7 +44,7 @@ private slots:
     {
         CountdownRig r("00:05:00");
         const QString chime = r.fx.chime("AlmPicol.mid");
-        Fx::setTable(
+        r.fx.setTable(
             {Fx::alarm(6, 0, "first", chime, false), Fx::alarm(7, 0, "second", r.fx.chime("b.mid"))});
         QCOMPARE(r.fx.window.displays[1], QStringLiteral("00:05:00"));
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:05:00"));
@@ -104,7 +104,7 @@ private slots:
         r.fx.env.clock.advance(1);
         QCOMPARE(r.fx.window.displays[2], QStringLiteral("00:00:00"));
         QCOMPARE(r.fx.window.message, message);
-        QCOMPARE(timekeeping().gsAlarmMessage, message);
+        QCOMPARE(r.fx.tk.gsAlarmMessage, message);
     }
 
     void pauseAndContinueAreExact()
@@ -139,7 +139,7 @@ private slots:
     {
         CountdownRig r("00:00:02");
         const QString chime = r.fx.chime("AlmBassX.Mid");
-        Fx::setTable({Fx::alarm(6, 0, "first", chime)});
+        r.fx.setTable({Fx::alarm(6, 0, "first", chime)});
         r.countdown.cmdStartCtDn_Click();
         r.fx.env.clock.advance(2000);
         QCOMPARE(r.fx.sound.playing, chime);
@@ -157,8 +157,8 @@ private slots:
     {
         CountdownRig r("00:00:01");
         r.fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
-        Fx::setTable({Fx::appt(QDate(2026, 12, 12), 10, 0, "not an alarm", r.fx.chime("a.mid"))});
+        r.fx.tk.gbPopUpMessages = true;
+        r.fx.setTable({Fx::appt(QDate(2026, 12, 12), 10, 0, "not an alarm", r.fx.chime("a.mid"))});
         r.countdown.cmdStartCtDn_Click();
         r.fx.env.clock.advance(1000);
         QCOMPARE(r.fx.env.desktop.beeps, 5);

@@ -20,7 +20,7 @@ namespace {
 struct Ticking {
     explicit Ticking(Fx &fx) : tick(fx.env.clock, fx.env.clock)
     {
-        QObject::connect(&tick, &platform::WallSecondTimer::Timer, [&fx] { ScanEventTable(fx.window); });
+        QObject::connect(&tick, &platform::WallSecondTimer::Timer, [&fx] { fx.scan(); });
         tick.setEnabled(true);
     }
     platform::WallSecondTimer tick;
@@ -140,12 +140,12 @@ private slots:
         QFETCH(QString, popUp);
         Fx fx(QDateTime(QDate(2026, 12, 12), from));
         fx.window.visible = !hidden;
-        timekeeping().gbPopUpMessages = hidden;
+        fx.tk.gbPopUpMessages = hidden;
         std::vector<EventRecord> table;
         for (const QString &r : rows)
             table.push_back(rowFrom(fx, r));
-        Fx::setTable(table);
-        const std::vector<EventRecord> before = calendarDocument().gtEvents();
+        fx.setTable(table);
+        const std::vector<EventRecord> before = fx.calendar.gtEvents();
         Ticking ticking(fx);
         fx.env.clock.advance(2000);
         QVERIFY(fx.window.message.isEmpty());
@@ -170,10 +170,10 @@ private slots:
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(popUp.isEmpty() ? 0 : 1));
         QCOMPARE(fx.env.desktop.beeps, 0);
         // The records are left as they were.
-        QCOMPARE(calendarDocument().gtEvents().size(), before.size());
+        QCOMPARE(fx.calendar.gtEvents().size(), before.size());
         for (size_t i = 0; i < before.size(); ++i) {
-            QCOMPARE(calendarDocument().gtEvents()[i].DateTime, before[i].DateTime);
-            QCOMPARE(calendarDocument().gtEvents()[i].Enabled, before[i].Enabled);
+            QCOMPARE(fx.calendar.gtEvents()[i].DateTime, before[i].DateTime);
+            QCOMPARE(fx.calendar.gtEvents()[i].Enabled, before[i].Enabled);
         }
     }
 
@@ -183,7 +183,7 @@ private slots:
     void reportedAlarmRingsNormallyTheNextDay()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))});
+        fx.setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))});
         Ticking ticking(fx);
         fx.env.clock.advance(1000);
         fx.env.clock.suspend(45 * kMin); // 07:45
@@ -217,7 +217,7 @@ private slots:
         QFETCH(qint64, afterMs);
         QFETCH(QTime, setTo);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 58)));
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))});
+        fx.setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))});
         Ticking ticking(fx);
         fx.env.clock.advance(2500); // rang at 07:30:00
         QCOMPARE(fx.plays().size(), 1);
@@ -277,12 +277,12 @@ private slots:
         if (!stored.isEmpty())
             fx.env.setSetting("ScannedUpTo", "1", stored);
         Ticking ticking(fx); // the first tick comes before the calendar is read
-        QVERIFY(calendarDocument().gtEvents().empty());
+        QVERIFY(fx.calendar.gtEvents().empty());
         std::vector<EventRecord> table;
         for (const QString &r : rows)
             table.push_back(rowFrom(fx, r));
         fx.env.clock.advance(300);
-        Fx::setTable(table);
+        fx.setTable(table);
         fx.env.clock.advance(1000);
         QCOMPARE(fx.window.message, line);
         QCOMPARE(fx.plays().size(), plays);
@@ -318,19 +318,19 @@ private slots:
             Fx::appt(QDate(2026, 12, 12), 12, 0, "Lunch", fx.chime("l.mid"))};
         {
             Ticking ticking(fx);
-            Fx::setTable(rows);
+            fx.setTable(rows);
             fx.env.clock.advance(runMs);
             if (exitSaves)
-                SaveScannedUpTo();
+                SaveScannedUpTo(fx.tk);
         }
         // The next run: fresh state, the same settings, started at 13:00.
-        timekeeping() = TimekeepingState{};
-        calendarDocument().reset();
+        fx.tk = TimekeepingState{};
+        fx.calendar.reset();
         fx.window.message.clear();
         fx.env.clock.setWallClock(QDateTime(QDate(2026, 12, 12), QTime(13, 0)));
         Ticking ticking(fx);
         fx.env.clock.advance(300);
-        Fx::setTable(rows);
+        fx.setTable(rows);
         fx.env.clock.advance(1000);
         QCOMPARE(fx.window.message, line);
     }
@@ -340,7 +340,7 @@ private slots:
     void scannedUpToIsWrittenHourly()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(9, 0, 0, 500)));
-        Fx::setTable({Fx::alarm(6, 0, "Early")});
+        fx.setTable({Fx::alarm(6, 0, "Early")});
         Ticking ticking(fx);
         fx.env.clock.advance(59 * kMin);
         QVERIFY(fx.env.setting("ScannedUpTo", "1").isEmpty());
@@ -359,9 +359,9 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 0)));
         fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid")),
-                      Fx::alarm(7, 36, "Kettle", fx.chime("k.mid"))});
+        fx.tk.gbPopUpMessages = true;
+        fx.setTable({Fx::alarm(7, 30, "Wake up", fx.chime("a.mid")),
+                     Fx::alarm(7, 36, "Kettle", fx.chime("k.mid"))});
         int depth = 0;
         fx.env.msgbox.onShow = [&](const auto &) {
             if (++depth == 1)

@@ -16,9 +16,9 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 50)));
         const QString piano = fx.chime("AlmPiano.Mid");
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", piano)});
+        fx.setTable({Fx::alarm(7, 30, "Wake up", piano)});
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
-        connect(&tick, &platform::PeriodicTimer::Timer, [&] { ScanEventTable(fx.window); });
+        connect(&tick, &platform::PeriodicTimer::Timer, [&] { fx.scan(); });
         tick.setInterval(300);
         tick.setEnabled(true);
 
@@ -62,20 +62,20 @@ private slots:
         QFETCH(bool, soundedBefore);
         QFETCH(bool, sounds);
         Fx fx(QDateTime(QDate(2026, 12, 12), now));
-        timekeeping().gbAlarmSounded[1] = soundedBefore;
-        Fx::setTable({EventRecord{"Alarm", dateTime, "Up", -1, QString()}});
-        ScanEventTable(fx.window);
+        fx.tk.gbAlarmSounded[1] = soundedBefore;
+        fx.setTable({EventRecord{"Alarm", dateTime, "Up", -1, QString()}});
+        fx.scan();
         QCOMPARE(fx.env.desktop.beeps, sounds ? 5 : 0); // no chime: five beeps
         QCOMPARE(fx.window.message, sounds ? QStringLiteral("Up") : QString());
-        QCOMPARE(timekeeping().gbAlarmSounded[1], sounds || soundedBefore);
+        QCOMPARE(fx.tk.gbAlarmSounded[1], sounds || soundedBefore);
     }
 
     // No time of day lies before 12:00 AM; the date changing re-arms it.
     void midnightAlarmSoundsEveryNight()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(0, 0, 5)));
-        Fx::setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid")),
-                      Fx::alarm(23, 59, "Late", fx.chime("b.mid"))});
+        fx.setTable({Fx::alarm(0, 0, "Midnight", fx.chime("a.mid")),
+                     Fx::alarm(23, 59, "Late", fx.chime("b.mid"))});
         for (int night = 0; night < 3; ++night) {
             fx.scanAt(fx.at(0, 0, 5, night));
             fx.scanAt(fx.at(0, 0, 40, night)); // the same minute: not again
@@ -86,11 +86,11 @@ private slots:
         QCOMPARE(fx.plays().count(fx.chime("a.mid")), 3);
         // A pop-up of the 11:59 PM alarm left open past midnight: both still sound.
         fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
+        fx.tk.gbPopUpMessages = true;
         fx.env.msgbox.onShow = [&](const auto &s) {
             if (s.prompt.contains("Late"))
                 fx.env.clock.advance(60 * 1000);
-            ScanEventTable(fx.window);
+            fx.scan();
         };
         fx.scanAt(fx.at(23, 59, 50, 3));
         QCOMPARE(int(fx.plays().size()), 8);
@@ -117,7 +117,7 @@ private slots:
         QFETCH(int, sounds);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(8, 0)));
         const QString c = fx.chime("appt.wav");
-        Fx::setTable({Fx::appt(QDate(2026, 12, 12).addDays(dayOffset), 10, 15, "Dentist", c)});
+        fx.setTable({Fx::appt(QDate(2026, 12, 12).addDays(dayOffset), 10, 15, "Dentist", c)});
         for (const QString &s : scans) {
             const auto parts = s.split(' ');
             fx.scanAt(QDateTime(QDate(2026, 12, 12).addDays(parts[0].toInt()),
@@ -132,15 +132,15 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         const QString a = fx.chime("a.mid"), b = fx.chime("b.mid"), c = fx.chime("c.mid");
-        Fx::setTable({Fx::alarm(7, 30, "off", a, false),
-                      Fx::appt(QDate(2026, 12, 12), 7, 30, "off appt", a, false),
-                      Fx::alarm(7, 30, "second", b), Fx::appt(QDate(2026, 12, 12), 7, 30, "appt 2", c)});
-        ScanEventTable(fx.window);
+        fx.setTable({Fx::alarm(7, 30, "off", a, false),
+                     Fx::appt(QDate(2026, 12, 12), 7, 30, "off appt", a, false),
+                     Fx::alarm(7, 30, "second", b), Fx::appt(QDate(2026, 12, 12), 7, 30, "appt 2", c)});
+        fx.scan();
         QCOMPARE(fx.plays(), (QStringList{b, c}));
-        QCOMPARE(timekeeping().gbAlarmSounded[1], false);
-        QCOMPARE(timekeeping().gbAlarmSounded[2], true);
-        QCOMPARE(timekeeping().gbApptSounded[1], false);
-        QCOMPARE(timekeeping().gbApptSounded[2], true);
+        QCOMPARE(fx.tk.gbAlarmSounded[1], false);
+        QCOMPARE(fx.tk.gbAlarmSounded[2], true);
+        QCOMPARE(fx.tk.gbApptSounded[1], false);
+        QCOMPARE(fx.tk.gbApptSounded[2], true);
         // Two due in one tick: the second start stops the first chime.
         QCOMPARE(fx.sound.commands,
                  (std::vector<QString>{"Stop ", "Play " + b, "Stop " + b, "Play " + c}));
@@ -166,8 +166,8 @@ private slots:
                                            : Fx::appt(QDate(2026, 12, 12), 6, i, "x", QString(), false));
         rows.push_back(Fx::alarm(7, 30, "after the limit"));
         rows.push_back(Fx::appt(QDate(2026, 12, 12), 7, 30, "after the limit"));
-        Fx::setTable(rows);
-        ScanEventTable(fx.window);
+        fx.setTable(rows);
+        fx.scan();
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
         QCOMPARE(fx.env.msgbox.shown[0].prompt, message);
         QCOMPARE(fx.env.msgbox.shown[0].style, 64);
@@ -177,14 +177,14 @@ private slots:
         fx.scanAt(fx.at(7, 30, 30));
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
         // Again after the table changed, and after a file is read (even the same one).
-        EventRecord changed = calendarDocument().gtEvents()[1];
+        EventRecord changed = fx.calendar.gtEvents()[1];
         changed.Message = QStringLiteral("changed");
-        calendarDocument().setRow(1, changed);
-        ScanEventTable(fx.window);
+        fx.calendar.setRow(1, changed);
+        fx.scan();
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(2));
-        calendarDocument().setEvents(std::vector<EventRecord>(calendarDocument().gtEvents()));
-        ScanEventTable(fx.window);
-        ScanEventTable(fx.window);
+        fx.calendar.setEvents(std::vector<EventRecord>(fx.calendar.gtEvents()));
+        fx.scan();
+        fx.scan();
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(3));
     }
 
@@ -196,7 +196,7 @@ private slots:
         for (int i = 0; i < 11; ++i)
             rows.push_back(Fx::alarm(7, 10 * (i % 6), QStringLiteral("alarm %1").arg(i + 1),
                                      fx.chime(QStringLiteral("%1.mid").arg(i))));
-        Fx::setTable(rows);
+        fx.setTable(rows);
         for (int m = 0; m <= 50; m += 10)
             fx.scanAt(fx.at(7, m, 10));
         QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
@@ -225,18 +225,18 @@ private slots:
         QFETCH(QString, popUp);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         fx.window.visible = visible;
-        timekeeping().gbPopUpMessages = popUps;
-        Fx::setTable({alarm ? Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))
-                            : Fx::appt(QDate(2026, 12, 12), 7, 30, "Wake up", fx.chime("a.mid"))});
+        fx.tk.gbPopUpMessages = popUps;
+        fx.setTable({alarm ? Fx::alarm(7, 30, "Wake up", fx.chime("a.mid"))
+                           : Fx::appt(QDate(2026, 12, 12), 7, 30, "Wake up", fx.chime("a.mid"))});
         bool flagSetWhileOpen = false;
         fx.env.msgbox.onShow = [&](const auto &) {
-            flagSetWhileOpen = alarm ? timekeeping().gbAlarmSounded[1] : timekeeping().gbApptSounded[1];
+            flagSetWhileOpen = alarm ? fx.tk.gbAlarmSounded[1] : fx.tk.gbApptSounded[1];
         };
-        ScanEventTable(fx.window);
+        fx.scan();
         QCOMPARE(fx.window.message, QStringLiteral("Wake up")); // the plain message
         if (popUp.isEmpty()) {
             QVERIFY(fx.env.msgbox.shown.empty());
-            QCOMPARE(timekeeping().gsAlarmMessage, QStringLiteral("Wake up"));
+            QCOMPARE(fx.tk.gsAlarmMessage, QStringLiteral("Wake up"));
         } else {
             QCOMPARE(fx.env.msgbox.shown.size(), size_t(1));
             QCOMPARE(fx.env.msgbox.shown[0].prompt, popUp);
@@ -249,13 +249,13 @@ private slots:
     void anotherCalendarAfterAnAlarmSounded()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
-        Fx::setTable({Fx::alarm(7, 30, "first", fx.chime("a.mid"))});
-        ScanEventTable(fx.window);
+        fx.setTable({Fx::alarm(7, 30, "first", fx.chime("a.mid"))});
+        fx.scan();
         // The new calendar's first alarm takes position 1, which has sounded.
-        Fx::setTable({Fx::alarm(7, 31, "new first", fx.chime("b.mid"))});
+        fx.setTable({Fx::alarm(7, 31, "new first", fx.chime("b.mid"))});
         fx.scanAt(fx.at(7, 31, 5));
         QCOMPARE(fx.plays().size(), 1);
-        Fx::setTable({Fx::alarm(9, 0, "later", fx.chime("c.mid"))});
+        fx.setTable({Fx::alarm(9, 0, "later", fx.chime("c.mid"))});
         fx.scanAt(fx.at(8, 0)); // earlier than its time: armed again
         fx.scanAt(fx.at(9, 0, 1));
         QCOMPARE(fx.plays().size(), 2);
@@ -265,13 +265,13 @@ private slots:
     void headerWithoutEventsScansNothing()
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
-        Fx::setTable({Fx::alarm(7, 30, "x")});
-        EventRecord header = calendarDocument().gtEvents()[0];
+        fx.setTable({Fx::alarm(7, 30, "x")});
+        EventRecord header = fx.calendar.gtEvents()[0];
         header.Message = QStringLiteral("0");
-        calendarDocument().setRow(0, header);
-        ScanEventTable(fx.window);
-        calendarDocument().setEvents({}); // no table yet
-        ScanEventTable(fx.window);
+        fx.calendar.setRow(0, header);
+        fx.scan();
+        fx.calendar.setEvents({}); // no table yet
+        fx.scan();
         QCOMPARE(fx.env.desktop.beeps, 0);
         QVERIFY(fx.window.message.isEmpty());
     }
@@ -289,12 +289,12 @@ private slots:
         QFETCH(bool, chimes);
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 29, 59)));
         fx.window.visible = false;
-        timekeeping().gbPopUpMessages = true;
+        fx.tk.gbPopUpMessages = true;
         const QString a = chimes ? fx.chime("a.mid") : QString(),
                       b = chimes ? fx.chime("b.mid") : QString();
-        Fx::setTable({Fx::alarm(7, 30, "A", a), Fx::alarm(7, 32, "B", b)});
+        fx.setTable({Fx::alarm(7, 30, "A", a), Fx::alarm(7, 32, "B", b)});
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
-        connect(&tick, &platform::PeriodicTimer::Timer, [&] { ScanEventTable(fx.window); });
+        connect(&tick, &platform::PeriodicTimer::Timer, [&] { fx.scan(); });
         tick.setInterval(300);
         tick.setEnabled(true);
         int depth = 0;
@@ -321,9 +321,9 @@ private slots:
         std::vector<EventRecord> rows;
         for (int i = 0; i < 11; ++i)
             rows.push_back(Fx::alarm(6, i, "x", QString(), false));
-        Fx::setTable(rows);
+        fx.setTable(rows);
         platform::PeriodicTimer tick(fx.env.clock, fx.env.clock);
-        connect(&tick, &platform::PeriodicTimer::Timer, [&] { ScanEventTable(fx.window); });
+        connect(&tick, &platform::PeriodicTimer::Timer, [&] { fx.scan(); });
         tick.setInterval(300);
         tick.setEnabled(true);
         size_t shownWhileOpen = 0;
@@ -345,12 +345,12 @@ private slots:
     {
         Fx fx(QDateTime(QDate(2026, 12, 12), QTime(7, 30, 5)));
         const QString a = fx.chime("a.mid");
-        Fx::setTable({Fx::alarm(7, 30, "Wake up", a)});
-        ScanEventTable(fx.window);
+        fx.setTable({Fx::alarm(7, 30, "Wake up", a)});
+        fx.scan();
         QCOMPARE(fx.sound.playing, a);
-        ClearMessage(fx.window);
+        ClearMessage(fx.window, fx.tk);
         QVERIFY(fx.window.message.isEmpty());
-        QVERIFY(timekeeping().gsAlarmMessage.isEmpty());
+        QVERIFY(fx.tk.gsAlarmMessage.isEmpty());
         QCOMPARE(fx.sound.commands.back(), "Stop " + a);
         QVERIFY(fx.sound.playing.isEmpty());
     }

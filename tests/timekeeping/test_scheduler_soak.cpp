@@ -73,7 +73,7 @@ private slots:
             rows.push_back(e.alarm
                                ? Fx::alarm(e.time.hour(), e.time.minute(), "a", e.chime, e.on)
                                : Fx::appt(e.date, e.time.hour(), e.time.minute(), "p", e.chime, e.on));
-        Fx::setTable(rows);
+        fx.setTable(rows);
 
         std::set<int> busyMinutes; // minutes of the day with 300 ms ticks
         for (const Ev &e : evs)
@@ -89,7 +89,7 @@ private slots:
             fx.env.clock.advance(busyMinutes.count(t.hour() * 60 + t.minute()) ? 300 : 20000);
             if (fx.env.clock.nowLocal() >= end)
                 break;
-            ScanEventTable(fx.window);
+            fx.scan();
             for (; seen < fx.sound.commands.size(); ++seen)
                 if (fx.sound.commands[seen].startsWith("Play "))
                     sounded[fx.sound.commands[seen].mid(5)].push_back(fx.env.clock.nowLocal());

@@ -126,7 +126,7 @@ private slots:
         env.services.sound = &dev;
         env.desktop.programDir = QCoreApplication::applicationDirPath();
         env.install();
-        timekeeping() = TimekeepingState{};
+        TimekeepingState tk;
         const QString damaged = env.appDir.path() + "/damaged.mid";
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -136,7 +136,7 @@ private slots:
         waitFor([&] { return !mRecorded.isEmpty(); }, 3000);
         mRecorded.clear();
         FakeTimekeepingWindow window;
-        SoundAlarm(window, damaged, QStringLiteral("Wake up"));
+        SoundAlarm(window, tk, damaged, QStringLiteral("Wake up"));
         QCOMPARE(dev.playing(), fFallbackChimePath());
         QCOMPARE(env.desktop.beeps, 0);
         QVERIFY2(window.message.startsWith(
@@ -150,7 +150,6 @@ private slots:
         for (int i = 0; i < int(mRecorded.size() / 2); ++i)
             peak = std::max(peak, std::abs(int(s[i])));
         QVERIFY2(peak > 16000, qPrintable(QStringLiteral("peak %1").arg(peak)));
-        timekeeping() = TimekeepingState{};
     }
 
     void stopEndsTheChime()
