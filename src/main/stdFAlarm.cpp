@@ -568,7 +568,7 @@ void stdFAlarm::setMessageCaption(const QString &text)
     // A message that appears on the shown window is announced at once, as an
     // alert, whatever has the focus.
     if (!text.isEmpty() && isMainWindowVisible())
-        AnnounceAlert(lblMessage);
+        mAlerts.announceAlert(lblMessage);
 }
 
 void stdFAlarm::showCalendarNote(const QString &text)

@@ -8,6 +8,7 @@
 #include "lcd/stdCLCD.h"
 #include "stdFAlarmOpts.h"
 #include "Session.h"
+#include "common/AccessibleControls.h"
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
 #include "timekeeping/TickCadence.h"
@@ -147,6 +148,8 @@ public:
     QToolButton *cmdSetupAlarms = nullptr, *cmdSetupAppts = nullptr, *cmdSetupCTDN = nullptr,
                 *cmdClearMsg = nullptr;
     QLabel *lblMessage = nullptr, *lblMsgLabel = nullptr;
+    // Tells a screen reader of a message that appears on the message line.
+    Announcer mAlerts;
     QGroupBox *frmTime = nullptr, *frmCountDown = nullptr, *frmStopWatch = nullptr;
     QToolButton *cmdStartCtDn = nullptr, *cmdPauseCtDn = nullptr, *cmdQuitCtDn = nullptr;
     QToolButton *cmdStartSWatch = nullptr, *cmdStopSWatch = nullptr, *cmdClearSWatch = nullptr;

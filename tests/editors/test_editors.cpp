@@ -31,9 +31,6 @@ enum KeyEffect {
     CursorMoves,
     AllSelected
 };
-// The alerts a screen reader would be sent, while a test listens.
-std::vector<std::pair<QObject *, QAccessible::Event>> sAccessibleEvents;
-
 // The controls Tab visits in a window, in order, from its first.
 std::vector<QWidget *> tabChain(QWidget *window)
 {
@@ -903,13 +900,11 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         QLineEdit *box = e->tbxMsg[2];
         box->setText(fullText(box));
-        sAccessibleEvents.clear();
-        gfnAlertWatcher = [](QObject *o) { sAccessibleEvents.emplace_back(o, QAccessible::Alert); };
+        QSignalSpy alerts(&e->mAlerts, &Announcer::alerted);
         QTest::keyClick(box, Qt::Key_X);
-        gfnAlertWatcher = nullptr;
         QVERIFY(!e->lblWarning1->isHidden());
-        const auto alert = std::make_pair(static_cast<QObject *>(e->lblWarning1), QAccessible::Alert);
-        QCOMPARE(std::count(sAccessibleEvents.begin(), sAccessibleEvents.end(), alert), 1);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0][0].value<QObject *>(), static_cast<QObject *>(e->lblWarning1));
     }
 
     // ---- Chime column ----

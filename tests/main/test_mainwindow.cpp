@@ -47,9 +47,6 @@ struct BlockWatch : QObject {
     }
 };
 
-// The alerts a screen reader would be sent, while a test listens.
-std::vector<std::pair<QObject *, QAccessible::Event>> sMainEvents;
-
 std::function<void(QWidget *)> &realModalShower()
 {
     static std::function<void(QWidget *)> shower;
@@ -1259,14 +1256,12 @@ private slots:
         QCOMPARE(line->text(QAccessible::Name), message);
         QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
         // A message that appears on the shown window is an alert; on a hidden one it is not.
-        sMainEvents.clear();
-        gfnAlertWatcher = [](QObject *o) { sMainEvents.emplace_back(o, QAccessible::Alert); };
+        QSignalSpy alerts(&w->mAlerts, &Announcer::alerted);
         w->setMessageCaption(message + QStringLiteral(" again"));
         w->hide();
         w->setMessageCaption(message);
-        gfnAlertWatcher = nullptr;
-        const auto alert = std::make_pair(static_cast<QObject *>(w->lblMessage), QAccessible::Alert);
-        QCOMPARE(std::count(sMainEvents.begin(), sMainEvents.end(), alert), 1);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0][0].value<QObject *>(), static_cast<QObject *>(w->lblMessage));
         // Cleared: the line says nothing.
         w->cmdClearMsg_Click();
         QCOMPARE(line->text(QAccessible::Name), QString());
