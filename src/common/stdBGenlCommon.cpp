@@ -20,7 +20,6 @@
 QString gsAppPath;
 QString gsPathSep;
 bool gbMsgBoxShowing = false;
-std::function<void()> gfnReleaseSystemInfo;
 
 namespace {
 int slReportCount = 0;
@@ -91,10 +90,6 @@ void ExitApp()
         Step("stdBGenlCommon.ExitApp", [] { platform::services().desktop->helpQuit(fHelpFilePath()); });
     }
     UnloadAllForms();
-    Step("stdBGenlCommon.ExitApp", [] {
-        if (gfnReleaseSystemInfo)
-            gfnReleaseSystemInfo();
-    });
     if (!sbProcessEnded) {
         sbProcessEnded = true;
         platform::services().desktop->endProcess(0);

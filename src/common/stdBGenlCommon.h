@@ -37,13 +37,10 @@ void ForgetLoadedForm(QWidget *form);
 // list and deleted later.
 void UnloadForm(QWidget *form);
 void UnloadAllForms();
-// Shutdown: closes the help file, unloads every window, releases the system
-// information object, ends the process. Re-entered once by the main window's
+// Shutdown: closes the help file, unloads every window (a window's own
+// objects go with it), ends the process. Re-entered once by the main window's
 // unload; the process is ended once.
 void ExitApp();
-// Releases the system information object at shutdown (set by the System
-// Information window).
-extern std::function<void()> gfnReleaseSystemInfo;
 
 // ---- Error reporting and message boxes ----
 void ReportError(const QString &location, int number, const QString &description);

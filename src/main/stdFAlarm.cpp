@@ -451,10 +451,15 @@ void stdFAlarm::cmdSetupCTDN_Click()
 
 void stdFAlarm::mnuAbout_Click()
 {
-    Step("stdFAlarm.mnuAbout_Click", [this] {
-        const auto showModal = [](QWidget *w) { modalShower()(w); };
-        modalShower()(fAboutWindow(this, showModal));
-    });
+    Step("stdFAlarm.mnuAbout_Click", [this] { modalShower()(fAboutWindow()); });
+}
+
+stdFAbout *stdFAlarm::fAboutWindow()
+{
+    if (mAbout && fIsLoaded(mAbout))
+        return mAbout;
+    mAbout = new stdFAbout(this, [](QWidget *w) { modalShower()(w); });
+    return mAbout;
 }
 
 void stdFAlarm::mnuMainHelp_Click()

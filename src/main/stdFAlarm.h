@@ -29,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolButton;
+class stdFAbout;
 
 namespace platform {
 class PeriodicTimer;
@@ -188,6 +189,9 @@ public:
     QPointer<stdFAlarmOpts> mOptions;
     // The options window, loaded (hidden) on first use.
     stdFAlarmOpts *fOptionsWindow();
+    QPointer<stdFAbout> mAbout;
+    // The About window this window opened, while it is loaded; else a new one.
+    stdFAbout *fAboutWindow();
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();       // at load: countdown, stopwatch, the chime check

@@ -74,7 +74,6 @@ private slots:
             while (QWidget *w = fLoadedForm(QString::fromLatin1(name)))
                 delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gfnReleaseSystemInfo = nullptr;
         env.reset();
     }
 
@@ -230,7 +229,7 @@ private slots:
                               "Yes", "Yes", "Yes", "586", "Linux", "/opt/brimwell/bin",
                               "/home/ann/.config/Brimwell", "deskhost", "ann"}));
         QCOMPARE(fErrorReportCount(), 0);
-        QVERIFY(fSystemInfoObject());
+        QVERIFY(w.system());
     }
 
     // A screen reader reads each title with the value on its line, in the
@@ -335,20 +334,28 @@ private slots:
         QVERIFY(w.cmdOk->isDefault());
     }
 
-    void closeUnloadsAndShutdownReleasesTheFacts()
+    // Close and the close box unload the window, and its facts go with it.
+    void closeUnloadsTheWindowAndItsFacts_data()
     {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Close") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closeUnloadsTheWindowAndItsFacts()
+    {
+        QFETCH(bool, closeBox);
         start();
         auto *w = new stdFSysInfo;
         QVERIFY(fIsLoaded(w));
+        QVERIFY(w->system());
         QPointer<stdFSysInfo> guard(w);
-        w->cmdOk->click();
+        if (closeBox)
+            w->close();
+        else
+            w->cmdOk->click();
         QVERIFY(!fIsLoaded(w));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
-        QVERIFY(fSystemInfoObject());
-        ExitApp();
-        QVERIFY(!fSystemInfoObject());
-        QCOMPARE(env->desktop.endCalls, 1);
     }
 
     // ---- The About window ----
@@ -429,18 +436,23 @@ private slots:
         start();
         QWidget owner;
         std::vector<QWidget *> shown;
-        stdFAbout *about = fAboutWindow(&owner, [&](QWidget *w) { shown.push_back(w); });
-        QCOMPARE(fAboutWindow(&owner, {}), about); // loaded windows are reused
+        auto *about = new stdFAbout(&owner, [&](QWidget *w) { shown.push_back(w); });
+        QVERIFY(!about->loadedSysInfoWindow());
         about->cmdSysInfo->click();
         QCOMPARE(shown.size(), size_t(1));
         auto *info = qobject_cast<stdFSysInfo *>(shown[0]);
         QVERIFY(info);
         QCOMPARE(info->parentWidget(), about);
         QVERIFY(fIsLoaded(info) && fIsLoaded(about));
-        QCOMPARE(fSysInfoWindow(about), info);
+        // Asked again while it is loaded, About shows the same window.
+        about->cmdSysInfo->click();
+        QCOMPARE(shown.size(), size_t(2));
+        QCOMPARE(shown[1], info);
+        QCOMPARE(about->loadedSysInfoWindow(), info);
         UnloadAllForms();
         QVERIFY(!fIsLoaded(info) && !fIsLoaded(about));
         QVERIFY(!about->isVisible());
+        QVERIFY(!about->loadedSysInfoWindow());
     }
 
     // ---- A changed system setting ----
