@@ -2,6 +2,7 @@
 #include "stdCspn.h"
 
 #include "Guard.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <vector>
 
-QString gsAppPath;
-QString gsPathSep;
 bool gbMsgBoxShowing = false;
 
 namespace {
@@ -34,8 +33,6 @@ std::int64_t slLastBaseTick = 0;
 
 void InitCommon()
 {
-    gsAppPath = platform::services().desktop->programFolder();
-    GetRootSlash();
     gbMsgBoxShowing = false;
     slReportCount = 0;
     sbExiting = false;
@@ -244,11 +241,6 @@ void AddDirSep(QString &path)
     path = trimmed + QLatin1Char('/');
 }
 
-void GetRootSlash()
-{
-    gsPathSep = gsAppPath.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-}
-
 QString fGetShortPath(const QString &path)
 {
     QString result;
@@ -309,7 +301,7 @@ bool fFileExists(const QString &path)
 
 QString fHelpFilePath()
 {
-    return gsAppPath + gsPathSep + QStringLiteral("Brimwell.html");
+    return platform::programFilePath(QStringLiteral("Brimwell.html"));
 }
 
 // ---- Timing ----

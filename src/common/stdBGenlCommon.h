@@ -15,16 +15,13 @@ class QWidget;
 class QFile;
 
 // ---- Program-wide values ----
-extern QString gsAppPath;    // the program's folder
-extern QString gsPathSep;    // "/" unless gsAppPath already ends in one
 extern bool gbMsgBoxShowing; // a box of fMsgBoxSafe is open
 
 // The program's title, also the name its settings are kept under.
 inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
 
 // ---- Start-up and shutdown ----
-// Starts the general services for a run: gsAppPath (the program folder, as the
-// desktop service reports it) and gsPathSep are set; the error-report
+// Starts the general services for a run: the error-report
 // count, the exit state, the loaded-window list and the clock base of fBetterNow
 // start afresh. The main window's load calls it first thing.
 void InitCommon();
@@ -65,14 +62,13 @@ QWidget *fLoadedForm(const QString &objectName);
 
 // ---- Paths and files ----
 void AddDirSep(QString &path);
-void GetRootSlash();
 QString fGetShortPath(const QString &path);
 QString fStripTerminator(const QString &text);
 // Opens a file for byte-wise reading and writing, creating it when missing and
 // never truncating it; null (and a report) when it cannot be opened.
 std::unique_ptr<QFile> fOpenBinaryFile(const QString &path);
 bool fFileExists(const QString &path);
-// The help file's full path.
+// The help file's full path, in the program's data folder.
 QString fHelpFilePath();
 
 // ---- Timing ----

@@ -184,7 +184,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdCSystem s;
         QCOMPARE(s.ComputerName(), QStringLiteral("deskhost"));
         QCOMPARE(s.UserID(), QStringLiteral("ann"));
@@ -209,7 +208,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         QCOMPARE(w.windowTitle(), QStringLiteral("System Information"));
         const QStringList titles = crlfLines(w.lblTitles->text());
@@ -238,7 +236,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         const QStringList titles = crlfLines(w.lblTitles->text());
         const QStringList values = crlfLines(w.lblData->text());
@@ -297,10 +294,9 @@ private slots:
     {
         QFETCH(bool, programFolderFails);
         start();
-        if (programFolderFails) {
+        if (programFolderFails)
             env->desktop.programDir = QString();
-            InitCommon();
-        } else
+        else
             env->settings.folderPath.clear();
         stdFSysInfo w;
         const QStringList values = crlfLines(w.lblData->text());
@@ -317,7 +313,6 @@ private slots:
         start();
         env->desktop.programDir
             = QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         const QRect data = w.lblData->geometry();
         QVERIFY(data.right() < w.width());

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(env->desktop.helpCalls[0], QStringLiteral("contents:") + fHelpFilePath());
         QCOMPARE(env->desktop.helpOwner,
                  static_cast<QWidget *>(w.data())); // owned by the main window: no taskbar button
-        QVERIFY(fHelpFilePath().startsWith(gsAppPath));
+        QCOMPARE(QFileInfo(fHelpFilePath()).path(), env->desktop.programDir);
         // The build puts the help file into the program's folder, where the
         // tests are built too.
         const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/')
