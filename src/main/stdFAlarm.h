@@ -30,6 +30,10 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class stdFAbout;
+class stdFSetCtDn;
+class stdFSetDate;
+class stdFSetTime;
+class stdFSysTray;
 
 namespace platform {
 class PeriodicTimer;
@@ -189,9 +193,18 @@ public:
     QPointer<stdFAlarmOpts> mOptions;
     // The options window, loaded (hidden) on first use.
     stdFAlarmOpts *fOptionsWindow();
-    QPointer<stdFAbout> mAbout;
     // The About window this window opened, while it is loaded; else a new one.
     stdFAbout *fAboutWindow();
+
+    // ---- The windows this window opens ----
+    // The loaded ones that the icon's commands hide: the entry windows, the
+    // editors, System Information and About, in that order.
+    std::vector<QWidget *> fModalWindows() const;
+    QPointer<stdFSysTray> mSysTray;      // the notification icon's window, from start-up
+    QPointer<stdFAbout> mAbout;          // About
+    QPointer<stdFSetCtDn> mSetCountdown; // Set Countdown
+    QPointer<stdFSetTime> mSetTime;      // Set Time, for the editors' time boxes
+    QPointer<stdFSetDate> mSetDate;      // Set Date, for the appointment editor's dates
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();       // at load: countdown, stopwatch, the chime check

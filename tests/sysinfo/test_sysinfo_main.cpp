@@ -90,7 +90,7 @@ private slots:
         QVERIFY(info && info->isVisible());
 
         // Clock from the icon's menu hides both before the main window comes back.
-        fSysTrayWindow()->mnuViewClock_Click();
+        w->mSysTray->mnuViewClock_Click();
         QVERIFY(!info->isVisible());
         QVERIFY(!about->isVisible());
         // Shown again, About is the window already loaded, and System
