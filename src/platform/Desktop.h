@@ -3,6 +3,8 @@
 // twips, the system beep, the help viewer, the program's and the temporary
 // folder, and ending the process.
 
+#include "HelpViewer.h"
+
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     QString tempFolder() const override;
     QString userDataFolder() const override;
     void endProcess(int code) override;
+
+private:
+    HelpViewer mHelp;
 };
 
 } // namespace platform
