@@ -53,11 +53,13 @@ int main(int argc, char *argv[])
     editor.show();
     active = &editor;
     caller = &editor;
+    QPointer<stdFSetDate> setDate;
+    QPointer<stdFSetTime> setTime;
     EntryValueDialog *w = nullptr;
     if (which == QLatin1String("date"))
-        w = fSetDateWindow(FormRefs{caller, active}, &editor);
+        w = fSetDateWindow(setDate, FormRefs{caller, active}, &editor);
     else
-        w = fSetTimeWindow(FormRefs{caller, active}, &editor);
+        w = fSetTimeWindow(setTime, FormRefs{caller, active}, &editor);
     w->Open(value);
     // Centred on the editor and level with its top, as the editors place it.
     w->move(editor.x() + editor.width() / 2 - w->width() / 2, editor.y());

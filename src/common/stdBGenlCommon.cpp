@@ -2,6 +2,7 @@
 #include "CommonRun.h"
 
 #include "Guard.h"
+#include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -15,10 +16,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <vector>
-
-QString gsAppPath;
-QString gsPathSep;
-std::function<void()> gfnReleaseSystemInfo;
 
 namespace {
 std::vector<IHeldControls *> sHeldControls;
@@ -36,8 +33,6 @@ std::vector<QPointer<QObject>> &loadedForms()
 
 void InitCommon()
 {
-    gsAppPath = platform::services().desktop->programFolder();
-    GetRootSlash();
     commonRun() = CommonRun{};
 }
 
@@ -90,10 +85,6 @@ void ExitApp()
         Step("stdBGenlCommon.ExitApp", [] { platform::services().desktop->helpQuit(fHelpFilePath()); });
     }
     UnloadAllForms();
-    Step("stdBGenlCommon.ExitApp", [] {
-        if (gfnReleaseSystemInfo)
-            gfnReleaseSystemInfo();
-    });
     FormRegistry &after = commonRun().forms;
     if (!after.sbProcessEnded) {
         after.sbProcessEnded = true;
@@ -208,11 +199,6 @@ void AddDirSep(QString &path)
     path = trimmed + QLatin1Char('/');
 }
 
-void GetRootSlash()
-{
-    gsPathSep = gsAppPath.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-}
-
 QString fGetShortPath(const QString &path)
 {
     QString result;
@@ -273,7 +259,7 @@ bool fFileExists(const QString &path)
 
 QString fHelpFilePath()
 {
-    return gsAppPath + gsPathSep + QStringLiteral("Brimwell.html");
+    return platform::programFilePath(QStringLiteral("Brimwell.html"));
 }
 
 // ---- Timing ----

@@ -15,15 +15,12 @@ class QFile;
 class QObject;
 
 // ---- Program-wide values ----
-extern QString gsAppPath; // the program's folder
-extern QString gsPathSep; // "/" unless gsAppPath already ends in one
 
 // The program's title, also the name its settings are kept under.
 inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
 
 // ---- Start-up and shutdown ----
-// Starts the general services for a run: gsAppPath (the program folder, as the
-// desktop service reports it) and gsPathSep are set; the error-report
+// Starts the general services for a run: the error-report
 // count, the exit state, the loaded-window list and the clock base of fBetterNow
 // (held by the run in force, CommonRun.h) start afresh. The main window's load
 // calls it first thing.
@@ -37,13 +34,10 @@ void ForgetLoadedForm(QObject *form);
 // list and deleted later.
 void UnloadForm(QObject *form);
 void UnloadAllForms();
-// Shutdown: closes the help file, unloads every window, releases the system
-// information object, ends the process. Re-entered once by the main window's
+// Shutdown: closes the help file, unloads every window (a window's own
+// objects go with it), ends the process. Re-entered once by the main window's
 // unload; the process is ended once.
 void ExitApp();
-// Releases the system information object at shutdown (set by the System
-// Information window).
-extern std::function<void()> gfnReleaseSystemInfo;
 
 // ---- Error reporting and message boxes ----
 void ReportError(const QString &location, int number, const QString &description);
@@ -80,14 +74,13 @@ QObject *fLoadedWindow(const QString &objectName);
 
 // ---- Paths and files ----
 void AddDirSep(QString &path);
-void GetRootSlash();
 QString fGetShortPath(const QString &path);
 QString fStripTerminator(const QString &text);
 // Opens a file for byte-wise reading and writing, creating it when missing and
 // never truncating it; null (and a report) when it cannot be opened.
 std::unique_ptr<QFile> fOpenBinaryFile(const QString &path);
 bool fFileExists(const QString &path);
-// The help file's full path.
+// The help file's full path, in the program's data folder.
 QString fHelpFilePath();
 
 // ---- Timing ----

@@ -23,8 +23,6 @@ const QString kBadMonth
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 
-QPointer<stdFSetDate> sSetDate;
-
 // The number a text begins with (blanks, a sign, digits and a decimal part);
 // 0 when it begins with none.
 double fLeadingNumber(const QString &text)
@@ -60,11 +58,11 @@ void setIfDifferent(QLineEdit *box, const QString &text)
 }
 } // namespace
 
-stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent)
+stdFSetDate *fSetDateWindow(QPointer<stdFSetDate> &held, FormRefs refs, QWidget *parent)
 {
-    if (!sSetDate || !fIsLoaded(sSetDate))
-        sSetDate = new stdFSetDate(refs, parent);
-    return sSetDate;
+    if (!held || !fIsLoaded(held))
+        held = new stdFSetDate(refs, parent);
+    return held;
 }
 
 stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)

@@ -72,5 +72,6 @@ private:
     int mnWaits = 0;
 };
 
-// The loaded Set Date window, or a new one the first time.
-stdFSetDate *fSetDateWindow(FormRefs refs, QWidget *parent);
+// The Set Date window `held` by the caller while it is loaded; else a new one
+// (the first time, or after it was unloaded), which `held` then holds.
+stdFSetDate *fSetDateWindow(QPointer<stdFSetDate> &held, FormRefs refs, QWidget *parent);

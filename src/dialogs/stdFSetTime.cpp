@@ -12,18 +12,17 @@
 
 namespace {
 const QString kNoTitle = QStringLiteral("NoTitle");
-QPointer<stdFSetTime> sSetTime;
 } // namespace
 
-stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent)
+stdFSetTime *fSetTimeWindow(QPointer<stdFSetTime> &held, FormRefs refs, QWidget *parent)
 {
-    if (sSetTime && fIsLoaded(sSetTime))
-        return sSetTime;
+    if (held && fIsLoaded(held))
+        return held;
     // An unloaded window is kept until now, so the editors can still see that
     // it was the last caller; a new opening starts afresh.
-    delete sSetTime.data();
-    sSetTime = new stdFSetTime(refs, parent);
-    return sSetTime;
+    delete held.data();
+    held = new stdFSetTime(refs, parent);
+    return held;
 }
 
 stdFSetTime::stdFSetTime(FormRefs refs, QWidget *parent)

@@ -44,6 +44,6 @@ private:
     QPointer<QWidget> &goActiveForm;
 };
 
-// The loaded Set Time window, or a new one when it is not loaded (the first
-// time, or after its Close unloaded it).
-stdFSetTime *fSetTimeWindow(FormRefs refs, QWidget *parent);
+// The Set Time window `held` by the caller while it is loaded; else a new one
+// (the first time, or after its Close unloaded it), which `held` then holds.
+stdFSetTime *fSetTimeWindow(QPointer<stdFSetTime> &held, FormRefs refs, QWidget *parent);

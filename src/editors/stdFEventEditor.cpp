@@ -318,7 +318,7 @@ void stdFEventEditor::NameAndOrderControls()
 void stdFEventEditor::ShowCapacityWarning()
 {
     lblWarning1->setVisible(true);
-    AnnounceAlert(lblWarning1);
+    mAlerts.announceAlert(lblWarning1);
 }
 
 void stdFEventEditor::tmrLoadingFlagOff_Timer()

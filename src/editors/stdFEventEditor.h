@@ -6,6 +6,7 @@
 // own.
 
 #include "EditorGrid.h"
+#include "common/AccessibleControls.h"
 #include "dialogs/EntryDialog.h"
 #include "timekeeping/TimekeepingWindow.h"
 #include "platform/Timers.h"
@@ -97,6 +98,8 @@ public:
     std::array<QRadioButton *, 2> optChimeAction{};
     QPushButton *cmdStop = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
     QLabel *lblWarning1 = nullptr;
+    // Tells a screen reader of the capacity warning as it appears.
+    Announcer mAlerts;
     QLabel *lblRow = nullptr, *lblTime = nullptr, *lblOn = nullptr, *lblChime = nullptr;
     // Element n belongs to row n (1..10); element 0 is unused.
     std::array<QLabel *, kRows + 1> lblNum{};

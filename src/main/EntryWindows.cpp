@@ -34,9 +34,10 @@ void InstallEntryWindows(stdFAlarm &main)
 {
     auto *countdown = new MainCountdownTime(main);
     main.commandWindows().setCountdown = [&main, countdown]() -> QWidget * {
-        if (QWidget *loaded = fLoadedForm(QStringLiteral("stdFSetCtDn")))
-            return loaded;
-        return new stdFSetCtDn(
+        if (main.mSetCountdown && fIsLoaded(main.mSetCountdown))
+            return main.mSetCountdown;
+        main.mSetCountdown = new stdFSetCtDn(
             *countdown, FormRefs{main.session().goCallerForm, main.session().goActiveForm}, &main);
+        return main.mSetCountdown;
     };
 }

@@ -26,6 +26,6 @@ void TrayTip::refresh(stdFAlarm &window, const QDateTime &now)
         if (tip == mText)
             return;
         mText = tip;
-        ModifySystrayIcon(fSysTrayWindow(), 0, 7, window.windowIcon(), mText, 512);
+        ModifySystrayIcon(window.mSysTray, 0, 7, window.windowIcon(), mText, 512);
     });
 }

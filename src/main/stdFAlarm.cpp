@@ -96,7 +96,13 @@ void stdFAlarm::Form_Load()
     mnuViewYr->setVisible(false);
     mnusepViewOpts->setVisible(false);
     Step(where, [this] {
-        auto *tray = new stdFSysTray(this);
+        TrayModals modals;
+        modals.windowsToHide = [this] { return fModalWindows(); };
+        modals.options = [this]() -> QWidget * {
+            return mOptions && fIsLoaded(mOptions) ? mOptions.data() : nullptr;
+        };
+        auto *tray = new stdFSysTray(std::move(modals), this);
+        mSysTray = tray;
         tray->setWindowFlags(Qt::Window); // a window of its own, never shown
         tray->Form_Load();
         connect(tray, &stdFSysTray::clockRequested, this,
@@ -237,8 +243,7 @@ void stdFAlarm::Form_Activate()
 {
     const char *where = "stdFAlarm.Form_Activate";
     mSession.goActiveForm = this;
-    Step(where,
-         [this] { ModifySystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512); });
+    Step(where, [this] { ModifySystrayIcon(mSysTray, 0, 7, windowIcon(), mTrayTip.text(), 512); });
     // The recent-file menu is refreshed; with no file listed a new calendar is
     // started, otherwise the listed one is read the first time only.
     ActivateCalendarFiles();
@@ -383,12 +388,12 @@ void stdFAlarm::TrayAvailabilityChanged(bool available)
     Step("stdFAlarm.TrayAvailabilityChanged", [&] {
         mbTaskbarButton = !available;
         if (available) {
-            AddSystrayIcon(fSysTrayWindow(), 0, 7, windowIcon(), mTrayTip.text(), 512);
+            AddSystrayIcon(mSysTray, 0, 7, windowIcon(), mTrayTip.text(), 512);
             // Minimised, the window lives in the icon again.
             if (mbMinimised)
                 hide();
         } else {
-            DeleteSystrayIcon(fSysTrayWindow(), 0);
+            DeleteSystrayIcon(mSysTray, 0);
             // A window hidden in the area that went away comes back minimised,
             // with its taskbar button as the way back.
             if (mbMinimised && !isVisible())
@@ -452,10 +457,15 @@ void stdFAlarm::cmdSetupCTDN_Click()
 
 void stdFAlarm::mnuAbout_Click()
 {
-    Step("stdFAlarm.mnuAbout_Click", [this] {
-        const auto showModal = [this](QWidget *w) { ShowModal(w); };
-        ShowModal(fAboutWindow(this, showModal));
-    });
+    Step("stdFAlarm.mnuAbout_Click", [this] { ShowModal(fAboutWindow()); });
+}
+
+stdFAbout *stdFAlarm::fAboutWindow()
+{
+    if (mAbout && fIsLoaded(mAbout))
+        return mAbout;
+    mAbout = new stdFAbout(this, [this](QWidget *w) { ShowModal(w); });
+    return mAbout;
 }
 
 void stdFAlarm::mnuMainHelp_Click()
@@ -488,8 +498,8 @@ void stdFAlarm::Form_Unload()
     SaveScannedUpTo(mSession.timekeeping);
     for (auto &lcd : mLCD)
         lcd.reset();
-    if (auto *tray = fSysTrayWindow())
-        DeleteSystrayIcon(tray, 0);
+    if (mSysTray)
+        DeleteSystrayIcon(mSysTray, 0);
     ExitApp();
 }
 
@@ -569,7 +579,7 @@ void stdFAlarm::setMessageCaption(const QString &text)
     // A message that appears on the shown window is announced at once, as an
     // alert, whatever has the focus.
     if (!text.isEmpty() && isMainWindowVisible())
-        AnnounceAlert(lblMessage);
+        mAlerts.announceAlert(lblMessage);
 }
 
 void stdFAlarm::showCalendarNote(const QString &text)

@@ -8,6 +8,7 @@
 #include "lcd/stdCLCD.h"
 #include "stdFAlarmOpts.h"
 #include "Session.h"
+#include "common/AccessibleControls.h"
 #include "timekeeping/Countdown.h"
 #include "timekeeping/Stopwatch.h"
 #include "timekeeping/TickCadence.h"
@@ -28,6 +29,11 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolButton;
+class stdFAbout;
+class stdFSetCtDn;
+class stdFSetDate;
+class stdFSetTime;
+class stdFSysTray;
 
 namespace platform {
 class PeriodicTimer;
@@ -148,6 +154,8 @@ public:
     QToolButton *cmdSetupAlarms = nullptr, *cmdSetupAppts = nullptr, *cmdSetupCTDN = nullptr,
                 *cmdClearMsg = nullptr;
     QLabel *lblMessage = nullptr, *lblMsgLabel = nullptr;
+    // Tells a screen reader of a message that appears on the message line.
+    Announcer mAlerts;
     QGroupBox *frmTime = nullptr, *frmCountDown = nullptr, *frmStopWatch = nullptr;
     QToolButton *cmdStartCtDn = nullptr, *cmdPauseCtDn = nullptr, *cmdQuitCtDn = nullptr;
     QToolButton *cmdStartSWatch = nullptr, *cmdStopSWatch = nullptr, *cmdClearSWatch = nullptr;
@@ -186,6 +194,18 @@ public:
     QPointer<stdFAlarmOpts> mOptions;
     // The options window, loaded (hidden) on first use.
     stdFAlarmOpts *fOptionsWindow();
+    // The About window this window opened, while it is loaded; else a new one.
+    stdFAbout *fAboutWindow();
+
+    // ---- The windows this window opens ----
+    // The loaded ones that the icon's commands hide: the entry windows, the
+    // editors, System Information and About, in that order.
+    std::vector<QWidget *> fModalWindows() const;
+    QPointer<stdFSysTray> mSysTray;      // the notification icon's window, from start-up
+    QPointer<stdFAbout> mAbout;          // About
+    QPointer<stdFSetCtDn> mSetCountdown; // Set Countdown
+    QPointer<stdFSetTime> mSetTime;      // Set Time, for the editors' time boxes
+    QPointer<stdFSetDate> mSetDate;      // Set Date, for the appointment editor's dates
 
     // ---- Calls into the calendar, timekeeping and options code (stdFAlarm_wiring.cpp) ----
     void InitTimekeeping();       // at load: countdown, stopwatch, the chime check

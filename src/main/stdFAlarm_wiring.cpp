@@ -2,12 +2,15 @@
 // each handler here is a one-line hand-over, so the window stays thin.
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
+#include "dialogs/stdFSetCtDn.h"
 #include "dialogs/stdFSetDate.h"
 #include "dialogs/stdFSetTime.h"
 #include "editors/EventEditors.h"
 #include "editors/stdFSetAlarms.h"
 #include "editors/stdFSetAppts.h"
 #include "sysinfo/SettingChange.h"
+#include "sysinfo/stdFAbout.h"
+#include "sysinfo/stdFSysInfo.h"
 #include "events/stdBAlarmOrCal.h"
 #include "stdFAlarm.h"
 #include "timekeeping/ChimeReadiness.h"
@@ -72,10 +75,10 @@ void stdFAlarm::InitEditors()
     host.goCallerForm = &mSession.goCallerForm;
     host.showModal = [this](QWidget *w) { ShowModal(w); };
     host.setTimeWindow = [this](QWidget *editor) -> stdFSetTime * {
-        return fSetTimeWindow(FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
+        return fSetTimeWindow(mSetTime, FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
     };
     host.setDateWindow = [this](QWidget *editor) -> stdFSetDate * {
-        return fSetDateWindow(FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
+        return fSetDateWindow(mSetDate, FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
     };
     mEditors = new EventEditors(std::move(host), this);
     QPointer<EventEditors> editors = mEditors;
@@ -164,6 +167,28 @@ void stdFAlarm::cmdClearSWatch_Click()
 {
     if (mStopwatch)
         mStopwatch->cmdClearSWatch_Click();
+}
+
+// ---- The windows this window opens ----
+
+std::vector<QWidget *> stdFAlarm::fModalWindows() const
+{
+    std::vector<QWidget *> open;
+    const auto add = [&open](QWidget *w) {
+        if (w && fIsLoaded(w))
+            open.push_back(w);
+    };
+    add(mSetCountdown);
+    add(mSetDate);
+    add(mSetTime);
+    if (mEditors) {
+        add(mEditors->loadedAlarms());
+        add(mEditors->loadedAppointments());
+    }
+    if (mAbout)
+        add(mAbout->loadedSysInfoWindow());
+    add(mAbout);
+    return open;
 }
 
 // ---- Options ----

@@ -8,11 +8,8 @@
 
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPointer>
 
 namespace {
-QPointer<stdFSysTray> sTrayWindow;
-
 platform::INotifyIcon *notifyIcon()
 {
     return platform::services().notifyIcon;
@@ -64,12 +61,8 @@ bool DeleteSystrayIcon(QWidget *, int)
     return ok;
 }
 
-stdFSysTray *fSysTrayWindow()
-{
-    return sTrayWindow.data();
-}
-
-stdFSysTray::stdFSysTray(QWidget *parent) : QWidget(parent)
+stdFSysTray::stdFSysTray(TrayModals modals, QWidget *parent)
+    : QWidget(parent), mModals(std::move(modals))
 {
     setObjectName(QStringLiteral("stdFSysTray"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -85,7 +78,6 @@ stdFSysTray::stdFSysTray(QWidget *parent) : QWidget(parent)
     if (auto *n = notifyIcon())
         connect(n, &platform::INotifyIcon::mouseMessage, this,
                 [this](int message, QPoint at) { Form_MouseMove(message, at); });
-    sTrayWindow = this;
 }
 
 stdFSysTray::~stdFSysTray() = default;
@@ -137,12 +129,12 @@ bool stdFSysTray::fHideModals()
     bool result = false;
     Step("stdFSysTray.fHideModals", [&] {
         // The entry windows and editors, then System Information and About.
-        for (const char *name : {"stdFSetCtDn", "stdFSetDate", "stdFSetTime", "stdFSetAlarms",
-                                 "stdFSetAppts", "stdFSysInfo", "stdFAbout"}) {
-            if (QWidget *w = fLoadedForm(QString::fromLatin1(name)); w && w->isVisible())
-                w->hide();
-        }
-        if (QWidget *opts = fLoadedForm(QStringLiteral("stdFAlarmOpts")); opts && opts->isVisible()) {
+        if (mModals.windowsToHide)
+            for (QWidget *w : mModals.windowsToHide())
+                if (w && w->isVisible())
+                    w->hide();
+        QWidget *opts = mModals.options ? mModals.options() : nullptr;
+        if (opts && opts->isVisible()) {
             fMsgBoxSafe(QStringLiteral("Close out options first."), platform::MsgBoxStyle::Exclamation,
                         QStringLiteral("NoTitle"));
             return;

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -23,10 +25,21 @@ QString fSystrayTip(const QString &tip);
 // Whether the desktop has a notification area in which the icon can live.
 bool fSystrayAvailable();
 
+// The windows the icon's commands look at before they act, as the window that
+// opens them knows them.
+struct TrayModals {
+    // The loaded windows to hide: the entry windows, the editors, System
+    // Information and About, in that order.
+    std::function<std::vector<QWidget *>()> windowsToHide;
+    // The options window when it is loaded, else null. It is not hidden: the
+    // user is asked to close it first.
+    std::function<QWidget *()> options;
+};
+
 class stdFSysTray : public QWidget {
     Q_OBJECT
 public:
-    explicit stdFSysTray(QWidget *parent = nullptr);
+    explicit stdFSysTray(TrayModals modals, QWidget *parent = nullptr);
     ~stdFSysTray() override;
 
     void Form_Load();
@@ -54,7 +67,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
-};
 
-// The tray window of this run (loaded at start-up).
-stdFSysTray *fSysTrayWindow();
+private:
+    TrayModals mModals;
+};

@@ -1,4 +1,6 @@
 #include "AppPaths.h"
+#include "Desktop.h"
+#include "Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,12 @@ QString programDataFolder()
     if (installed.isDir())
         return QDir::cleanPath(installed.absoluteFilePath());
     return appDir;
+}
+
+QString programFilePath(const QString &name)
+{
+    const QString folder = services().desktop->programFolder();
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 QString userDataFolder()

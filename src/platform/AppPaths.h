@@ -14,6 +14,10 @@ QString programDataFolder();
 // install puts the program's data.
 inline constexpr const char *kInstalledDataFromBin = "../share/brimwell";
 
+// The full path of the program's own file `name` (a chime, the help): in the
+// program's data folder as the desktop service in force reports it.
+QString programFilePath(const QString &name);
+
 // The per-user folder for the files the program makes itself (the default
 // calendars): <data home>/Brimwell, e.g. ~/.local/share/Brimwell. Created on
 // demand; empty when it cannot be made.

@@ -2,6 +2,7 @@
 
 #include "common/Guard.h"
 #include "common/stdBGenlCommon.h"
+#include "platform/Desktop.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/SystemInfo.h"
@@ -150,7 +151,9 @@ std::int64_t stdCSystem::FreeMemory() const
 QString stdCSystem::WindowsDir() const
 {
     QString dir;
-    Step("StdCSystem.WindowsDir", [&] { dir = folderWithSeparator(fStripTerminator(gsAppPath)); });
+    Step("StdCSystem.WindowsDir", [&] {
+        dir = folderWithSeparator(fStripTerminator(platform::services().desktop->programFolder()));
+    });
     return dir;
 }
 

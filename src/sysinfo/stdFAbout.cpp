@@ -190,10 +190,23 @@ void stdFAbout::Form_Load()
 void stdFAbout::cmdSysInfo_Click()
 {
     Step("stdFAbout.cmdSysInfo_Click", [this] {
-        stdFSysInfo *info = fSysInfoWindow(this);
+        stdFSysInfo *info = fSysInfoWindow();
         if (mShowModal)
             mShowModal(info);
     });
+}
+
+stdFSysInfo *stdFAbout::fSysInfoWindow()
+{
+    if (stdFSysInfo *loaded = loadedSysInfoWindow())
+        return loaded;
+    mSysInfo = new stdFSysInfo(this);
+    return mSysInfo;
+}
+
+stdFSysInfo *stdFAbout::loadedSysInfoWindow() const
+{
+    return mSysInfo && fIsLoaded(mSysInfo) ? mSysInfo.data() : nullptr;
 }
 
 void stdFAbout::cmdOK_Click()
@@ -244,11 +257,4 @@ void stdFAbout::closeEvent(QCloseEvent *event)
     // (which rejects) would keep the window open: hide it here.
     hide();
     event->accept();
-}
-
-stdFAbout *fAboutWindow(QWidget *owner, stdFAbout::ShowModal showModal)
-{
-    if (auto *w = qobject_cast<stdFAbout *>(fLoadedForm(QStringLiteral("stdFAbout"))))
-        return w;
-    return new stdFAbout(owner, std::move(showModal));
 }

@@ -5,11 +5,13 @@
 // "O&K" (or its key) closes it.
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class stdFSysInfo;
 
 // The program's version information, from the build.
 struct ProgramVersionInfo {
@@ -36,6 +38,11 @@ public:
 
     void cmdSysInfo_Click();
     void cmdOK_Click();
+    // The System Information window this window opened, while it is loaded;
+    // else a new one, owned by this window.
+    stdFSysInfo *fSysInfoWindow();
+    // The System Information window this window opened, while it is loaded; else null.
+    stdFSysInfo *loadedSysInfoWindow() const;
 
     QFrame *pbxTitVer = nullptr;
     QFrame *pbxTitVerInner = nullptr;
@@ -63,7 +70,5 @@ private:
     void Form_Load();
     void buildControls();
     ShowModal mShowModal;
+    QPointer<stdFSysInfo> mSysInfo;
 };
-
-// The loaded About window, or a new one.
-stdFAbout *fAboutWindow(QWidget *owner, stdFAbout::ShowModal showModal);

@@ -16,9 +16,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Replaced by each showing, released at shutdown.
-std::unique_ptr<stdCSystem> sSystem;
-
 QString yesNo(bool b)
 {
     return b ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -34,11 +31,6 @@ QString withoutLastCharacter(const QString &folder)
 }
 
 } // namespace
-
-stdCSystem *fSystemInfoObject()
-{
-    return sSystem.get();
-}
 
 QString stdFSysInfo::fTitles(bool unixFamily)
 {
@@ -112,7 +104,7 @@ void stdFSysInfo::Form_Load()
     // No icon of its own (not even the owner's, which a window without one shows).
     Step(loc, [this] { setWindowIcon(QIcon()); });
     Step(loc, [this] { lblData->setText(ShowSys()); });
-    Step(loc, [this] { lblTitles->setText(fTitles(sSystem && sSystem->UnixFamily())); });
+    Step(loc, [this] { lblTitles->setText(fTitles(mSystem && mSystem->UnixFamily())); });
     // Two columns on the screen; a reader reads each title with its value.
     Step(loc, [this] {
         lblTitles->setAccessibleName(windowTitle());
@@ -129,11 +121,8 @@ QString stdFSysInfo::ShowSys()
 {
     const char *loc = "stdFSysInfo.ShowSys";
     QString s;
-    Step(loc, [] {
-        sSystem = std::make_unique<stdCSystem>();
-        gfnReleaseSystemInfo = [] { sSystem.reset(); };
-    });
-    const stdCSystem *sys = sSystem.get();
+    Step(loc, [this] { mSystem = std::make_unique<stdCSystem>(); });
+    const stdCSystem *sys = mSystem.get();
     if (!sys)
         return s;
     Step(loc, [&] { s += QString::number(sys->TotalMemory()) + QStringLiteral(" KB") + kCrLf; });
@@ -202,11 +191,4 @@ void stdFSysInfo::closeEvent(QCloseEvent *event)
     ForgetLoadedForm(this);
     deleteLater();
     QDialog::closeEvent(event);
-}
-
-stdFSysInfo *fSysInfoWindow(QWidget *owner)
-{
-    if (auto *w = qobject_cast<stdFSysInfo *>(fLoadedForm(QStringLiteral("stdFSysInfo"))))
-        return w;
-    return new stdFSysInfo(owner);
 }

@@ -4,6 +4,7 @@
 // About window; "&Close" unloads it.
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +30,10 @@ public:
     QLabel *lblData = nullptr;
     QPushButton *cmdOk = nullptr;
 
+    // The machine's facts the window shows, gathered when it loads (null when
+    // they could not be); they go with the window.
+    const stdCSystem *system() const { return mSystem.get(); }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -37,10 +42,6 @@ private:
     void Form_Load();
     QString ShowSys();
     void FitToColumns();
-};
 
-// The loaded System Information window, or a new one owned by `owner`.
-stdFSysInfo *fSysInfoWindow(QWidget *owner);
-// The system information object of the last showing (null before the first);
-// ExitApp releases it.
-stdCSystem *fSystemInfoObject();
+    std::unique_ptr<stdCSystem> mSystem;
+};

@@ -5,6 +5,7 @@
 #include "common/Guard.h"
 #include "common/stdBFileCDLG.h"
 #include "common/stdBGenlCommon.h"
+#include "platform/AppPaths.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
 #include "platform/Sound.h"
@@ -26,12 +27,12 @@ QString fStandardChimePath(int index)
 {
     if (index < 0 || index >= int(kStandardChimes.size()))
         return QString();
-    return gsAppPath + gsPathSep + kStandardChimes[size_t(index)];
+    return platform::programFilePath(kStandardChimes[size_t(index)]);
 }
 
 QString fFallbackChimePath()
 {
-    return gsAppPath + gsPathSep + kFallbackChimeName;
+    return platform::programFilePath(kFallbackChimeName);
 }
 
 void StopCurrentChime(const TimekeepingState &tk)

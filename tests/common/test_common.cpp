@@ -203,6 +203,30 @@ private slots:
         }
     }
 
+    // The program's own files are found in its data folder as the desktop
+    // service reports it at the time of asking, with one separator.
+    void programFilesLieInTheProgramsFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("root") << "/"
+                              << "/Brimwell.html";
+        QTest::newRow("folder") << "/opt/tools"
+                                << "/opt/tools/Brimwell.html";
+        QTest::newRow("folder with its separator") << "/opt/tools/"
+                                                   << "/opt/tools/Brimwell.html";
+    }
+    void programFilesLieInTheProgramsFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, help);
+        TestServices env;
+        env.desktop.programDir = QStringLiteral("/elsewhere");
+        QCOMPARE(fHelpFilePath(), QStringLiteral("/elsewhere/Brimwell.html"));
+        env.desktop.programDir = folder;
+        QCOMPARE(fHelpFilePath(), help);
+    }
+
     void paths()
     {
         QString p = QStringLiteral("/usr/share");
@@ -214,15 +238,6 @@ private slots:
         p.clear();
         AddDirSep(p);
         QCOMPARE(p, QStringLiteral("/"));
-
-        TestServices env;
-        env.desktop.programDir = QStringLiteral("/");
-        InitCommon();
-        QCOMPARE(gsAppPath, QStringLiteral("/"));
-        QCOMPARE(gsPathSep, QString());
-        env.desktop.programDir = QStringLiteral("/opt/tools");
-        InitCommon();
-        QCOMPARE(gsPathSep, QStringLiteral("/"));
 
         QCOMPARE(fStripTerminator(QString(QChar(0)) + QStringLiteral("abc")), QString());
         QCOMPARE(fStripTerminator(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")),

@@ -74,6 +74,9 @@ class TestEntryWindows : public QObject {
     std::unique_ptr<QWidget> mainStandIn;
     FakeCountdownTime countdown;
     std::vector<QPointer<QWidget>> windows;
+    // The entry windows as the editors' owner holds them.
+    QPointer<stdFSetTime> setTimeHeld;
+    QPointer<stdFSetDate> setDateHeld;
 
     FormRefs refs() { return FormRefs{caller, active}; }
 
@@ -98,14 +101,14 @@ class TestEntryWindows : public QObject {
     stdFSetTime *openSetTime(const QString &callerText)
     {
         caller = editor.get();
-        stdFSetTime *w = fSetTimeWindow(refs(), nullptr);
+        stdFSetTime *w = fSetTimeWindow(setTimeHeld, refs(), nullptr);
         w->Open(callerText);
         return shown(w);
     }
     stdFSetDate *openSetDate(const QString &labelCaption)
     {
         caller = editor.get();
-        stdFSetDate *w = fSetDateWindow(refs(), nullptr);
+        stdFSetDate *w = fSetDateWindow(setDateHeld, refs(), nullptr);
         w->Open(labelCaption);
         return shown(w);
     }

@@ -49,6 +49,9 @@ struct EditorFixture {
     // The entry windows, when a test gives them (none otherwise).
     std::function<stdFSetTime *(QWidget *editor)> setTimeWindow;
     std::function<stdFSetDate *(QWidget *editor)> setDateWindow;
+    // The entry windows as the editors' owner holds them.
+    QPointer<stdFSetTime> setTimeHeld;
+    QPointer<stdFSetDate> setDateHeld;
 
     explicit EditorFixture(QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 5, 30)))
         : env(std::move(start))

@@ -31,9 +31,6 @@ enum KeyEffect {
     CursorMoves,
     AllSelected
 };
-// The alerts a screen reader would be sent, while a test listens.
-std::vector<std::pair<QObject *, QAccessible::Event>> sAccessibleEvents;
-
 // The controls Tab visits in a window, in order, from its first.
 std::vector<QWidget *> tabChain(QWidget *window)
 {
@@ -585,12 +582,12 @@ private slots:
         QPointer<QWidget> active;
         QPointer<QWidget> entry;
         fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
-            auto *w = fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
+            auto *w = fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
             entry = w;
             return w;
         };
         fx->setDateWindow = [&](QWidget *editor) -> stdFSetDate * {
-            auto *w = fSetDateWindow(FormRefs{fx->goCallerForm, active}, editor);
+            auto *w = fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active}, editor);
             entry = w;
             return w;
         };
@@ -654,7 +651,7 @@ private slots:
         int opened = 0;
         fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
             ++opened;
-            return fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
+            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
         };
         fx->whileModal = [&](QWidget *w) {
             QEventLoop nested; // the entry window's modal loop, 30 ms long
@@ -706,10 +703,10 @@ private slots:
         start();
         QPointer<QWidget> active;
         fx->setTimeWindow = [&](QWidget *editor) {
-            return fSetTimeWindow(FormRefs{fx->goCallerForm, active}, editor);
+            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
         };
         fx->setDateWindow = [&](QWidget *editor) {
-            return fSetDateWindow(FormRefs{fx->goCallerForm, active}, editor);
+            return fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active}, editor);
         };
         // In the window, by keys alone: its first value one up, then Esc.
         fx->whileModal = [&](QWidget *w) {
@@ -901,13 +898,11 @@ private slots:
         stdFSetAlarms *e = fx->alarms();
         QLineEdit *box = e->tbxMsg[2];
         box->setText(fullText(box));
-        sAccessibleEvents.clear();
-        gfnAlertWatcher = [](QObject *o) { sAccessibleEvents.emplace_back(o, QAccessible::Alert); };
+        QSignalSpy alerts(&e->mAlerts, &Announcer::alerted);
         QTest::keyClick(box, Qt::Key_X);
-        gfnAlertWatcher = nullptr;
         QVERIFY(!e->lblWarning1->isHidden());
-        const auto alert = std::make_pair(static_cast<QObject *>(e->lblWarning1), QAccessible::Alert);
-        QCOMPARE(std::count(sAccessibleEvents.begin(), sAccessibleEvents.end(), alert), 1);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0][0].value<QObject *>(), static_cast<QObject *>(e->lblWarning1));
     }
 
     // ---- Chime column ----

@@ -232,7 +232,7 @@ private slots:
         env.doc.reset();
         SaveEvent(env.doc, makeEvent(QStringLiteral("Alarm"), 0.5, QStringLiteral("first")), env.window,
                   1);
-        const QString expected = gsAppPath + gsPathSep + QStringLiteral("Calendar 1");
+        const QString expected = env.services.desktop.userDataDir + QStringLiteral("/Calendar 1");
         QCOMPARE(env.services.msgbox.shown.size(), size_t(2));
         QCOMPARE(env.services.msgbox.shown[1].prompt,
                  QStringLiteral("No name entered.  Default Name is Calendar 1"));

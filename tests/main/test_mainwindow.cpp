@@ -11,6 +11,11 @@
 #include "main/stdFAlarm.h"
 #include "main/stdFAlarmOpts.h"
 #include "main/stdFSysTray.h"
+#include "dialogs/stdFSetDate.h"
+#include "dialogs/stdFSetTime.h"
+#include "editors/EventEditors.h"
+#include "sysinfo/stdFAbout.h"
+#include "sysinfo/stdFSysInfo.h"
 #include "TestServices.h"
 #include "platform/Timers.h"
 #include "timekeeping/Scheduler.h"
@@ -29,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <map>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -46,9 +52,6 @@ struct BlockWatch : QObject {
         return false;
     }
 };
-
-// The alerts a screen reader would be sent, while a test listens.
-std::vector<std::pair<QObject *, QAccessible::Event>> sMainEvents;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -1260,14 +1263,12 @@ private slots:
         QCOMPARE(line->text(QAccessible::Name), message);
         QCOMPARE(line->text(QAccessible::Description), QStringLiteral("Alarm Message"));
         // A message that appears on the shown window is an alert; on a hidden one it is not.
-        sMainEvents.clear();
-        gfnAlertWatcher = [](QObject *o) { sMainEvents.emplace_back(o, QAccessible::Alert); };
+        QSignalSpy alerts(&w->mAlerts, &Announcer::alerted);
         w->setMessageCaption(message + QStringLiteral(" again"));
         w->hide();
         w->setMessageCaption(message);
-        gfnAlertWatcher = nullptr;
-        const auto alert = std::make_pair(static_cast<QObject *>(w->lblMessage), QAccessible::Alert);
-        QCOMPARE(std::count(sMainEvents.begin(), sMainEvents.end(), alert), 1);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts[0][0].value<QObject *>(), static_cast<QObject *>(w->lblMessage));
         // Cleared: the line says nothing.
         w->cmdClearMsg_Click();
         QCOMPARE(line->text(QAccessible::Name), QString());
@@ -1409,7 +1410,7 @@ private slots:
     void iconIgnoresClicksOnlyWhileOurBoxIsOpen()
     {
         start();
-        stdFSysTray *tray = fSysTrayWindow();
+        stdFSysTray *tray = w->mSysTray.data();
         int popups = 0;
         tray->popupMenu = [&](QMenu *, QPoint) { ++popups; };
         // The options window open: the icon answers.
@@ -1444,7 +1445,7 @@ private slots:
     void trayIconClicksAndMenu()
     {
         start();
-        stdFSysTray *tray = fSysTrayWindow();
+        stdFSysTray *tray = w->mSysTray.data();
         QVERIFY(tray);
         QMenu *popped = nullptr;
         tray->popupMenu = [&](QMenu *m, QPoint) { popped = m; };
@@ -1474,24 +1475,50 @@ private slots:
         QVERIFY(!w->isMinimized());
     }
 
-    void exitFromTheIconHidesEntryWindowsButNotPastOptions()
+    // The icon's Exit first hides whichever window is open over the clock,
+    // each opened by the window that opens it in the program, but goes no
+    // further while the options are open.
+    void exitFromTheIconHidesOpenWindowsButNotPastOptions_data()
     {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"Set Countdown", "Set Time", "Set Date", "alarm editor",
+                                 "appointment editor", "About", "System Information"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void exitFromTheIconHidesOpenWindowsButNotPastOptions()
+    {
+        QFETCH(QString, window);
         start();
-        QWidget editor;
-        editor.setObjectName(QStringLiteral("stdFSetAlarms"));
-        RegisterLoadedForm(&editor);
-        editor.show();
+        QWidget *alarms = w->commandWindows().alarmEditor();
+        QWidget *appointments = w->commandWindows().appointmentEditor();
+        const std::map<QString, std::function<QWidget *()>> open = {
+            {QStringLiteral("Set Countdown"), [&] { return w->commandWindows().setCountdown(); }},
+            {QStringLiteral("Set Time"), [&] { return w->mEditors->host().setTimeWindow(alarms); }},
+            {QStringLiteral("Set Date"),
+             [&] { return w->mEditors->host().setDateWindow(appointments); }},
+            {QStringLiteral("alarm editor"), [&] { return alarms; }},
+            {QStringLiteral("appointment editor"), [&] { return appointments; }},
+            {QStringLiteral("About"), [&] { return w->fAboutWindow(); }},
+            {QStringLiteral("System Information"),
+             [&]() -> QWidget * { return w->fAboutWindow()->fSysInfoWindow(); }},
+        };
+        QWidget *shown = open.at(window)();
+        QVERIFY(shown);
+        QVERIFY(fIsLoaded(shown));
+        // The window the program holds is the one asked for again.
+        QCOMPARE(open.at(window)(), shown);
+        shown->show();
         QWidget *options = w->fOptionsWindow();
         options->show();
-        fSysTrayWindow()->mnuExit_Click();
-        QVERIFY(!editor.isVisible());
+        w->mSysTray->mnuExit_Click();
+        QVERIFY(!shown->isVisible());
+        QVERIFY(fIsLoaded(shown));
         QVERIFY(!env->msgbox.shown.empty());
         QCOMPARE(env->msgbox.shown.back().prompt, QStringLiteral("Close out options first."));
         QCOMPARE(env->msgbox.shown.back().style, 48);
         QCOMPARE(env->desktop.endCalls, 0);
         QVERIFY(w->tmrTollbrook->enabled());
         options->hide();
-        ForgetLoadedForm(&editor);
     }
 
     void shutdownRemovesTheIconAndEndsOnce()

@@ -2,6 +2,7 @@
 // found in the program's folder, its internal links all lead somewhere, the
 // window follows them and comes back to the contents, one window serves every
 // request, a missing file is said so, and closing the help closes the window.
+#include "platform/Desktop.h"
 #include "platform/HelpViewer.h"
 
 #include <QAction>
@@ -27,15 +28,15 @@ QString shippedHelp()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Brimwell.html");
 }
 
-QTextBrowser *browser()
+QTextBrowser *browser(const HelpViewer &help)
 {
-    QWidget *w = helpWindow();
+    QWidget *w = help.window();
     return w ? w->findChild<QTextBrowser *>(QStringLiteral("helpText")) : nullptr;
 }
 
-QAction *toolbarAction(const QString &text)
+QAction *toolbarAction(const HelpViewer &help, const QString &text)
 {
-    for (QAction *a : helpWindow()->findChild<QToolBar *>()->actions())
+    for (QAction *a : help.window()->findChild<QToolBar *>()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -45,12 +46,17 @@ QAction *toolbarAction(const QString &text)
 
 class TestHelpViewer : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<HelpViewer> help;
+
 private slots:
+    void init() { help = std::make_unique<HelpViewer>(); }
     void cleanup()
     {
-        closeHelp();
+        help->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!helpWindow());
+        QVERIFY(!help->window());
+        help.reset();
     }
 
     void theHelpShipsBesideTheProgramAndEveryLinkLeadsSomewhere()
@@ -78,15 +84,15 @@ private slots:
 
     void showsTheHelpFollowsLinksAndGoesBackToTheContents()
     {
-        showHelpContents(shippedHelp());
-        QWidget *w = helpWindow();
+        help->showContents(shippedHelp());
+        QWidget *w = help->window();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Tollbrook 2000 Help"));
-        QTextBrowser *b = browser();
+        QTextBrowser *b = browser(*help);
         QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
         QVERIFY(b->toPlainText().contains(QStringLiteral("Setting alarms")));
 
-        QAction *back = toolbarAction(QStringLiteral("&Back"));
+        QAction *back = toolbarAction(*help, QStringLiteral("&Back"));
         QVERIFY(back && !back->isEnabled());
         QUrl section = QUrl::fromLocalFile(shippedHelp());
         section.setFragment(QStringLiteral("countdown"));
@@ -97,8 +103,8 @@ private slots:
 
         // Asking again brings the one window back to the contents.
         b->setSource(section);
-        showHelpContents(shippedHelp());
-        QCOMPARE(helpWindow(), w);
+        help->showContents(shippedHelp());
+        QCOMPARE(help->window(), w);
         QCOMPARE(b->source(), QUrl::fromLocalFile(shippedHelp()));
         QCOMPARE(QApplication::topLevelWidgets().count(w), 1);
     }
@@ -110,10 +116,10 @@ private slots:
     // window.
     void theToolbarIsReachedByTabAndEscCloses()
     {
-        showHelpContents(shippedHelp(), nullptr);
-        QWidget *w = helpWindow();
+        help->showContents(shippedHelp(), nullptr);
+        QWidget *w = help->window();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QTextBrowser *text = browser();
+        QTextBrowser *text = browser(*help);
         QStringList reached;
         for (QAction *a : w->findChild<QToolBar *>()->actions()) {
             QWidget *b = w->findChild<QToolBar *>()->widgetForAction(a);
@@ -198,8 +204,8 @@ private slots:
     void theHelpWindowHasAnOwner()
     {
         auto owner = std::make_unique<QWidget>();
-        showHelpContents(shippedHelp(), owner.get());
-        QPointer<QWidget> w = helpWindow();
+        help->showContents(shippedHelp(), owner.get());
+        QPointer<QWidget> w = help->window();
         QVERIFY(w && w->isVisible());
         QVERIFY(w->isWindow());
         QCOMPARE(w->parentWidget(), owner.get());
@@ -210,26 +216,60 @@ private slots:
     void aMissingHelpFileIsSaidSoInTheWindow()
     {
         const QString missing = QStringLiteral("/nonexistent/folder/Brimwell.html");
-        showHelpContents(missing);
-        QVERIFY(helpWindow() && helpWindow()->isVisible());
-        const QString text = browser()->toPlainText();
+        help->showContents(missing);
+        QVERIFY(help->window() && help->window()->isVisible());
+        const QString text = browser(*help)->toPlainText();
         QVERIFY(text.contains(QStringLiteral("could not be found")));
         QVERIFY(text.contains(missing));
         // The real help, once there, replaces the message.
-        showHelpContents(shippedHelp());
-        QVERIFY(!browser()->toPlainText().contains(QStringLiteral("could not be found")));
+        help->showContents(shippedHelp());
+        QVERIFY(!browser(*help)->toPlainText().contains(QStringLiteral("could not be found")));
     }
 
     void closingTheHelpClosesTheWindowAndIsHarmlessWhenNoneIsOpen()
     {
-        closeHelp(); // nothing open
-        showHelpContents(shippedHelp());
-        QPointer<QWidget> w = helpWindow();
-        closeHelp();
+        help->close(); // nothing open
+        help->showContents(shippedHelp());
+        QPointer<QWidget> w = help->window();
+        help->close();
         QVERIFY(!w->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);
-        QVERIFY(!helpWindow());
+        QVERIFY(!help->window());
+    }
+
+    // A window the viewer made without an owner goes with the viewer.
+    void anUnownedWindowGoesWithItsViewer()
+    {
+        help->showContents(shippedHelp());
+        QPointer<QWidget> w = help->window();
+        QVERIFY(w && !w->parentWidget());
+        help.reset();
+        QVERIFY(!w);
+        help = std::make_unique<HelpViewer>();
+    }
+
+    // The desktop service keeps one help window for the program: asked
+    // again, it shows the same window, and quitting the help closes it.
+    void theDesktopKeepsOneHelpWindow()
+    {
+        QtDesktop desktop;
+        auto owner = std::make_unique<QWidget>();
+        const auto helpWindows = [] {
+            int n = 0;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                n += t->objectName() == QLatin1String("HelpViewer") && t->isVisible();
+            return n;
+        };
+        desktop.helpShowContents(shippedHelp(), owner.get());
+        desktop.helpShowContents(shippedHelp(), owner.get());
+        QCOMPARE(helpWindows(), 1);
+        desktop.helpQuit(shippedHelp());
+        QCOMPARE(helpWindows(), 0);
+        // Shown again after it was closed, it is there once more.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        desktop.helpShowContents(shippedHelp(), owner.get());
+        QCOMPARE(helpWindows(), 1);
     }
 };
 

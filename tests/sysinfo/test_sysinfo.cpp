@@ -75,7 +75,6 @@ private slots:
             while (QWidget *w = fLoadedForm(QString::fromLatin1(name)))
                 delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gfnReleaseSystemInfo = nullptr;
         env.reset();
     }
 
@@ -186,7 +185,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdCSystem s;
         QCOMPARE(s.ComputerName(), QStringLiteral("deskhost"));
         QCOMPARE(s.UserID(), QStringLiteral("ann"));
@@ -211,7 +209,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         QCOMPARE(w.windowTitle(), QStringLiteral("System Information"));
         const QStringList titles = crlfLines(w.lblTitles->text());
@@ -231,7 +228,7 @@ private slots:
                               "Yes", "Yes", "Yes", "586", "Linux", "/opt/brimwell/bin",
                               "/home/ann/.config/Brimwell", "deskhost", "ann"}));
         QCOMPARE(fErrorReportCount(), 0);
-        QVERIFY(fSystemInfoObject());
+        QVERIFY(w.system());
     }
 
     // A screen reader reads each title with the value on its line, in the
@@ -240,7 +237,6 @@ private slots:
     {
         start();
         env->desktop.programDir = QStringLiteral("/opt/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         const QStringList titles = crlfLines(w.lblTitles->text());
         const QStringList values = crlfLines(w.lblData->text());
@@ -299,10 +295,9 @@ private slots:
     {
         QFETCH(bool, programFolderFails);
         start();
-        if (programFolderFails) {
+        if (programFolderFails)
             env->desktop.programDir = QString();
-            InitCommon();
-        } else
+        else
             env->settings.folderPath.clear();
         stdFSysInfo w;
         const QStringList values = crlfLines(w.lblData->text());
@@ -319,7 +314,6 @@ private slots:
         start();
         env->desktop.programDir
             = QStringLiteral("/home/somebody/with/a/rather/deep/folder/of/programs/brimwell/bin");
-        InitCommon();
         stdFSysInfo w;
         const QRect data = w.lblData->geometry();
         QVERIFY(data.right() < w.width());
@@ -336,20 +330,28 @@ private slots:
         QVERIFY(w.cmdOk->isDefault());
     }
 
-    void closeUnloadsAndShutdownReleasesTheFacts()
+    // Close and the close box unload the window, and its facts go with it.
+    void closeUnloadsTheWindowAndItsFacts_data()
     {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Close") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closeUnloadsTheWindowAndItsFacts()
+    {
+        QFETCH(bool, closeBox);
         start();
         auto *w = new stdFSysInfo;
         QVERIFY(fIsLoaded(w));
+        QVERIFY(w->system());
         QPointer<stdFSysInfo> guard(w);
-        w->cmdOk->click();
+        if (closeBox)
+            w->close();
+        else
+            w->cmdOk->click();
         QVERIFY(!fIsLoaded(w));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
-        QVERIFY(fSystemInfoObject());
-        ExitApp();
-        QVERIFY(!fSystemInfoObject());
-        QCOMPARE(env->desktop.endCalls, 1);
     }
 
     // ---- The About window ----
@@ -430,18 +432,23 @@ private slots:
         start();
         QWidget owner;
         std::vector<QWidget *> shown;
-        stdFAbout *about = fAboutWindow(&owner, [&](QWidget *w) { shown.push_back(w); });
-        QCOMPARE(fAboutWindow(&owner, {}), about); // loaded windows are reused
+        auto *about = new stdFAbout(&owner, [&](QWidget *w) { shown.push_back(w); });
+        QVERIFY(!about->loadedSysInfoWindow());
         about->cmdSysInfo->click();
         QCOMPARE(shown.size(), size_t(1));
         auto *info = qobject_cast<stdFSysInfo *>(shown[0]);
         QVERIFY(info);
         QCOMPARE(info->parentWidget(), about);
         QVERIFY(fIsLoaded(info) && fIsLoaded(about));
-        QCOMPARE(fSysInfoWindow(about), info);
+        // Asked again while it is loaded, About shows the same window.
+        about->cmdSysInfo->click();
+        QCOMPARE(shown.size(), size_t(2));
+        QCOMPARE(shown[1], info);
+        QCOMPARE(about->loadedSysInfoWindow(), info);
         UnloadAllForms();
         QVERIFY(!fIsLoaded(info) && !fIsLoaded(about));
         QVERIFY(!about->isVisible());
+        QVERIFY(!about->loadedSysInfoWindow());
     }
 
     // ---- A changed system setting ----

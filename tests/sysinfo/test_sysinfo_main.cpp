@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(env->desktop.helpCalls[0], QStringLiteral("contents:") + fHelpFilePath());
         QCOMPARE(env->desktop.helpOwner,
                  static_cast<QWidget *>(w.data())); // owned by the main window: no taskbar button
-        QVERIFY(fHelpFilePath().startsWith(gsAppPath));
+        QCOMPARE(QFileInfo(fHelpFilePath()).path(), env->desktop.programDir);
         // The build puts the help file into the program's folder, where the
         // tests are built too.
         const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/')
@@ -90,12 +90,40 @@ private slots:
         QVERIFY(info && info->isVisible());
 
         // Clock from the icon's menu hides both before the main window comes back.
-        fSysTrayWindow()->mnuViewClock_Click();
+        w->mSysTray->mnuViewClock_Click();
         QVERIFY(!info->isVisible());
         QVERIFY(!about->isVisible());
-        // Shown again, About is the window already loaded.
+        // Shown again, About is the window already loaded, and System
+        // Information the one About opened.
         w->mnuAbout->trigger();
         QCOMPARE(modalShows.back().data(), static_cast<QWidget *>(about));
+        about->cmdSysInfo->click();
+        QCOMPARE(modalShows.back().data(), static_cast<QWidget *>(info));
+        QVERIFY(info->system());
+
+        // Shutdown unloads both windows, and the facts go with System Information.
+        const QPointer<stdFAbout> aboutGone(about);
+        const QPointer<stdFSysInfo> infoGone(info);
+        ExitApp();
+        QVERIFY(!fIsLoaded(about) && !fIsLoaded(info));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!aboutGone && !infoGone);
+    }
+
+    // About, closed by O&K, opens afresh the next time.
+    void aboutClosedOpensAfresh()
+    {
+        start();
+        w->mnuAbout->trigger();
+        QPointer<QWidget> first = modalShows.back();
+        auto *about = qobject_cast<stdFAbout *>(first.data());
+        QVERIFY(about);
+        about->cmdOK->click();
+        // Unloaded but not yet deleted: not shown again.
+        w->mnuAbout->trigger();
+        QCOMPARE(modalShows.size(), size_t(2));
+        QVERIFY(modalShows.back() && modalShows.back() != first);
+        QVERIFY(fIsLoaded(modalShows.back()));
     }
 };
 

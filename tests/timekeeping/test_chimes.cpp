@@ -215,7 +215,6 @@ private slots:
     {
         Fx fx;
         fx.env.desktop.programDir = QCoreApplication::applicationDirPath();
-        InitCommon();
         InitChimes();
         QVERIFY(fx.env.msgbox.shown.empty());
         for (int i = 0; i < 4; ++i)

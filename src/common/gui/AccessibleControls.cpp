@@ -161,14 +161,11 @@ void SetPressAction(QWidget *control, QAccessible::Role role, std::function<void
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
-std::function<void(QObject *)> gfnAlertWatcher;
-
-void AnnounceAlert(QObject *object)
+void Announcer::announceAlert(QObject *object)
 {
     if (!object)
         return;
-    if (gfnAlertWatcher)
-        gfnAlertWatcher(object);
+    emit alerted(object);
     QAccessibleEvent alert(object, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

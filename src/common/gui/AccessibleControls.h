@@ -5,6 +5,7 @@
 // text; and alerts, announced at once whatever has the focus.
 
 #include <QAccessible>
+#include <QObject>
 #include <functional>
 
 class QWidget;
@@ -13,9 +14,17 @@ class QWidget;
 // reader calls the control. A text box keeps its text for the reader.
 void SetPressAction(QWidget *control, QAccessible::Role role, std::function<void()> press);
 
-// Has assistive technology announce `object` (a warning, a message that has
-// just appeared) at once, as an alert.
-void AnnounceAlert(QObject *object);
-// Also told of every alert when set (for a test, which has no accessibility
-// bus to listen on).
-extern std::function<void(QObject *)> gfnAlertWatcher;
+// Has assistive technology announce controls (a warning, a message that has
+// just appeared) at once, as alerts. A window that shows such messages owns
+// one; `alerted` tells of each alert as it goes out, for whoever wants to
+// know (a test, which has no accessibility bus to listen on).
+class Announcer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Announces `object` at once, as an alert; nothing for null.
+    void announceAlert(QObject *object);
+
+signals:
+    void alerted(QObject *object);
+};

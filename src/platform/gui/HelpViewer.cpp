@@ -44,6 +44,8 @@ private:
     QPointer<QToolBar> mBar;
 };
 
+} // namespace
+
 class HelpWindow final : public QWidget {
 public:
     explicit HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
@@ -117,31 +119,34 @@ private:
     QTextBrowser *mBrowser = nullptr;
 };
 
-QPointer<HelpWindow> sWindow;
+HelpViewer::HelpViewer() = default;
 
-} // namespace
-
-void showHelpContents(const QString &helpFile, QWidget *owner)
+HelpViewer::~HelpViewer()
 {
-    if (!sWindow)
-        sWindow = new HelpWindow(owner);
-    sWindow->showFile(helpFile);
-    sWindow->show();
-    if (sWindow->parentWidget())
-        setSkipTaskbar(sWindow);
-    sWindow->raise();
-    sWindow->activateWindow();
+    delete mWindow.data();
 }
 
-void closeHelp()
+void HelpViewer::showContents(const QString &helpFile, QWidget *owner)
 {
-    if (sWindow)
-        sWindow->close();
+    if (!mWindow)
+        mWindow = new HelpWindow(owner);
+    mWindow->showFile(helpFile);
+    mWindow->show();
+    if (mWindow->parentWidget())
+        setSkipTaskbar(mWindow);
+    mWindow->raise();
+    mWindow->activateWindow();
 }
 
-QWidget *helpWindow()
+void HelpViewer::close()
 {
-    return sWindow.data();
+    if (mWindow)
+        mWindow->close();
+}
+
+QWidget *HelpViewer::window() const
+{
+    return mWindow.data();
 }
 
 } // namespace platform

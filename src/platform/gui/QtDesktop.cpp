@@ -49,12 +49,12 @@ void QtDesktop::beep()
 void QtDesktop::helpShowContents(const QString &helpFile, QWidget *owner)
 {
     // The help is HTML, shown in the program's own help window.
-    showHelpContents(helpFile, owner);
+    mHelp.showContents(helpFile, owner);
 }
 
 void QtDesktop::helpQuit(const QString &)
 {
-    closeHelp();
+    mHelp.close();
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // The desktop service on the toolkit: the primary screen, the beep and the
 // program's own help window.
 
+#include "HelpViewer.h"
 #include "platform/Desktop.h"
 
 namespace platform {
@@ -14,6 +15,9 @@ public:
     void beep() override;
     void helpShowContents(const QString &helpFile, QWidget *owner) override;
     void helpQuit(const QString &helpFile) override;
+
+private:
+    HelpViewer mHelp;
 };
 
 } // namespace platform
