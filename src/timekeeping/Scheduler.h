@@ -14,8 +14,8 @@
 inline constexpr int kMaxEventsOfAKind = 10;
 
 // The scan of the clock tick: rows 1 to n of the event table, at the local
-// time `now` the tick has read (the clock is read again only after a box).
-void ScanEventTable(ITimekeepingWindow &window, const QDateTime &now);
+// time `tickTime` the tick has read (the clock is read again only after a box).
+void ScanEventTable(ITimekeepingWindow &window, const QDateTime &tickTime);
 // The same at the clock's current local time.
 void ScanEventTable(ITimekeepingWindow &window);
 
