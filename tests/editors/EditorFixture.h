@@ -22,7 +22,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -80,6 +82,18 @@ struct EditorFixture {
         mainWindow.reset();
         calendarDocument().reset();
         timekeeping() = TimekeepingState{};
+    }
+
+    // A custom chime the user may pick: a sound file in the test's folder (a
+    // file dialog for an existing file chooses no other).
+    QString customChime() const
+    {
+        const QString path = env.appDir.filePath(QStringLiteral("music/bell.wav"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("RIFF\x24\0\0\0WAVE", 12));
+        return path;
     }
 
     // Replaces the table with a fresh header and these rows.

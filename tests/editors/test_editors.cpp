@@ -827,8 +827,8 @@ private slots:
         const QString path = fStandardChimePath(2);
         (void)QFile(path).open(QIODevice::WriteOnly);
         e->tbxChime[3]->setText(path);
-        fx->fileDialogs.defaultAnswer
-            = platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"));
+        const QString bell = fx->customChime();
+        fx->fileDialogs.defaultAnswer = platform::FakeFileDialogs::choose(bell);
         const size_t soundBefore = fx->sound.commands.size();
         // Forwards and back through every chime box.
         for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
@@ -853,8 +853,7 @@ private slots:
             QCOMPARE(fx->sound.commands.back(), QStringLiteral("Play ") + fGetShortPath(path));
             QCOMPARE(e->tbxChime[size_t(row)]->text(), path); // no blank typed
         } else {
-            QCOMPARE(e->tbxChime[size_t(row)]->text(),
-                     option == 4 ? QStringLiteral("/music/bell.wav") : fStandardChimePath(option));
+            QCOMPARE(e->tbxChime[size_t(row)]->text(), option == 4 ? bell : fStandardChimePath(option));
         }
         QVERIFY(e->isVisible()); // Enter did not reach OK
     }
@@ -941,9 +940,10 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<bool>("pick");
-        QTest::addColumn<QString>("expected"); // "std" for the standard chime's path
+        // "std" for the standard chime's path, "custom" for the file picked
+        QTest::addColumn<QString>("expected");
         QTest::newRow("standard chime 2") << 1 << false << QStringLiteral("std");
-        QTest::newRow("custom, picked") << 4 << true << QStringLiteral("/music/bell.wav");
+        QTest::newRow("custom, picked") << 4 << true << QStringLiteral("custom");
         QTest::newRow("custom, cancelled") << 4 << false << QString();
     }
     void defineChime()
@@ -955,12 +955,13 @@ private slots:
         stdFSetAppts *e = fx->appointments();
         e->optChime[size_t(option)]->setChecked(true);
         e->tbxChime[5]->setText(QStringLiteral("before.mid"));
-        fx->fileDialogs.defaultAnswer = pick
-            ? platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"))
-            : platform::FakeFileDialogs::cancel();
+        fx->fileDialogs.defaultAnswer = pick ? platform::FakeFileDialogs::choose(fx->customChime())
+                                             : platform::FakeFileDialogs::cancel();
         e->tbxChime_Click(5);
         QCOMPARE(e->tbxChime[5]->text(),
-                 expected == QLatin1String("std") ? fStandardChimePath(option) : expected);
+                 expected == QLatin1String("std")          ? fStandardChimePath(option)
+                     : expected == QLatin1String("custom") ? fx->customChime()
+                                                           : expected);
         QCOMPARE(fx->fileDialogs.requests.size(), size_t(option == 4 ? 1 : 0));
     }
 

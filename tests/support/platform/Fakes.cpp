@@ -1,6 +1,8 @@
 #include "Fakes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -31,11 +33,29 @@ bool MemorySettingsStore::contains(const QString &appName, const QString &sectio
 FileDialogAnswer FakeFileDialogs::run(const FileDialogRequest &request)
 {
     requests.push_back(request);
-    if (answers.empty())
-        return defaultAnswer;
-    FileDialogAnswer a = answers.front();
-    answers.pop_front();
-    return a;
+    FileDialogAnswer typed = defaultAnswer;
+    if (!answers.empty()) {
+        typed = answers.front();
+        answers.pop_front();
+    }
+    if (!typed.chosen || typed.path.isEmpty())
+        return cancel();
+    const QDir folder(request.initialFolder.isEmpty() ? QDir::currentPath() : request.initialFolder);
+    QString path = QDir::cleanPath(folder.absoluteFilePath(typed.path));
+    const QFileInfo named(path);
+    if (!request.defaultExtension.isEmpty() && !named.isDir()
+        && !named.fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + request.defaultExtension;
+    const QFileInfo file(path);
+    // A folder named opens that folder in the dialog; it is never the answer.
+    if (file.isDir())
+        return cancel();
+    if (!request.save && request.fileMustExist && !file.exists())
+        return cancel();
+    if (request.save && file.exists() && !replaceExisting)
+        return cancel();
+    return FileDialogAnswer{true, path,
+                            !request.save && request.showReadOnlyBox && typed.readOnlyTicked};
 }
 
 std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::int32_t initial,
@@ -45,10 +65,14 @@ std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::in
     for (const auto &[i, c] : defineCustom)
         if (i >= 0 && i < int(custom.size()))
             custom[size_t(i)] = c;
+    for (std::int32_t &c : custom)
+        c &= 0xFFFFFF;
     if (answers.empty())
         return std::nullopt;
     auto a = answers.front();
     answers.erase(answers.begin());
+    if (a)
+        *a &= 0xFFFFFF;
     return a;
 }
 

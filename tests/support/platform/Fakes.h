@@ -122,7 +122,14 @@ public:
 };
 
 // Records every request and answers from `answers` (front first); with the
-// queue empty it answers `defaultAnswer` (cancel unless changed).
+// queue empty it answers `defaultAnswer` (cancel unless changed). An answer is
+// what the user typed or picked and ticked; it comes back as the real dialog
+// gives it: a name relative to the dialog's folder made full, the default
+// extension added to a name without one, the read-only tick only where the
+// box is shown. A name the real dialog refuses (a folder, which it opens
+// instead; an Open for an existing file that names none; a Save over a file
+// the user will not replace) leaves the user nothing but Cancel, and is
+// answered so.
 class FakeFileDialogs final : public IFileDialogs {
 public:
     FileDialogAnswer run(const FileDialogRequest &request) override;
@@ -137,6 +144,8 @@ public:
     std::vector<FileDialogRequest> requests;
     std::deque<FileDialogAnswer> answers;
     FileDialogAnswer defaultAnswer;
+    // The answer to "replace the existing file?" of a Save As dialog.
+    bool replaceExisting = true;
 };
 
 // For tests: the files are real (the test's own folder), so every other look at
@@ -167,7 +176,9 @@ public:
 };
 
 // For tests: answers from a queue (nothing = cancel), records each opening, and
-// may change the custom colours as a user would.
+// may change the custom colours as a user would. Like the real dialog it knows
+// colours only: what it answers and the custom colours it leaves are red,
+// green and blue, without any higher bits the caller had set.
 class FakeColorDialog final : public IColorDialog {
 public:
     struct Opened {
