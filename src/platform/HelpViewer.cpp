@@ -105,8 +105,13 @@ void showHelpContents(const QString &helpFile, QWidget *owner)
 
 void closeHelp()
 {
-    if (sWindow)
-        sWindow->close();
+    // The closed window is deleted when the event loop next runs; it is let
+    // go of now, so help asked for before then opens a new window instead of
+    // showing the one about to go.
+    if (QWidget *window = sWindow.data()) {
+        sWindow = nullptr;
+        window->close();
+    }
 }
 
 QWidget *helpWindow()

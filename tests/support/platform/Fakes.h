@@ -58,8 +58,15 @@ public:
     {
         helpCalls.push_back("contents:" + f);
         helpOwner = owner;
+        helpShowing = f;
     }
-    void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
+    // Like the real help viewer, one window shows whichever file was asked
+    // for last, and closing it needs no name.
+    void helpQuit(const QString &f) override
+    {
+        helpCalls.push_back("quit:" + f);
+        helpShowing.reset();
+    }
     QString programFolder() const override { return programDir; }
     QString tempFolder() const override { return tempDir; }
     QString userDataFolder() const override { return userDataDir; }
@@ -76,8 +83,9 @@ public:
     int endCalls = 0;
     int exitCode = -1;
     std::vector<QString> helpCalls;
-    QWidget *helpOwner = nullptr; // the owner the help window was last asked for with
-    QString programDir;           // the test's own folders
+    QWidget *helpOwner = nullptr;       // the owner the help window was last asked for with
+    std::optional<QString> helpShowing; // the file the help window shows; none when it is closed
+    QString programDir;                 // the test's own folders
     QString tempDir;
     QString userDataDir;
 };
