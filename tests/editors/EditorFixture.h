@@ -84,6 +84,16 @@ struct EditorFixture {
         timekeeping() = TimekeepingState{};
     }
 
+    // Puts the chime the build ships under that name (it lies beside the
+    // tests too) at `path`, as it lies in the program's folder.
+    static void shipChime(const QString &path)
+    {
+        QFile::remove(path);
+        QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                        + QFileInfo(path).fileName(),
+                    path);
+    }
+
     // A custom chime the user may pick: a sound file in the test's folder (a
     // file dialog for an existing file chooses no other).
     QString customChime() const

@@ -825,7 +825,7 @@ private slots:
         e->optChime[size_t(option)]->setChecked(true);
         e->optChimeAction[testPlay ? 1 : 0]->setChecked(true);
         const QString path = fStandardChimePath(2);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         e->tbxChime[3]->setText(path);
         const QString bell = fx->customChime();
         fx->fileDialogs.defaultAnswer = platform::FakeFileDialogs::choose(bell);
@@ -924,7 +924,7 @@ private slots:
         e->tbxChime_Click(2); // missing file: nothing
         QVERIFY(fx->sound.commands.empty());
         const QString path = fStandardChimePath(3);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         e->tbxChime[3]->setText(path);
         e->tbxChime_Click(3);
         QCOMPARE(fx->sound.commands,
@@ -976,7 +976,7 @@ private slots:
         stdFEventEditor *e = editorOf(appointments);
         fx->open(e);
         const QString path = fStandardChimePath(0);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         QVERIFY(!fx->sound.isPrepared());
         e->optChimeAction[1]->setChecked(true);
         QVERIFY(fx->sound.isPrepared()); // loaded ahead for the test play

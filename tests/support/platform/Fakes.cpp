@@ -139,6 +139,31 @@ bool FakeFileService::changeFromOutside(const QString &path, const QByteArray &b
     return true;
 }
 
+namespace {
+// What the start of a file says it is: a MIDI file, a sound file the sound-file
+// library reads (WAV, AIFF, FLAC, Ogg, AU), or neither.
+enum class SoundFileKind {
+    Midi,
+    Sampled,
+    Other
+};
+SoundFileKind soundFileKind(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return SoundFileKind::Other;
+    const QByteArray head = f.read(12);
+    if (head.startsWith("MThd"))
+        return SoundFileKind::Midi;
+    const bool riff = head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "WAVE";
+    const bool aiff = head.size() == 12 && head.startsWith("FORM")
+        && (head.mid(8) == "AIFF" || head.mid(8) == "AIFC");
+    if (riff || aiff || head.startsWith("fLaC") || head.startsWith("OggS") || head.startsWith(".snd"))
+        return SoundFileKind::Sampled;
+    return SoundFileKind::Other;
+}
+} // namespace
+
 int RecordingSoundDevice::sendCommand(const QString &command)
 {
     commands.push_back(command);
@@ -147,24 +172,30 @@ int RecordingSoundDevice::sendCommand(const QString &command)
     case SoundCommand::Invalid:
         return SoundBadCommand;
     case SoundCommand::Open:
-        return SoundOk;
+        return QFileInfo(c.device).isFile() ? SoundOk : SoundNoSuchFile;
     case SoundCommand::Play: {
-        prepare();
+        playing.clear(); // a Play replaces what sounded, also when it fails
+        if (!QFileInfo(c.device).isFile())
+            return SoundNoSuchFile;
+        const SoundFileKind kind = soundFileKind(c.device);
+        if (kind == SoundFileKind::Midi)
+            prepare(); // the synthesiser loads on the way
         int answer = playAnswer;
         if (const auto it = fileAnswers.find(c.device); answer == SoundOk && it != fileAnswers.end())
             answer = it->second;
+        else if (answer == SoundOk && kind == SoundFileKind::Other)
+            answer = SoundBadFile;
         if (answer == SoundOk && !hasOutput)
             answer = SoundNoOutput;
         if (answer == SoundOk)
             playing = c.device;
-        else
-            playing.clear(); // a Play replaces what sounded, also when it fails
         return answer;
     }
     case SoundCommand::Stop:
     case SoundCommand::Close:
-        if (playing == c.device)
-            playing.clear();
+        if (playing.isEmpty() || playing != c.device)
+            return SoundNotOpen;
+        playing.clear();
         return SoundOk;
     }
     return SoundBadCommand;

@@ -227,9 +227,14 @@ public:
     std::function<void(const Shown &)> onShow; // runs while the box is "open"
 };
 
-// For tests: remembers every command, answers SoundOk to valid ones and tracks
-// which device would be sounding (a test ends a chime by clearing `playing`),
-// and whether it is loaded, as a real device would be after prepare() or a Play.
+// For tests: remembers every command and answers it as the real device does
+// as far as that can be told without decoding: a missing file is
+// SoundNoSuchFile, a file that starts like no sound file SoundBadFile, a Stop
+// or Close of what is not sounding SoundNotOpen; a playable file sounds until
+// it is stopped (a test ends a chime by clearing `playing`). It tracks whether
+// it is loaded, as the real device is after prepare() or a MIDI chime (a WAV
+// chime needs nothing loaded). A file that is damaged beyond its first bytes,
+// or a MIDI file without a soundfont, is the test's to say in `fileAnswers`.
 class RecordingSoundDevice final : public ISoundDevice {
 public:
     int sendCommand(const QString &command) override;
@@ -241,8 +246,9 @@ public:
     std::vector<QString> commands;
     QString playing;          // device name of the chime sounding, empty when none
     int playAnswer = SoundOk; // what every Play answers; other than SoundOk, nothing sounds
-    // What a Play of one file answers (a damaged file, a MIDI file without a
-    // soundfont), as the real device finds out before it looks for an output.
+    // What a Play of one file that is there answers (a damaged file, a MIDI
+    // file without a soundfont), as the real device finds out before it looks
+    // for an output.
     std::map<QString, int> fileAnswers;
     bool hasOutput = true; // false: a Play of a playable file answers SoundNoOutput
     bool prepared = false;
