@@ -10,7 +10,7 @@ class stdFAlarm;
 
 // Brings the main window back; a modal window or box of ours that is open is
 // raised instead, since it must be answered first.
-void BringMainWindowBack(stdFAlarm &main);
+void BringMainWindowBack(stdFAlarm &window);
 
 // Calendars handed over by later starts. Each is opened as File, Open would
 // (the save question for a changed calendar first). While a modal window or

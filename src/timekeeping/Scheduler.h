@@ -16,10 +16,10 @@ class CalendarDocument;
 inline constexpr int kMaxEventsOfAKind = 10;
 
 // The scan of the clock tick: rows 1 to n of the calendar's event table, at the
-// local time `now` the tick has read (the clock is read again only after a
+// local time `tickTime` the tick has read (the clock is read again only after a
 // box). What has sounded is kept in `tk`.
 void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar,
-                    const QDateTime &now);
+                    const QDateTime &tickTime);
 // The same at the clock's current local time.
 void ScanEventTable(ITimekeepingWindow &window, TimekeepingState &tk, const CalendarDocument &calendar);
 

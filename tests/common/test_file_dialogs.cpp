@@ -101,9 +101,14 @@ private slots:
         QFETCH(bool, mustExist);
         QFETCH(bool, box);
         Env env;
+        // The file is there: an Open for an existing file can choose no other.
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("My Cal.cal"));
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         if (choose)
-            env.dialogs.answers.push_back(
-                FakeFileDialogs::choose(QStringLiteral("/home/u/My Cal.cal"), tick));
+            env.dialogs.answers.push_back(FakeFileDialogs::choose(chosen, tick));
         QString name = QStringLiteral("start.cal");
         QString title = QStringLiteral("start");
         std::int32_t flags = flagsIn;
@@ -111,7 +116,7 @@ private slots:
             = save ? fGetSaveFileName(name, &title, &flags) : fGetOpenFileName(name, &title, &flags);
         QCOMPARE(r, result);
         QCOMPARE(flags, flagsOut);
-        QCOMPARE(name, result ? QStringLiteral("/home/u/My Cal.cal") : QString());
+        QCOMPARE(name, result ? chosen : QString());
         QCOMPARE(title, result ? QStringLiteral("My Cal.cal") : QString());
         const auto &req = env.dialogs.requests.at(0);
         QCOMPARE(req.save, save);

@@ -15,9 +15,9 @@ Q_DECLARE_METATYPE(SerialDate)
 
 namespace QTest {
 template <>
-inline char *toString(const SerialDate &d)
+inline char *toString(const SerialDate &t)
 {
-    return QTest::toString(d.days());
+    return QTest::toString(t.days());
 }
 } // namespace QTest
 

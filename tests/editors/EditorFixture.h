@@ -24,7 +24,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -82,6 +84,28 @@ struct EditorFixture {
         editors = new EventEditors(std::move(host), mainWindow.get());
     }
     ~EditorFixture() { mainWindow.reset(); }
+
+    // Puts the chime the build ships under that name (it lies beside the
+    // tests too) at `path`, as it lies in the program's folder.
+    static void shipChime(const QString &path)
+    {
+        QFile::remove(path);
+        QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                        + QFileInfo(path).fileName(),
+                    path);
+    }
+
+    // A custom chime the user may pick: a sound file in the test's folder (a
+    // file dialog for an existing file chooses no other).
+    QString customChime() const
+    {
+        const QString path = env.appDir.filePath(QStringLiteral("music/bell.wav"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("RIFF\x24\0\0\0WAVE", 12));
+        return path;
+    }
 
     // Replaces the table with a fresh header and these rows.
     void setTable(const std::vector<EventRecord> &rows)

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,9 +47,13 @@ class TestEditorToolbar : public QObject {
         env->services.fileDialogs = &fileDialogs;
         env->install();
         sound.commands.clear();
+        // The standard chimes lie in the program's folder, as after a build
+        // (the build puts them beside the tests too).
         for (int i = 0; i < 4; ++i) {
-            QFile chime(fStandardChimePath(i));
-            QVERIFY(chime.open(QIODevice::WriteOnly));
+            const QString path = fStandardChimePath(i);
+            QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                    + QFileInfo(path).fileName(),
+                                path));
         }
         modalShows.clear();
         modalShow = [this](QWidget *f) {

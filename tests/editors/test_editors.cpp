@@ -820,10 +820,10 @@ private slots:
         e->optChime[size_t(option)]->setChecked(true);
         e->optChimeAction[testPlay ? 1 : 0]->setChecked(true);
         const QString path = fStandardChimePath(2);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         e->tbxChime[3]->setText(path);
-        fx->fileDialogs.defaultAnswer
-            = platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"));
+        const QString bell = fx->customChime();
+        fx->fileDialogs.defaultAnswer = platform::FakeFileDialogs::choose(bell);
         const size_t soundBefore = fx->sound.commands.size();
         // Forwards and back through every chime box.
         for (int n = 1; n <= stdFEventEditor::kRows; ++n) {
@@ -848,8 +848,7 @@ private slots:
             QCOMPARE(fx->sound.commands.back(), QStringLiteral("Play ") + fGetShortPath(path));
             QCOMPARE(e->tbxChime[size_t(row)]->text(), path); // no blank typed
         } else {
-            QCOMPARE(e->tbxChime[size_t(row)]->text(),
-                     option == 4 ? QStringLiteral("/music/bell.wav") : fStandardChimePath(option));
+            QCOMPARE(e->tbxChime[size_t(row)]->text(), option == 4 ? bell : fStandardChimePath(option));
         }
         QVERIFY(e->isVisible()); // Enter did not reach OK
     }
@@ -918,7 +917,7 @@ private slots:
         e->tbxChime_Click(2); // missing file: nothing
         QVERIFY(fx->sound.commands.empty());
         const QString path = fStandardChimePath(3);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         e->tbxChime[3]->setText(path);
         e->tbxChime_Click(3);
         QCOMPARE(fx->sound.commands,
@@ -934,9 +933,10 @@ private slots:
     {
         QTest::addColumn<int>("option");
         QTest::addColumn<bool>("pick");
-        QTest::addColumn<QString>("expected"); // "std" for the standard chime's path
+        // "std" for the standard chime's path, "custom" for the file picked
+        QTest::addColumn<QString>("expected");
         QTest::newRow("standard chime 2") << 1 << false << QStringLiteral("std");
-        QTest::newRow("custom, picked") << 4 << true << QStringLiteral("/music/bell.wav");
+        QTest::newRow("custom, picked") << 4 << true << QStringLiteral("custom");
         QTest::newRow("custom, cancelled") << 4 << false << QString();
     }
     void defineChime()
@@ -948,12 +948,13 @@ private slots:
         stdFSetAppts *e = fx->appointments();
         e->optChime[size_t(option)]->setChecked(true);
         e->tbxChime[5]->setText(QStringLiteral("before.mid"));
-        fx->fileDialogs.defaultAnswer = pick
-            ? platform::FakeFileDialogs::choose(QStringLiteral("/music/bell.wav"))
-            : platform::FakeFileDialogs::cancel();
+        fx->fileDialogs.defaultAnswer = pick ? platform::FakeFileDialogs::choose(fx->customChime())
+                                             : platform::FakeFileDialogs::cancel();
         e->tbxChime_Click(5);
         QCOMPARE(e->tbxChime[5]->text(),
-                 expected == QLatin1String("std") ? fStandardChimePath(option) : expected);
+                 expected == QLatin1String("std")          ? fStandardChimePath(option)
+                     : expected == QLatin1String("custom") ? fx->customChime()
+                                                           : expected);
         QCOMPARE(fx->fileDialogs.requests.size(), size_t(option == 4 ? 1 : 0));
     }
 
@@ -968,7 +969,7 @@ private slots:
         stdFEventEditor *e = editorOf(appointments);
         fx->open(e);
         const QString path = fStandardChimePath(0);
-        (void)QFile(path).open(QIODevice::WriteOnly);
+        EditorFixture::shipChime(path);
         QVERIFY(!fx->sound.isPrepared());
         e->optChimeAction[1]->setChecked(true);
         QVERIFY(fx->sound.isPrepared()); // loaded ahead for the test play

@@ -302,9 +302,18 @@ private slots:
             else
                 QVERIFY(f.write(QByteArray(16 * (calcodec::kMaxCalendarEvents + 1), '\0')) > 0);
         }
-        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
+        // The Open dialog goes into a folder rather than choose it; a folder
+        // comes by the command line.
+        const auto openBad = [&] {
+            if (how == QLatin1String("folder")) {
+                OpenCalPath(env.doc, env.window, bad);
+            } else {
+                env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
+                OpenCal(env.doc, env.window);
+            }
+        };
         env.services.msgbox.answers = {platform::vbNo};
-        OpenCal(env.doc, env.window);
+        openBad();
         QCOMPARE(env.prompts().size(), 2);
         QCOMPARE(env.prompts()[0], QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
         QVERIFY2(env.prompts()[1].contains(words), qPrintable(env.prompts()[1]));
@@ -326,10 +335,9 @@ private slots:
         // is left unsaved, and Exit asks nothing.
         env.doc.setEvents(tableOf(3));
         env.doc.setCalChanged(true);
-        env.dialogs.answers.push_back(platform::FakeFileDialogs::choose(bad));
         env.services.msgbox.shown.clear();
         env.services.msgbox.answers = {platform::vbYes};
-        OpenCal(env.doc, env.window);
+        openBad();
         QVERIFY(!env.doc.gbCalChanged());
         QVERIFY(calcodec::fReadCalendar(readBytes(path)).rows == tableOf(3));
         env.services.msgbox.shown.clear();

@@ -68,10 +68,13 @@ class TestMainWindow : public QObject {
         // Each start is a new run of the program: no calendar, nothing
         // sounded yet, no scan seen, whatever the test before did.
         session = std::make_unique<Session>();
-        // The standard chimes lie in the program's folder, as after a build.
+        // The standard chimes lie in the program's folder, as after a build
+        // (the build puts them beside the tests too).
         for (int i = 0; i < 4; ++i) {
-            QFile chime(fStandardChimePath(i));
-            QVERIFY(chime.open(QIODevice::WriteOnly));
+            const QString path = fStandardChimePath(i);
+            QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                    + QFileInfo(path).fileName(),
+                                path));
         }
         if (prepare)
             prepare(*env);

@@ -9,6 +9,8 @@
 #include "TestServices.h"
 #include "timekeeping/stdBAlarm.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QtTest>
@@ -78,9 +80,13 @@ class TestMainWindowScreen : public QObject {
     {
         env = std::make_unique<TestServices>(now);
         env->desktop.tppX = env->desktop.tppY = twipsPerPixel;
+        // The standard chimes lie in the program's folder, as after a build
+        // (the build puts them beside the tests too).
         for (int i = 0; i < 4; ++i) {
-            QFile chime(fStandardChimePath(i));
-            QVERIFY(chime.open(QIODevice::WriteOnly));
+            const QString path = fStandardChimePath(i);
+            QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                    + QFileInfo(path).fileName(),
+                                path));
         }
         if (prepare)
             prepare(*env);

@@ -173,15 +173,15 @@ private slots:
         QFETCH(bool, linkFollowed);
         QFETCH(QString, keys);
         QFETCH(QString, focus);
-        showHelpContents(shippedHelp(), nullptr);
-        QWidget *w = helpWindow();
+        help->showContents(shippedHelp(), nullptr);
+        QWidget *w = help->window();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QTextBrowser *text = browser();
+        QTextBrowser *text = browser(*help);
         if (linkFollowed) {
             QUrl section = QUrl::fromLocalFile(shippedHelp());
             section.setFragment(QStringLiteral("countdown"));
             text->setSource(section);
-            showHelpContents(shippedHelp(), nullptr); // back at the top
+            help->showContents(shippedHelp(), nullptr); // back at the top
         }
         QVERIFY(text->hasFocus());
         QVERIFY(!text->textCursor().hasSelection());

@@ -241,7 +241,8 @@ private slots:
         FakeChimeEditor editor;
         editor.selected = option;
         editor.texts[3] = QStringLiteral("old");
-        const QString custom = QStringLiteral("/home/me/My Sounds/bell.wav");
+        // A file that is there: the dialog chooses no other.
+        const QString custom = fx.chime(QStringLiteral("My Sounds/bell.wav"));
         if (pick)
             fx.fileDialogs.answers.push_back(platform::FakeFileDialogs::choose(custom));
         EstablishChime(editor, 3);

@@ -140,8 +140,13 @@ void HelpViewer::showContents(const QString &helpFile, QWidget *owner)
 
 void HelpViewer::close()
 {
-    if (mWindow)
-        mWindow->close();
+    // The closed window is deleted when the event loop next runs; it is let
+    // go of now, so help asked for before then opens a new window instead of
+    // showing the one about to go.
+    if (QWidget *window = mWindow.data()) {
+        mWindow = nullptr;
+        window->close();
+    }
 }
 
 QWidget *HelpViewer::window() const

@@ -15,6 +15,8 @@ public:
     void beep() override;
     void helpShowContents(const QString &helpFile, QWidget *owner) override;
     void helpQuit(const QString &helpFile) override;
+    // The open help window, or null.
+    QWidget *helpWindow() const { return mHelp.window(); }
 
 private:
     HelpViewer mHelp;

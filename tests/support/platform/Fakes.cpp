@@ -1,6 +1,8 @@
 #include "Fakes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -31,11 +33,29 @@ bool MemorySettingsStore::contains(const QString &appName, const QString &sectio
 FileDialogAnswer FakeFileDialogs::run(const FileDialogRequest &request)
 {
     requests.push_back(request);
-    if (answers.empty())
-        return defaultAnswer;
-    FileDialogAnswer a = answers.front();
-    answers.pop_front();
-    return a;
+    FileDialogAnswer typed = defaultAnswer;
+    if (!answers.empty()) {
+        typed = answers.front();
+        answers.pop_front();
+    }
+    if (!typed.chosen || typed.path.isEmpty())
+        return cancel();
+    const QDir folder(request.initialFolder.isEmpty() ? QDir::currentPath() : request.initialFolder);
+    QString path = QDir::cleanPath(folder.absoluteFilePath(typed.path));
+    const QFileInfo named(path);
+    if (!request.defaultExtension.isEmpty() && !named.isDir()
+        && !named.fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + request.defaultExtension;
+    const QFileInfo file(path);
+    // A folder named opens that folder in the dialog; it is never the answer.
+    if (file.isDir())
+        return cancel();
+    if (!request.save && request.fileMustExist && !file.exists())
+        return cancel();
+    if (request.save && file.exists() && !replaceExisting)
+        return cancel();
+    return FileDialogAnswer{true, path,
+                            !request.save && request.showReadOnlyBox && typed.readOnlyTicked};
 }
 
 std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::int32_t initial,
@@ -45,10 +65,14 @@ std::optional<std::int32_t> FakeColorDialog::chooseColor(QWidget *owner, std::in
     for (const auto &[i, c] : defineCustom)
         if (i >= 0 && i < int(custom.size()))
             custom[size_t(i)] = c;
+    for (std::int32_t &c : custom)
+        c &= 0xFFFFFF;
     if (answers.empty())
         return std::nullopt;
     auto a = answers.front();
     answers.erase(answers.begin());
+    if (a)
+        *a &= 0xFFFFFF;
     return a;
 }
 
@@ -115,6 +139,31 @@ bool FakeFileService::changeFromOutside(const QString &path, const QByteArray &b
     return true;
 }
 
+namespace {
+// What the start of a file says it is: a MIDI file, a sound file the sound-file
+// library reads (WAV, AIFF, FLAC, Ogg, AU), or neither.
+enum class SoundFileKind {
+    Midi,
+    Sampled,
+    Other
+};
+SoundFileKind soundFileKind(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return SoundFileKind::Other;
+    const QByteArray head = f.read(12);
+    if (head.startsWith("MThd"))
+        return SoundFileKind::Midi;
+    const bool riff = head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "WAVE";
+    const bool aiff = head.size() == 12 && head.startsWith("FORM")
+        && (head.mid(8) == "AIFF" || head.mid(8) == "AIFC");
+    if (riff || aiff || head.startsWith("fLaC") || head.startsWith("OggS") || head.startsWith(".snd"))
+        return SoundFileKind::Sampled;
+    return SoundFileKind::Other;
+}
+} // namespace
+
 int RecordingSoundDevice::sendCommand(const QString &command)
 {
     commands.push_back(command);
@@ -123,24 +172,30 @@ int RecordingSoundDevice::sendCommand(const QString &command)
     case SoundCommand::Invalid:
         return SoundBadCommand;
     case SoundCommand::Open:
-        return SoundOk;
+        return QFileInfo(c.device).isFile() ? SoundOk : SoundNoSuchFile;
     case SoundCommand::Play: {
-        prepare();
+        playing.clear(); // a Play replaces what sounded, also when it fails
+        if (!QFileInfo(c.device).isFile())
+            return SoundNoSuchFile;
+        const SoundFileKind kind = soundFileKind(c.device);
+        if (kind == SoundFileKind::Midi)
+            prepare(); // the synthesiser loads on the way
         int answer = playAnswer;
         if (const auto it = fileAnswers.find(c.device); answer == SoundOk && it != fileAnswers.end())
             answer = it->second;
+        else if (answer == SoundOk && kind == SoundFileKind::Other)
+            answer = SoundBadFile;
         if (answer == SoundOk && !hasOutput)
             answer = SoundNoOutput;
         if (answer == SoundOk)
             playing = c.device;
-        else
-            playing.clear(); // a Play replaces what sounded, also when it fails
         return answer;
     }
     case SoundCommand::Stop:
     case SoundCommand::Close:
-        if (playing == c.device)
-            playing.clear();
+        if (playing.isEmpty() || playing != c.device)
+            return SoundNotOpen;
+        playing.clear();
         return SoundOk;
     }
     return SoundBadCommand;

@@ -58,8 +58,15 @@ public:
     {
         helpCalls.push_back("contents:" + f);
         helpOwner = owner;
+        helpShowing = f;
     }
-    void helpQuit(const QString &f) override { helpCalls.push_back("quit:" + f); }
+    // Like the real help viewer, one window shows whichever file was asked
+    // for last, and closing it needs no name.
+    void helpQuit(const QString &f) override
+    {
+        helpCalls.push_back("quit:" + f);
+        helpShowing.reset();
+    }
     QString programFolder() const override { return programDir; }
     QString tempFolder() const override { return tempDir; }
     QString userDataFolder() const override { return userDataDir; }
@@ -76,8 +83,9 @@ public:
     int endCalls = 0;
     int exitCode = -1;
     std::vector<QString> helpCalls;
-    QWidget *helpOwner = nullptr; // the owner the help window was last asked for with
-    QString programDir;           // the test's own folders
+    QWidget *helpOwner = nullptr;       // the owner the help window was last asked for with
+    std::optional<QString> helpShowing; // the file the help window shows; none when it is closed
+    QString programDir;                 // the test's own folders
     QString tempDir;
     QString userDataDir;
 };
@@ -122,7 +130,14 @@ public:
 };
 
 // Records every request and answers from `answers` (front first); with the
-// queue empty it answers `defaultAnswer` (cancel unless changed).
+// queue empty it answers `defaultAnswer` (cancel unless changed). An answer is
+// what the user typed or picked and ticked; it comes back as the real dialog
+// gives it: a name relative to the dialog's folder made full, the default
+// extension added to a name without one, the read-only tick only where the
+// box is shown. A name the real dialog refuses (a folder, which it opens
+// instead; an Open for an existing file that names none; a Save over a file
+// the user will not replace) leaves the user nothing but Cancel, and is
+// answered so.
 class FakeFileDialogs final : public IFileDialogs {
 public:
     FileDialogAnswer run(const FileDialogRequest &request) override;
@@ -137,6 +152,8 @@ public:
     std::vector<FileDialogRequest> requests;
     std::deque<FileDialogAnswer> answers;
     FileDialogAnswer defaultAnswer;
+    // The answer to "replace the existing file?" of a Save As dialog.
+    bool replaceExisting = true;
 };
 
 // For tests: the files are real (the test's own folder), so every other look at
@@ -167,7 +184,9 @@ public:
 };
 
 // For tests: answers from a queue (nothing = cancel), records each opening, and
-// may change the custom colours as a user would.
+// may change the custom colours as a user would. Like the real dialog it knows
+// colours only: what it answers and the custom colours it leaves are red,
+// green and blue, without any higher bits the caller had set.
 class FakeColorDialog final : public IColorDialog {
 public:
     struct Opened {
@@ -208,9 +227,14 @@ public:
     std::function<void(const Shown &)> onShow; // runs while the box is "open"
 };
 
-// For tests: remembers every command, answers SoundOk to valid ones and tracks
-// which device would be sounding (a test ends a chime by clearing `playing`),
-// and whether it is loaded, as a real device would be after prepare() or a Play.
+// For tests: remembers every command and answers it as the real device does
+// as far as that can be told without decoding: a missing file is
+// SoundNoSuchFile, a file that starts like no sound file SoundBadFile, a Stop
+// or Close of what is not sounding SoundNotOpen; a playable file sounds until
+// it is stopped (a test ends a chime by clearing `playing`). It tracks whether
+// it is loaded, as the real device is after prepare() or a MIDI chime (a WAV
+// chime needs nothing loaded). A file that is damaged beyond its first bytes,
+// or a MIDI file without a soundfont, is the test's to say in `fileAnswers`.
 class RecordingSoundDevice final : public ISoundDevice {
 public:
     int sendCommand(const QString &command) override;
@@ -222,8 +246,9 @@ public:
     std::vector<QString> commands;
     QString playing;          // device name of the chime sounding, empty when none
     int playAnswer = SoundOk; // what every Play answers; other than SoundOk, nothing sounds
-    // What a Play of one file answers (a damaged file, a MIDI file without a
-    // soundfont), as the real device finds out before it looks for an output.
+    // What a Play of one file that is there answers (a damaged file, a MIDI
+    // file without a soundfont), as the real device finds out before it looks
+    // for an output.
     std::map<QString, int> fileAnswers;
     bool hasOutput = true; // false: a Play of a playable file answers SoundNoOutput
     bool prepared = false;
