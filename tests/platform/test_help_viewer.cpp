@@ -4,6 +4,7 @@
 // request, a missing file is said so, and closing the help closes the window.
 #include "platform/Desktop.h"
 #include "platform/HelpViewer.h"
+#include "platform/QtDesktop.h"
 
 #include <QAction>
 #include <QToolButton>
