@@ -50,11 +50,12 @@ void run(const char *label)
     const double hmsc
         = nsPerCall([](int i) { gSinkI = int(fMsToHMSC(std::int64_t(i) * 37).size()); }, 1000000);
     const QString months[] = {MonthName(1), MonthName(3), MonthName(12)};
+    const DateSpinState spin; // no date window: nothing to stop
     const double step = nsPerCall(
         [&](int i) {
             QString m, d, y;
             fIncrOrDecrDate(i % 2 ? 1 : -1, QStringLiteral("d"), months[i % 3], QStringLiteral("15"),
-                            QStringLiteral("2003"), m, d, y);
+                            QStringLiteral("2003"), m, d, y, spin);
             gSinkI = int(d.size());
         },
         50000);

@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
                                    .regional = &regional});
     InitCommon();
 
-    QPointer<QWidget> caller, active;
+    QPointer<QWidget> caller, active, mainForm; // no main window in this program
     QWidget editor;
     editor.setWindowTitle(QStringLiteral("Stand-in editor"));
     editor.resize(480, 300);
@@ -57,9 +57,9 @@ int main(int argc, char *argv[])
     QPointer<stdFSetTime> setTime;
     EntryValueDialog *w = nullptr;
     if (which == QLatin1String("date"))
-        w = fSetDateWindow(setDate, FormRefs{caller, active}, &editor);
+        w = fSetDateWindow(setDate, FormRefs{caller, active, mainForm}, &editor);
     else
-        w = fSetTimeWindow(setTime, FormRefs{caller, active}, &editor);
+        w = fSetTimeWindow(setTime, FormRefs{caller, active, mainForm}, &editor);
     w->Open(value);
     // Centred on the editor and level with its top, as the editors place it.
     w->move(editor.x() + editor.width() / 2 - w->width() / 2, editor.y());

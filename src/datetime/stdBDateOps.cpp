@@ -6,11 +6,6 @@
 #include "common/stdBGenlCommon.h"
 #include "platform/Regional.h"
 
-bool gbLowYrMsgShown = false;
-bool gbHighYrMsgShown = false;
-
-std::function<bool()> gfnActiveFormIsMain;
-std::function<void()> gfnStopSetDateSpinners;
 const QString kLowYear = QStringLiteral("Lowest legal year is 100.");
 const QString kHighYear = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
@@ -172,7 +167,7 @@ SerialDate fValidDate(std::int32_t day, std::int32_t month, std::int32_t year, s
     return result;
 }
 
-std::int32_t fMonthNum(const QString &monthText)
+std::int32_t fMonthNum(const QString &monthText, const DateSpinState &spin)
 {
     std::int32_t result = 0; // stays 0 only when the procedure itself failed
     Step("stdBDateOps.fMonthNum", [&] {
@@ -182,7 +177,7 @@ std::int32_t fMonthNum(const QString &monthText)
             return;
         }
         result = 13;
-        StopSpinners();
+        spin.StopSpinners();
         fMsgBoxSafe(QStringLiteral("Bad month.  Please try again."), platform::MsgBoxStyle::Exclamation,
                     kNoTitle);
     });
@@ -382,7 +377,8 @@ QString fIncrOrDecrCTDN(std::int32_t step, const QString &interval, QString hour
 }
 
 QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString month, QString day,
-                        QString year, QString &newMonth, QString &newDay, QString &newYear)
+                        QString year, QString &newMonth, QString &newDay, QString &newYear,
+                        const DateSpinState &spin)
 {
     static const char *const kLoc = "stdBDateOps.fIncrOrDecrDate";
     const platform::RegionalFormat rf = platform::regional().current();
@@ -423,7 +419,7 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
         newMonth = month;
     }
     if (!list.isEmpty()) {
-        StopSpinners();
+        spin.StopSpinners();
         return list;
     }
 
@@ -440,7 +436,7 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     });
 
     bool failed = false;
-    const std::int32_t mNum = fMonthNum(month);
+    const std::int32_t mNum = fMonthNum(month, spin);
     std::int32_t m = 1;
     if (mNum >= 1 && mNum <= 12) {
         m = mNum;
@@ -458,7 +454,7 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
         failed = true;
     }
     if (failed) {
-        StopSpinners();
+        spin.StopSpinners();
         return list;
     }
 
@@ -496,14 +492,24 @@ QString fIncrOrDecrDate(std::int32_t step, const QString &interval, QString mont
     newDay = QString::number(p.day);
     newYear = QString::number(p.year);
     if (!message.isEmpty())
-        StopSpinners();
+        spin.StopSpinners();
     return message;
 }
 
-void StopSpinners()
+void DateSpinState::StopSpinners() const
 {
-    Step("stdBDateOps.StopSpinners", [] {
-        if (gfnActiveFormIsMain && gfnActiveFormIsMain() && gfnStopSetDateSpinners)
-            gfnStopSetDateSpinners();
+    Step("stdBDateOps.StopSpinners", [this] {
+        if (mWindows && mWindows->activeFormIsMain())
+            mWindows->stopSetDateSpinners();
     });
+}
+
+void DateSpinState::ShowYearMessage(const QString &message)
+{
+    bool &shown = message == kLowYear ? gbLowYrMsgShown : gbHighYrMsgShown;
+    if (shown)
+        return;
+    shown = true;
+    fMsgBoxSafe(message, platform::MsgBoxStyle::Exclamation, kNoTitle);
+    shown = false;
 }

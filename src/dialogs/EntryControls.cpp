@@ -105,7 +105,8 @@ bool fChangeCTDN(std::int32_t step, const QString &interval, QString &hour, QStr
                                 second);
 }
 
-bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day, QWidget *year)
+bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day, QWidget *year,
+                 DateSpinState &spin)
 {
     static const char *const kLoc = "stdBDateOps.fChangeDate";
     if (!fIsTextControl(month))
@@ -114,7 +115,7 @@ bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWi
     Step(kLoc, [&] {
         QString nm, nd, ny;
         const QString list = fIncrOrDecrDate(step, interval, fControlText(month), fControlText(day),
-                                             fControlText(year), nm, nd, ny);
+                                             fControlText(year), nm, nd, ny, spin);
         SetControlText(day, nd);
         SetControlText(month, nm);
         SetControlText(year, ny);
@@ -122,23 +123,12 @@ bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWi
             ok = true;
             return;
         }
-        StopSpinners();
-        if (list == kLowYear) {
-            if (!gbLowYrMsgShown) {
-                gbLowYrMsgShown = true;
-                fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
-                gbLowYrMsgShown = false;
-            }
-        } else if (list == kHighYear) {
-            if (!gbHighYrMsgShown) {
-                gbHighYrMsgShown = true;
-                fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
-                gbHighYrMsgShown = false;
-            }
-        } else {
+        spin.StopSpinners();
+        if (list == kLowYear || list == kHighYear)
+            spin.ShowYearMessage(list);
+        else
             fMsgBoxSafe(list, platform::MsgBoxStyle::Exclamation, kNoTitle);
-        }
-        StopSpinners();
+        spin.StopSpinners();
     });
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QWidget;
+class DateSpinState;
 
 // False without touching anything when the first control is neither a QLabel
 // nor a QLineEdit.
@@ -21,8 +22,10 @@ bool fChangeTime(std::int32_t step, const QString &interval, QString &hour, QStr
                  QString &ampm);
 bool fChangeCTDN(std::int32_t step, const QString &interval, QString &hour, QString &minute,
                  QString &second);
-bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day,
-                 QWidget *year);
+// The date step stops the date window's spinners and shows each year-limit
+// message once at a time through `spin`.
+bool fChangeDate(std::int32_t step, const QString &interval, QWidget *month, QWidget *day, QWidget *year,
+                 DateSpinState &spin);
 
 // The text of a label or text box (empty for anything else), and writing it.
 bool fIsTextControl(const QWidget *w);

@@ -15,11 +15,14 @@ class QLabel;
 class QPushButton;
 class stdCspn;
 
-// The program-wide window references the entry windows read and set. The main
-// window owns them and hands them to every entry window it makes.
+// The run's window references the entry windows read and set. The session owns
+// them; the main window hands them to every entry window it makes.
 struct FormRefs {
-    QPointer<QWidget> &goCallerForm; // the window that asked for another
-    QPointer<QWidget> &goActiveForm; // the window last activated
+    QPointer<QWidget> &goCallerForm;     // the window that asked for another
+    QPointer<QWidget> &goActiveForm;     // the window last activated
+    const QPointer<QWidget> &goMainForm; // the main window, once it is loaded
+
+    bool activeFormIsMain() const { return goActiveForm && goActiveForm == goMainForm; }
 };
 
 // The countdown's time to count, as Set Countdown sets it: read when the window

@@ -66,7 +66,7 @@ stdFSetDate *fSetDateWindow(QPointer<stdFSetDate> &held, FormRefs refs, QWidget 
 }
 
 stdFSetDate::stdFSetDate(FormRefs refs, QWidget *parent)
-    : EntryValueDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent),
+    : EntryValueDialog(Design{"stdFSetDate", "Set Date", 6390, 1080, true, false}, parent), mRefs(refs),
       goCallerForm(refs.goCallerForm)
 {
     QFont big = font();
@@ -129,16 +129,10 @@ void stdFSetDate::Form_Load()
         connect(box, &QLineEdit::textChanged, spin, [spin = spin] { spin->NotifyValueChanged(); });
     }
     setFirstValue(tbxDay);
-    // The date steps stop this window's spin buttons before they show a message.
-    QPointer<stdFSetDate> self(this);
-    gfnStopSetDateSpinners = [self] {
-        if (self)
-            self->StopMySpinners();
-    };
     SetEntryFonts();
 }
 
-void stdFSetDate::StopMySpinners()
+void stdFSetDate::stopSetDateSpinners()
 {
     for (stdCspn *s : {spnYr, spnMo, spnDay})
         if (s)
@@ -165,15 +159,6 @@ void stdFSetDate::Form_Activate()
     std::int32_t month = 0;
     if (Step(loc, [&] { month = DateMonth(D); }))
         MakeDate(month);
-}
-
-void stdFSetDate::lowYearMessage()
-{
-    if (gbLowYrMsgShown)
-        return;
-    gbLowYrMsgShown = true;
-    fMsgBoxSafe(kLowYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
-    gbLowYrMsgShown = false;
 }
 
 void stdFSetDate::MakeDate(std::int32_t M)
@@ -222,7 +207,7 @@ void stdFSetDate::MakeDate(std::int32_t M)
         }
         if (fLeadingNumber(tbxYr->text()) < 100) {
             StopSpinners();
-            lowYearMessage();
+            dateSpin.ShowYearMessage(kLowYear);
             if (!self)
                 return;
             tbxYr->setText(QStringLiteral("100"));
@@ -235,11 +220,9 @@ void stdFSetDate::MakeDate(std::int32_t M)
     Step(loc, [&] {
         if (DateYear(CDateText(S)) < 9998)
             return;
-        if (!gbHighYrMsgShown) {
-            gbHighYrMsgShown = true;
+        if (!dateSpin.gbHighYrMsgShown) {
             StopSpinners();
-            fMsgBoxSafe(kHighYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
-            gbHighYrMsgShown = false;
+            dateSpin.ShowYearMessage(kHighYear);
         }
         if (self)
             tbxYr->setText(QStringLiteral("9997"));
@@ -318,10 +301,10 @@ bool stdFSetDate::tbxYr_KeyPress(QChar key)
     Step("stdFSetDate.tbxYr_KeyPress", [&] { CDateText(probe(tbxMonth->text(), Y)); });
     if (fLeadingNumber(Y) < 100) {
         StopSpinners();
-        lowYearMessage();
+        dateSpin.ShowYearMessage(kLowYear);
         tbxYr->setText(gsYrText);
     } else {
-        MakeDate(fMonthNum(tbxMonth->text()));
+        MakeDate(fMonthNum(tbxMonth->text(), dateSpin));
     }
     return false;
 }
@@ -333,9 +316,9 @@ void stdFSetDate::tbxYr_LostFocus()
     if (fLeadingNumber(Y) < 100) {
         tbxYr->setText(gsYrText);
         StopSpinners();
-        lowYearMessage();
+        dateSpin.ShowYearMessage(kLowYear);
     } else {
-        MakeDate(fMonthNum(tbxMonth->text()));
+        MakeDate(fMonthNum(tbxMonth->text(), dateSpin));
     }
 }
 
@@ -407,7 +390,7 @@ void stdFSetDate::spinStep(std::int32_t step, const char *interval, bool yearSte
 {
     LetPendingEventsRun();
     gbSpinning = true;
-    if (!fChangeDate(step, QLatin1String(interval), tbxMonth, tbxDay, tbxYr)) {
+    if (!fChangeDate(step, QLatin1String(interval), tbxMonth, tbxDay, tbxYr, dateSpin)) {
         if (yearStep)
             tbxYr->setText(gsYrText);
         tbxMonth->setText(gsMonthText);
@@ -438,16 +421,12 @@ bool stdFSetDate::CheckBoxesBeforeClose()
     if (year < 100) {
         tbxYr->setText(gsYrText);
         StopSpinners();
-        lowYearMessage();
+        dateSpin.ShowYearMessage(kLowYear);
         return false;
     }
     if (year >= 9998) {
         StopSpinners();
-        if (!gbHighYrMsgShown) {
-            gbHighYrMsgShown = true;
-            fMsgBoxSafe(kHighYear, platform::MsgBoxStyle::Exclamation, kNoTitle);
-            gbHighYrMsgShown = false;
-        }
+        dateSpin.ShowYearMessage(kHighYear);
         tbxYr->setText(QStringLiteral("9997"));
         return false;
     }

@@ -8,11 +8,12 @@
 // loop (the window stays usable, nothing runs between events) until they do.
 
 #include "EntryDialog.h"
+#include "datetime/stdBDateOps.h"
 
 class QLineEdit;
 class QPushButton;
 
-class stdFSetDate : public EntryValueDialog {
+class stdFSetDate : public EntryValueDialog, private IDateSpinWindows {
     Q_OBJECT
 public:
     explicit stdFSetDate(FormRefs refs, QWidget *parent = nullptr);
@@ -45,6 +46,9 @@ public:
     QString gsMonthText;
     QString gsYrText;
     bool gbSpinning = false;
+    // The year-message flags this window shares with its spin steps, and the
+    // link by which those steps stop this window's spinners.
+    DateSpinState dateSpin{this};
 
     QLineEdit *tbxDay = nullptr, *tbxMonth = nullptr, *tbxYr = nullptr;
     QWidget *pbxSpinDay = nullptr, *pbxSpinMo = nullptr, *pbxSpinYr = nullptr;
@@ -55,16 +59,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void StopMySpinners();
+    // The date steps' view of the windows: they stop this window's spinners
+    // only while the main window is the active one.
+    bool activeFormIsMain() const override { return mRefs.activeFormIsMain(); }
+    void stopSetDateSpinners() override;
+    void StopSpinners() const { dateSpin.StopSpinners(); }
     // The checks leaving the year and month boxes makes, run again by Close;
     // false when a year had to be put right (the window then stays open).
     bool CheckBoxesBeforeClose();
     void spinStep(std::int32_t step, const char *interval, bool yearStep);
-    // Shows "Lowest legal year is 100." unless it is on the screen already.
-    void lowYearMessage();
     // The year box as its leading number reads ("0" for none).
     QString yearForProbe() const;
 
+    FormRefs mRefs;
     QPointer<QWidget> &goCallerForm;
     QString msDayText;
     bool mbUndoDay = false;

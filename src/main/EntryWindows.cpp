@@ -36,8 +36,11 @@ void InstallEntryWindows(stdFAlarm &main)
     main.commandWindows().setCountdown = [&main, countdown]() -> QWidget * {
         if (main.mSetCountdown && fIsLoaded(main.mSetCountdown))
             return main.mSetCountdown;
-        main.mSetCountdown = new stdFSetCtDn(
-            *countdown, FormRefs{main.session().goCallerForm, main.session().goActiveForm}, &main);
+        main.mSetCountdown
+            = new stdFSetCtDn(*countdown,
+                              FormRefs{main.session().goCallerForm, main.session().goActiveForm,
+                                       main.session().goMainForm},
+                              &main);
         return main.mSetCountdown;
     };
 }

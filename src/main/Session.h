@@ -42,7 +42,4 @@ public:
     // How a window is shown modally (returns when it is hidden or unloaded);
     // empty: the main window's own modal show. Tests record the call here.
     std::function<void(QWidget *)> modalShow;
-
-    // Whether the window last activated is the main window.
-    bool activeFormIsMain() const { return goActiveForm && goActiveForm == goMainForm; }
 };

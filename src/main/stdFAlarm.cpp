@@ -88,9 +88,6 @@ void stdFAlarm::Form_Load()
     QApplication::setWindowIcon(windowIcon());
     RegisterLoadedForm(this);
     mSession.goMainForm = this;
-    // The spin steps ask whether the main window is the active one.
-    gfnActiveFormIsMain
-        = [self = QPointer<stdFAlarm>(this)] { return self && self->mSession.activeFormIsMain(); };
     InstallEntryWindows(*this);
     mnuViewMo->setVisible(false);
     mnuViewYr->setVisible(false);

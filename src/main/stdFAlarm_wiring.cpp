@@ -75,10 +75,14 @@ void stdFAlarm::InitEditors()
     host.goCallerForm = &mSession.goCallerForm;
     host.showModal = [this](QWidget *w) { ShowModal(w); };
     host.setTimeWindow = [this](QWidget *editor) -> stdFSetTime * {
-        return fSetTimeWindow(mSetTime, FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
+        return fSetTimeWindow(
+            mSetTime, FormRefs{mSession.goCallerForm, mSession.goActiveForm, mSession.goMainForm},
+            editor);
     };
     host.setDateWindow = [this](QWidget *editor) -> stdFSetDate * {
-        return fSetDateWindow(mSetDate, FormRefs{mSession.goCallerForm, mSession.goActiveForm}, editor);
+        return fSetDateWindow(
+            mSetDate, FormRefs{mSession.goCallerForm, mSession.goActiveForm, mSession.goMainForm},
+            editor);
     };
     mEditors = new EventEditors(std::move(host), this);
     QPointer<EventEditors> editors = mEditors;

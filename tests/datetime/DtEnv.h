@@ -2,7 +2,7 @@
 // Test fixture for the date layer: the fake platform services of TestServices
 // plus fixed regional settings (US, UK, German or year-first).
 
-#include "SpinHooks.h"
+#include "FakeDateSpinWindows.h"
 #include "TestServices.h"
 #include "datetime/SerialDate.h"
 #include "datetime/stdBDateOps.h"
@@ -64,7 +64,7 @@ inline const char *nameOf(Loc l)
     return "?";
 }
 
-struct DtEnv : TestServices, SpinHooks {
+struct DtEnv : TestServices, FakeDateSpinWindows {
     platform::FakeRegional fakeRegional;
 
     explicit DtEnv(Loc l = Loc::US, QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(9, 0)))

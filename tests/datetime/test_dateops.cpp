@@ -219,7 +219,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, expected);
         DtEnv env(loc);
-        QCOMPARE(fMonthNum(text), expected);
+        QCOMPARE(fMonthNum(text, env.dateSpin), expected);
         if (expected == 13) {
             QCOMPARE(env.prompts(), QStringList{QStringLiteral("Bad month.  Please try again.")});
             QCOMPARE(env.msgbox.shown[0].style, 48);
@@ -233,19 +233,19 @@ private slots:
     void stopSpinnersOnlyWhenTheMainWindowIsActive()
     {
         DtEnv env;
-        gfnActiveFormIsMain = [] { return false; };
-        QCOMPARE(fMonthNum(QStringLiteral("xx")), 13);
+        env.mainFormActive = false;
+        QCOMPARE(fMonthNum(QStringLiteral("xx"), env.dateSpin), 13);
         QCOMPARE(env.stopSpinnerCalls, 0);
-        gfnActiveFormIsMain = nullptr;
-        StopSpinners();
+        env.dateSpin.StopSpinners();
         QCOMPARE(env.stopSpinnerCalls, 0);
-        gfnActiveFormIsMain = [] { return true; };
-        StopSpinners();
+        env.mainFormActive = true;
+        env.dateSpin.StopSpinners();
         QCOMPARE(env.stopSpinnerCalls, 1);
-        gfnStopSetDateSpinners = nullptr;
-        StopSpinners(); // no window yet: nothing happens
-        gfnStopSetDateSpinners = [] { throw std::runtime_error("spinner gone"); };
-        StopSpinners(); // reported, not thrown
+        const DateSpinState noWindows;
+        QCOMPARE(fMonthNum(QStringLiteral("xx"), noWindows), 13); // nothing to stop
+        QCOMPARE(env.stopSpinnerCalls, 1);
+        env.onStopSpinners = [] { throw std::runtime_error("spinner gone"); };
+        env.dateSpin.StopSpinners(); // reported, not thrown
         QCOMPARE(reportLocation(env), QStringLiteral("stdBDateOps.StopSpinners"));
     }
 
@@ -675,7 +675,8 @@ private slots:
         QFETCH(QStringList, boxes);
         DtEnv env(loc, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         QString m = QStringLiteral("-"), d = QStringLiteral("-"), y = QStringLiteral("-");
-        QCOMPARE(fIncrOrDecrDate(step, interval, month(in[0]), in[1], in[2], m, d, y), list);
+        QCOMPARE(fIncrOrDecrDate(step, interval, month(in[0]), in[1], in[2], m, d, y, env.dateSpin),
+                 list);
         QCOMPARE((QStringList{m, d, y}), (QStringList{month(out[0]), out[1], out[2]}));
         QStringList shown;
         for (const auto &b : env.msgbox.shown)

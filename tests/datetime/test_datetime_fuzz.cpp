@@ -244,7 +244,7 @@ private slots:
                             qWarning() << "duration" << ms << dur;
                     }
                     fHMSToMs(t);
-                    const std::int32_t m = fMonthNum(t);
+                    const std::int32_t m = fMonthNum(t, env.dateSpin);
                     if (m < 1 || m > 13) {
                         if (++bad < 5)
                             qWarning() << "month" << t << m;
@@ -345,8 +345,8 @@ private slots:
                 });
                 escapes += !noThrow([&] {
                     QString a, b, c;
-                    const QString list
-                        = fIncrOrDecrDate(step, iv, pick(months), pick(days), pick(years), a, b, c);
+                    const QString list = fIncrOrDecrDate(step, iv, pick(months), pick(days), pick(years),
+                                                         a, b, c, env.dateSpin);
                     const QStringList lines = list.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
                     for (const QString &l : lines)
                         if (!isKnownDateLine(l))
@@ -368,8 +368,8 @@ private slots:
             }
             QCOMPARE(escapes, 0);
             QCOMPARE(bad, 0);
-            QVERIFY(!gbLowYrMsgShown);
-            QVERIFY(!gbHighYrMsgShown);
+            QVERIFY(!env.dateSpin.gbLowYrMsgShown);
+            QVERIFY(!env.dateSpin.gbHighYrMsgShown);
         }
     }
 };

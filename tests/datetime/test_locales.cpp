@@ -117,9 +117,10 @@ private slots:
             LocaleEnv env(name);
             for (int m = 1; m <= 12; ++m)
                 for (const QString &form : formsOf(l, m))
-                    QVERIFY2(fMonthNum(form) == m, qPrintable(QStringLiteral("%1 %2").arg(m).arg(form)));
-            QCOMPARE(fMonthNum(MonthName(3)), 3);
-            QCOMPARE(fMonthNum(MonthName(3, true)), 3);
+                    QVERIFY2(fMonthNum(form, env.dateSpin) == m,
+                             qPrintable(QStringLiteral("%1 %2").arg(m).arg(form)));
+            QCOMPARE(fMonthNum(MonthName(3), env.dateSpin), 3);
+            QCOMPARE(fMonthNum(MonthName(3, true), env.dateSpin), 3);
             QVERIFY2(env.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('|'))));
         }
 
@@ -142,16 +143,17 @@ private slots:
             LocaleEnv env(name);
             QString mo, dy, yr;
             QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("d"), MonthName(1), QStringLiteral("31"),
-                                     QStringLiteral("2026"), mo, dy, yr),
+                                     QStringLiteral("2026"), mo, dy, yr, env.dateSpin),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(2), "1", "2026"}));
             QCOMPARE(fIncrOrDecrDate(-1, QStringLiteral("d"), MonthName(1), QStringLiteral("1"),
-                                     QStringLiteral("2026"), mo, dy, yr),
+                                     QStringLiteral("2026"), mo, dy, yr, env.dateSpin),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(12), "31", "2025"}));
             // A month number becomes the month's name; a year step keeps the day.
             QCOMPARE(fIncrOrDecrDate(1, QStringLiteral("yyyy"), QStringLiteral("2"),
-                                     QStringLiteral("29"), QStringLiteral("2024"), mo, dy, yr),
+                                     QStringLiteral("29"), QStringLiteral("2024"), mo, dy, yr,
+                                     env.dateSpin),
                      QString());
             QCOMPARE((QStringList{mo, dy, yr}), (QStringList{MonthName(2), "28", "2025"}));
             QVERIFY2(env.msgbox.shown.empty(), qPrintable(env.prompts().join(QLatin1Char('|'))));
@@ -186,19 +188,19 @@ private slots:
     void ambiguousThreeLettersAreNotGuessed()
     {
         LocaleEnv env(QStringLiteral("fr_FR"));
-        QCOMPARE(fMonthNum(QStringLiteral("JUIN")), 6);
-        QCOMPARE(fMonthNum(QStringLiteral("juil")), 7);
-        QCOMPARE(fMonthNum(QStringLiteral("juil.")), 7);
-        QCOMPARE(fMonthNum(QStringLiteral("jui")), 13); // juin or juillet
+        QCOMPARE(fMonthNum(QStringLiteral("JUIN"), env.dateSpin), 6);
+        QCOMPARE(fMonthNum(QStringLiteral("juil"), env.dateSpin), 7);
+        QCOMPARE(fMonthNum(QStringLiteral("juil."), env.dateSpin), 7);
+        QCOMPARE(fMonthNum(QStringLiteral("jui"), env.dateSpin), 13); // juin or juillet
         QCOMPARE(env.prompts(), QStringList{QStringLiteral("Bad month.  Please try again.")});
     }
 
     void turkishCaseRules()
     {
         LocaleEnv env(QStringLiteral("tr_TR"));
-        QCOMPARE(fMonthNum(QStringLiteral("MAYIS")), 5);
-        QCOMPARE(fMonthNum(QString::fromUtf8("ARALIK")), 12);
-        QCOMPARE(fMonthNum(QString::fromUtf8("EYLÜL")), 9);
+        QCOMPARE(fMonthNum(QStringLiteral("MAYIS"), env.dateSpin), 5);
+        QCOMPARE(fMonthNum(QString::fromUtf8("ARALIK"), env.dateSpin), 12);
+        QCOMPARE(fMonthNum(QString::fromUtf8("EYLÜL"), env.dateSpin), 9);
         QVERIFY(env.msgbox.shown.empty());
     }
 
@@ -220,8 +222,8 @@ private slots:
             QVERIFY(month.at(0).isHighSurrogate());
             QVERIFY2(month.toUpper() != month.toLower(), qPrintable(month));
             for (const QString &form : {month, month.toUpper(), month.toLower()})
-                QCOMPARE(fMonthNum(form), m);
-            QCOMPARE(fMonthNum(l.monthName(m, QLocale::ShortFormat).toUpper()), m);
+                QCOMPARE(fMonthNum(form, env.dateSpin), m);
+            QCOMPARE(fMonthNum(l.monthName(m, QLocale::ShortFormat).toUpper(), env.dateSpin), m);
         }
         QVERIFY(env.msgbox.shown.empty());
     }

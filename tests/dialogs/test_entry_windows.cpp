@@ -69,7 +69,7 @@ class TestEntryWindows : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DtEnv> env;
-    QPointer<QWidget> caller, active;
+    QPointer<QWidget> caller, active, mainForm;
     std::unique_ptr<QWidget> editor; // the window that opens Set Time and Set Date
     std::unique_ptr<QWidget> mainStandIn;
     FakeCountdownTime countdown;
@@ -78,7 +78,7 @@ class TestEntryWindows : public QObject {
     QPointer<stdFSetTime> setTimeHeld;
     QPointer<stdFSetDate> setDateHeld;
 
-    FormRefs refs() { return FormRefs{caller, active}; }
+    FormRefs refs() { return FormRefs{caller, active, mainForm}; }
 
     void start(Loc loc = Loc::US)
     {
@@ -86,6 +86,7 @@ class TestEntryWindows : public QObject {
         editor = std::make_unique<QWidget>();
         mainStandIn = std::make_unique<QWidget>();
         mainStandIn->setGeometry(300, 200, 400, 300);
+        mainForm = mainStandIn.get();
         active = mainStandIn.get();
     }
     template <class W>
@@ -363,7 +364,7 @@ private slots:
         QTest::keyClick(w->tbxYr, Qt::Key_Return);
         QCOMPARE(env->prompts(), messages);
         QCOMPARE(w->tbxYr->text(), year);
-        QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
+        QVERIFY(!w->dateSpin.gbLowYrMsgShown && !w->dateSpin.gbHighYrMsgShown);
     }
 
     void setDateKeyFilters()
@@ -590,7 +591,7 @@ private slots:
         QCOMPARE(bool(w->chosen()), closes);
         if (closes)
             QCOMPARE(*w->chosen(), D(yearAfter.toInt(), 3, 5));
-        QVERIFY(!gbLowYrMsgShown && !gbHighYrMsgShown);
+        QVERIFY(!w->dateSpin.gbLowYrMsgShown && !w->dateSpin.gbHighYrMsgShown);
     }
 
     void setDateSpinSteps_data()
@@ -654,9 +655,6 @@ private slots:
     {
         QFETCH(bool, afterSetTimePick);
         start();
-        // What the main window installs: the date steps stop Set Date's
-        // spinners only while the main window is the active one.
-        gfnActiveFormIsMain = [this] { return active == mainStandIn.get(); };
         if (afterSetTimePick) {
             auto *t = openSetTime(QStringLiteral("  7:30 PM"));
             t->cmdOK->click();
@@ -665,7 +663,7 @@ private slots:
         auto *w = openSetDate(QStringLiteral("3/5/101"));
         int repeatsDuringBox = 0;
         connect(w->spnYr, &stdCspn::Spin, this, [&] {
-            if (gbLowYrMsgShown)
+            if (w->dateSpin.gbLowYrMsgShown)
                 ++repeatsDuringBox;
         });
         // The box stays up for two seconds while the button is still held.
@@ -681,7 +679,7 @@ private slots:
         env->clock.advance(1000);
         QCOMPARE(env->prompts(), QStringList{kLowYearText});
         QTest::mouseRelease(w->pbxSpinYr, Qt::LeftButton, {}, lower);
-        QVERIFY(!gbLowYrMsgShown);
+        QVERIFY(!w->dateSpin.gbLowYrMsgShown);
     }
 
     // Any box, not only the date steps' own: an alarm's pop-up over a held

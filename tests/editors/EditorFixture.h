@@ -44,6 +44,7 @@ struct EditorFixture {
     FakeCalendarWindow calendar{document};
     QPointer<QWidget> goCallerForm;
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
+    QPointer<QWidget> goMainForm = mainWindow.get();
     EventEditors *editors = nullptr;
     // Windows shown modally, in order, and what each "does" while it is shown.
     std::vector<QWidget *> modalShows;

@@ -582,12 +582,14 @@ private slots:
         QPointer<QWidget> active;
         QPointer<QWidget> entry;
         fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
-            auto *w = fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
+            auto *w = fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active, fx->goMainForm},
+                                     editor);
             entry = w;
             return w;
         };
         fx->setDateWindow = [&](QWidget *editor) -> stdFSetDate * {
-            auto *w = fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active}, editor);
+            auto *w = fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active, fx->goMainForm},
+                                     editor);
             entry = w;
             return w;
         };
@@ -651,7 +653,8 @@ private slots:
         int opened = 0;
         fx->setTimeWindow = [&](QWidget *editor) -> stdFSetTime * {
             ++opened;
-            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
+            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active, fx->goMainForm},
+                                  editor);
         };
         fx->whileModal = [&](QWidget *w) {
             QEventLoop nested; // the entry window's modal loop, 30 ms long
@@ -703,10 +706,12 @@ private slots:
         start();
         QPointer<QWidget> active;
         fx->setTimeWindow = [&](QWidget *editor) {
-            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active}, editor);
+            return fSetTimeWindow(fx->setTimeHeld, FormRefs{fx->goCallerForm, active, fx->goMainForm},
+                                  editor);
         };
         fx->setDateWindow = [&](QWidget *editor) {
-            return fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active}, editor);
+            return fSetDateWindow(fx->setDateHeld, FormRefs{fx->goCallerForm, active, fx->goMainForm},
+                                  editor);
         };
         // In the window, by keys alone: its first value one up, then Esc.
         fx->whileModal = [&](QWidget *w) {

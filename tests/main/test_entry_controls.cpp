@@ -2,7 +2,7 @@
 // controls they write and in what order, what they show, and the year-message
 // flags that keep a held spin button from stacking messages.
 #include "dialogs/EntryControls.h"
-#include "SpinHooks.h"
+#include "FakeDateSpinWindows.h"
 #include "TestServices.h"
 #include "datetime/stdBDateOps.h"
 
@@ -17,7 +17,7 @@ const QString kLow = QStringLiteral("Lowest legal year is 100.");
 const QString kHigh = QStringLiteral("Invalid year.  Highest legal year is 9997.");
 
 // The fake services with the Set Date window's spinners counted.
-struct Env : TestServices, SpinHooks {
+struct Env : TestServices, FakeDateSpinWindows {
     Env() : TestServices(QDateTime(QDate(2026, 12, 13), QTime(9, 0))) { }
     QStringList prompts() const
     {
@@ -76,7 +76,7 @@ private slots:
         else if (wrapper == QLatin1String("ctdn"))
             ok = fChangeCTDN(1, interval, &a, &b, &c);
         else
-            ok = fChangeDate(1, interval, &a, &b, &c);
+            ok = fChangeDate(1, interval, &a, &b, &c, env.dateSpin);
         QVERIFY(ok);
         QCOMPARE(textsOf(a, b, c), out);
         QCOMPARE(written, order); // an unchanged text sends no signal
@@ -118,7 +118,7 @@ private slots:
         QLabel mi(QStringLiteral("59")), ap(QStringLiteral("PM"));
         QVERIFY(!fChangeTime(1, QStringLiteral("n"), &b, &mi, &ap));
         QVERIFY(!fChangeCTDN(1, QStringLiteral("s"), &b, &mi, &ap));
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &b, &mi, &ap));
+        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &b, &mi, &ap, env.dateSpin));
         QVERIFY(!fChangeTime(1, QStringLiteral("n"), nullptr, nullptr, nullptr));
         QCOMPARE(textsOf(b, mi, ap), (QStringList{"", "59", "PM"})); // a button has no text of ours
         QCOMPARE(b.text(), QStringLiteral("11"));
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, prompt);
         Env env;
         QLineEdit mo(in[0]), dy(in[1]), yr(in[2]);
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
+        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr, env.dateSpin));
         QCOMPARE(textsOf(mo, dy, yr), out);
         QCOMPARE(env.prompts(), QStringList{prompt});
         QCOMPARE(env.msgbox.shown[0].style, 48);
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QStringList, in);
         QFETCH(QStringList, out);
         Env env;
-        const bool &flag = low ? gbLowYrMsgShown : gbHighYrMsgShown;
+        const bool &flag = low ? env.dateSpin.gbLowYrMsgShown : env.dateSpin.gbHighYrMsgShown;
         QLabel mo(in[0]), dy(in[1]), yr(in[2]);
         int nested = 0;
         bool flagWhileShown = false;
@@ -183,11 +183,11 @@ private slots:
             flagWhileShown = flag;
             if (nested++ == 0) {
                 QLabel m2(in[0]), d2(in[1]), y2(in[2]);
-                QVERIFY(!fChangeDate(1, interval, &m2, &d2, &y2));
+                QVERIFY(!fChangeDate(1, interval, &m2, &d2, &y2, env.dateSpin));
                 QCOMPARE(textsOf(m2, d2, y2), out);
             }
         };
-        QVERIFY(!fChangeDate(-1, interval, &mo, &dy, &yr));
+        QVERIFY(!fChangeDate(-1, interval, &mo, &dy, &yr, env.dateSpin));
         QCOMPARE(env.prompts(), QStringList{low ? kLow : kHigh});
         QVERIFY(flagWhileShown);
         QVERIFY(!flag);
@@ -198,9 +198,9 @@ private slots:
     {
         // The step-2 form of the high-year message ends in CR LF and is shown.
         Env env;
-        gbHighYrMsgShown = true;
+        env.dateSpin.gbHighYrMsgShown = true;
         QLabel mo(QStringLiteral("March")), dy(QStringLiteral("5")), yr(QStringLiteral("12000"));
-        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr));
+        QVERIFY(!fChangeDate(1, QStringLiteral("d"), &mo, &dy, &yr, env.dateSpin));
         QCOMPARE(env.prompts(), QStringList{kHigh + QStringLiteral("\r\n")});
         QCOMPARE(yr.text(), QStringLiteral("9997"));
     }
@@ -223,14 +223,14 @@ private slots:
             try {
                 fChangeTime(step, iv, &x, &y, &z);
                 fChangeCTDN(step, iv, &x, &y, &z);
-                fChangeDate(step, iv, &x, &y, &z);
+                fChangeDate(step, iv, &x, &y, &z, env.dateSpin);
             } catch (...) {
                 QFAIL("a wrapper threw");
             }
             env.msgbox.shown.clear();
         }
-        QVERIFY(!gbLowYrMsgShown);
-        QVERIFY(!gbHighYrMsgShown);
+        QVERIFY(!env.dateSpin.gbLowYrMsgShown);
+        QVERIFY(!env.dateSpin.gbHighYrMsgShown);
     }
 };
 

@@ -3,6 +3,7 @@
 // show's placement, the icon's clicks and menu, a notification area that comes
 // and goes, what a screen reader is told, and shutdown.
 #include "common/AccessibleControls.h"
+#include "common/stdCspn.h"
 #include "events/CalendarCodec.h"
 #include "datetime/SerialDate.h"
 #include "events/stdBAlarmOrCal.h"
@@ -1522,6 +1523,37 @@ private slots:
         QCOMPARE(env->desktop.endCalls, 0);
         QVERIFY(w->tmrTollbrook->enabled());
         options->hide();
+    }
+
+    // The date steps stop the Set Date window's three spin buttons (before
+    // their messages) only while this run's main window is the active one.
+    void dateStepsStopSetDateSpinnersWhileTheMainWindowIsActive_data()
+    {
+        QTest::addColumn<bool>("mainActive");
+        QTest::newRow("main window active") << true;
+        QTest::newRow("Set Time active") << false;
+    }
+    void dateStepsStopSetDateSpinnersWhileTheMainWindowIsActive()
+    {
+        QFETCH(bool, mainActive);
+        start();
+        QWidget *alarms = w->commandWindows().alarmEditor();
+        stdFSetDate *setDate
+            = w->mEditors->host().setDateWindow(w->commandWindows().appointmentEditor());
+        QVERIFY(setDate);
+        if (mainActive)
+            QCOMPARE(session->goActiveForm.data(), w.data());
+        else
+            session->goActiveForm = w->mEditors->host().setTimeWindow(alarms);
+        const std::initializer_list<stdCspn *> spinners
+            = {setDate->spnDay, setDate->spnMo, setDate->spnYr};
+        for (stdCspn *s : spinners)
+            s->StartSpin(1);
+        setDate->dateSpin.StopSpinners();
+        for (stdCspn *s : spinners) {
+            QCOMPARE(s->spinning(), !mainActive);
+            s->StartSpin(0);
+        }
     }
 
     void shutdownRemovesTheIconAndEndsOnce()
