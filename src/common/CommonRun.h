@@ -1,7 +1,8 @@
 #pragma once
 // What the general services (stdBGenlCommon.h) keep for one run of the
 // program: the error reporter's count and whether one of its boxes is open,
-// the loaded windows and the shutdown flags, and the base that fBetterNow
+// the kinds of controls its boxes stop, the loaded windows and the shutdown
+// flags, and the base that fBetterNow
 // counts from. The session owns one and installs it for its lifetime; test
 // fixtures install their own. ReportError, fMsgBoxSafe, RegisterLoadedForm,
 // ExitApp and the rest work on the run installed last that still exists.
@@ -11,10 +12,15 @@
 #include <cstdint>
 #include <vector>
 
+class IHeldControls;
+
 // The error reporter and the message boxes of fMsgBoxSafe.
 struct ErrorReporter {
     int slReportCount = 0;        // reports made (the reporter shows at most four)
     bool gbMsgBoxShowing = false; // a box of fMsgBoxSafe is open
+    // The kinds of held-down controls a box stops before it opens
+    // (RegisterHeldControls).
+    std::vector<IHeldControls *> heldControls;
 };
 
 // The loaded windows, in load order, and how far shutdown has come.

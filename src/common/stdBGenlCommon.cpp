@@ -18,7 +18,6 @@
 #include <vector>
 
 namespace {
-std::vector<IHeldControls *> sHeldControls;
 ErrorReporter &reporter()
 {
     return commonRun().reporter;
@@ -124,7 +123,7 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
     const std::int32_t buttons = std::int32_t(style);
     // A box opened while a spin button is held takes the button's release:
     // stop every spin button first, or the held one steps on behind the box.
-    for (IHeldControls *held : sHeldControls)
+    for (IHeldControls *held : reporter().heldControls)
         held->StopAll();
     // Timers keep firing inside an open box, so a second box can open inside the
     // first; the flag must stay set until the outermost box is closed.
@@ -144,8 +143,9 @@ std::int32_t fMsgBoxSafe(const QString &prompt, platform::MsgBoxStyle style, con
 
 void RegisterHeldControls(IHeldControls &controls)
 {
-    if (std::find(sHeldControls.begin(), sHeldControls.end(), &controls) == sHeldControls.end())
-        sHeldControls.push_back(&controls);
+    std::vector<IHeldControls *> &held = reporter().heldControls;
+    if (std::find(held.begin(), held.end(), &controls) == held.end())
+        held.push_back(&controls);
 }
 
 int fErrorReportCount()

@@ -56,8 +56,8 @@ bool fMsgBoxShowing();
 
 // Controls that step on while they are held down (spin buttons): a box takes
 // the mouse button's release, so fMsgBoxSafe stops them all before it opens
-// one. The windows' library registers its kind once, when the first such
-// control is made.
+// one. The windows' library registers its kind with the run in force each
+// time such a control is made (a second registration changes nothing).
 class IHeldControls {
 public:
     virtual ~IHeldControls() = default;

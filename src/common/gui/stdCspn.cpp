@@ -106,13 +106,11 @@ public:
 
 stdCspn::stdCspn(QObject *parent) : QObject(parent)
 {
-    // Kept to the end of the process: a box may open while statics go.
-    static SpinButtons *const sSpinButtons = [] {
-        auto *all = new SpinButtons;
-        RegisterHeldControls(*all);
-        return all;
-    }();
-    Q_UNUSED(sSpinButtons);
+    // The stopper has no state of its own; it is kept to the end of the
+    // process, as a box may open while statics go. Each run that makes a spin
+    // button learns of it.
+    static SpinButtons *const sSpinButtons = new SpinButtons;
+    RegisterHeldControls(*sSpinButtons);
     Class_Initialize();
 }
 
