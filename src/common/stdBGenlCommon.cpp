@@ -179,14 +179,6 @@ bool fIsLoaded(const QObject *form)
                        [form](const QPointer<QObject> &p) { return p.data() == form; });
 }
 
-QObject *fLoadedWindow(const QString &objectName)
-{
-    for (const auto &p : loadedForms())
-        if (p && p->objectName() == objectName)
-            return p.data();
-    return nullptr;
-}
-
 // ---- Paths and files ----
 
 void AddDirSep(QString &path)

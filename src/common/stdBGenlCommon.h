@@ -66,11 +66,9 @@ public:
 void RegisterHeldControls(IHeldControls &controls);
 
 // ---- Windows ----
-// Centring, fonts and the loaded window of a name as a widget are in
-// common/Forms.h, the windows' part of these services.
+// Centring and fonts are in common/Forms.h, the windows' part of these
+// services.
 bool fIsLoaded(const QObject *form);
-// The loaded window with this object name ("stdFSetCtDn", ...), or null.
-QObject *fLoadedWindow(const QString &objectName);
 
 // ---- Paths and files ----
 void AddDirSep(QString &path);

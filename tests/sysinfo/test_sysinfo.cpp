@@ -71,9 +71,10 @@ class TestSysInfo : public QObject {
 private slots:
     void cleanup()
     {
-        for (const char *name : {"stdFSysInfo", "stdFAbout"})
-            while (QWidget *w = fLoadedForm(QString::fromLatin1(name)))
-                delete w;
+        // The windows this test loaded; a copy, as each unloads itself when it goes.
+        const std::vector<QPointer<QObject>> loaded = commonRun().forms.sLoadedForms;
+        for (const QPointer<QObject> &w : loaded)
+            delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         env.reset();
     }

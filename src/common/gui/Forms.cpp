@@ -61,8 +61,3 @@ void SetFormFonts(QWidget *form, const QString &first, const QString &second, co
         }
     });
 }
-
-QWidget *fLoadedForm(const QString &objectName)
-{
-    return qobject_cast<QWidget *>(fLoadedWindow(objectName));
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The window part of the general services: a window centred on the work area,
-// a window's fonts, and a loaded window found by its name.
+// and a window's fonts.
 
 #include "common/stdBGenlCommon.h"
 
@@ -11,5 +11,3 @@ class QWidget;
 void CenterForm(QWidget *form);
 void SetFormFonts(QWidget *form, const QString &first, const QString &second, const QString &third,
                   bool italic);
-// The loaded window with this object name ("stdFSetCtDn", ...), or null.
-QWidget *fLoadedForm(const QString &objectName);
