@@ -103,12 +103,19 @@ void stdFSysInfo::Form_Load()
     const char *loc = "stdFSysInfo.Form_Load";
     // No icon of its own (not even the owner's, which a window without one shows).
     Step(loc, [this] { setWindowIcon(QIcon()); });
-    Step(loc, [this] { lblData->setText(ShowSys()); });
-    Step(loc, [this] { lblTitles->setText(fTitles(mSystem && mSystem->UnixFamily())); });
+    QString values, titles;
+    Step(loc, [&] {
+        values = ShowSys();
+        lblData->setText(values);
+    });
+    Step(loc, [&] {
+        titles = fTitles(mSystem && mSystem->UnixFamily());
+        lblTitles->setText(titles);
+    });
     // Two columns on the screen; a reader reads each title with its value.
-    Step(loc, [this] {
+    Step(loc, [&] {
         lblTitles->setAccessibleName(windowTitle());
-        lblData->setAccessibleName(fSpokenPairs(lblTitles->text(), lblData->text()));
+        lblData->setAccessibleName(fSpokenPairs(titles, values));
     });
     Step(loc, [this] {
         SetFormFonts(this, QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"),
