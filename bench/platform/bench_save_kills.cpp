@@ -10,6 +10,7 @@
 // The read-only-folder road needs a user that root is not; run as root, the
 // saving child becomes "nobody" for it.
 #include "platform/FileStore.h"
+#include "platform/Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,9 +92,10 @@ void sleepMicroseconds(qint64 us)
 
 class Run {
 public:
-    Run(const Road &road, const QString &base) : mRoad(road), mBase(base)
+    Run(const Road &road, const QString &base)
+        : mRoad(road), mBase(base), mSaves{mBase + QStringLiteral("/journal"), {}},
+          mScope(Services{.saves = &mSaves})
     {
-        setSaveJournalFolder(mBase + QStringLiteral("/journal"));
     }
 
     Counts run(int kills)
@@ -207,6 +209,8 @@ private:
 
     Road mRoad;
     QString mBase;
+    SaveOptions mSaves; // the journals in this run's folder
+    ServicesScope mScope;
     QString mPath;
     QString mFile;
     QString mSecond;

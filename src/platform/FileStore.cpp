@@ -1,5 +1,7 @@
 #include "FileStore.h"
 
+#include "Services.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,18 +56,22 @@ FileError fromQt(const QFileDevice &f)
 
 namespace {
 
-SaveFaults gFaults;
-QString gJournalFolder;
+const SaveFaults &faults()
+{
+    return services().saves->faults;
+}
 
 // A step of a save about to change the disk: the error a test asks for, or 0.
 int injected(SaveStep step)
 {
-    return gFaults.before ? gFaults.before(step) : 0;
+    const SaveFaults &f = faults();
+    return f.before ? f.before(step) : 0;
 }
 
 qint64 pieceSize()
 {
-    return gFaults.chunk > 0 ? gFaults.chunk : kChunk;
+    const qint64 chunk = faults().chunk;
+    return chunk > 0 ? chunk : kChunk;
 }
 
 FileError fromErrno(int code)
@@ -350,8 +356,9 @@ constexpr qint64 kMaxInPlaceBytes = 64 * 1024 * 1024;
 
 QString journalFolder()
 {
-    if (!gJournalFolder.isEmpty())
-        return gJournalFolder;
+    const QString &chosen = services().saves->journalFolder;
+    if (!chosen.isEmpty())
+        return chosen;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Brimwell/journal");
 }
@@ -540,19 +547,9 @@ FileError writeInPlace(const QString &target, const QByteArray &bytes)
 
 } // namespace
 
-void setSaveJournalFolder(const QString &folder)
-{
-    gJournalFolder = folder;
-}
-
 QString saveJournalFolder()
 {
     return journalFolder();
-}
-
-void setSaveFaults(SaveFaults faults)
-{
-    gFaults = std::move(faults);
 }
 
 SaveRecovery finishInterruptedSave(const QString &path)
@@ -764,14 +761,10 @@ FileError readFileBounded(const QString &path, qint64 maxBytes, QByteArray &out)
 
 #else // not Q_OS_UNIX: Qt's own file classes
 
-void setSaveJournalFolder(const QString &) { }
-
 QString saveJournalFolder()
 {
     return {};
 }
-
-void setSaveFaults(SaveFaults) { }
 
 SaveRecovery finishInterruptedSave(const QString &)
 {

@@ -67,9 +67,8 @@ enum class SaveRecovery {
 };
 SaveRecovery finishInterruptedSave(const QString &path);
 
-// The private folder (mode 0700) of the in-place save journals. By default a
-// "Brimwell/journal" folder in the user's data folder.
-void setSaveJournalFolder(const QString &folder);
+// The private folder (mode 0700) of the in-place save journals, as the save
+// options in force give it (SaveOptions).
 QString saveJournalFolder();
 
 // For tests and the kill benchmark: `before` is called before each step of a
@@ -92,7 +91,15 @@ struct SaveFaults {
     std::function<int(SaveStep)> before;
     qint64 chunk = 0;
 };
-void setSaveFaults(SaveFaults faults);
+
+// How saves are made: the folder of the journals (empty: a "Brimwell/journal"
+// folder in the user's data folder) and the faults a test injects. The set of
+// platform services in force holds the options (Services::saves); the real
+// ones are the defaults, and a test installs its own with its services.
+struct SaveOptions {
+    QString journalFolder;
+    SaveFaults faults;
+};
 
 // Reads the whole file in pieces (no mapping). A file of more than maxBytes is
 // not read: TooLarge, `out` empty. Anything but a regular file (a folder, a

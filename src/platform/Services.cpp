@@ -82,6 +82,7 @@ struct RealServices {
     SilentSoundDevice sound;
     QtSystemInfo systemInfo;
     QtFileService files;
+    SaveOptions saves;
 };
 
 const Services &realServices()
@@ -102,6 +103,7 @@ const Services &realServices()
         s.sound = &r->sound;
         s.systemInfo = &r->systemInfo;
         s.files = &r->files;
+        s.saves = &r->saves;
         return s;
     }();
     return set;
@@ -118,7 +120,7 @@ Services completed(Services s)
 {
     const bool empty = !s.clock || !s.timers || !s.waiter || !s.settings || !s.msgbox || !s.desktop
         || !s.notifyIcon || !s.regional || !s.fileDialogs || !s.colorDialog || !s.sound || !s.systemInfo
-        || !s.files;
+        || !s.files || !s.saves;
     if (!empty)
         return s;
     const Services &r = services();
@@ -135,6 +137,7 @@ Services completed(Services s)
     fill(s.sound, r.sound);
     fill(s.systemInfo, r.systemInfo);
     fill(s.files, r.files);
+    fill(s.saves, r.saves);
     return s;
 }
 

@@ -27,6 +27,7 @@ class IColorDialog;      // ColorDialog.h
 class ISoundDevice;      // Sound.h
 class ISystemInfo;       // SystemInfo.h
 class IFileService;      // FileService.h
+struct SaveOptions;      // FileStore.h
 
 struct Services {
     IClock *clock = nullptr;
@@ -42,6 +43,7 @@ struct Services {
     ISoundDevice *sound = nullptr;
     ISystemInfo *systemInfo = nullptr;
     IFileService *files = nullptr;
+    const SaveOptions *saves = nullptr; // how files are saved (journal folder, test faults)
 };
 
 // The set in force; no member is null.

@@ -885,12 +885,12 @@ private slots:
             const pid_t child = ::fork();
             if (child == 0) {
                 int n = 0;
-                platform::setSaveFaults({[&](platform::SaveStep s) {
-                                             if (s == writing && ++n == piece)
-                                                 ::_exit(9);
-                                             return 0;
-                                         },
-                                         64});
+                env.services.saves.faults = {[&](platform::SaveStep s) {
+                                                 if (s == writing && ++n == piece)
+                                                     ::_exit(9);
+                                                 return 0;
+                                             },
+                                             64};
                 SaveCal(env.doc, env.window);
                 ::_exit(0);
             }
@@ -910,10 +910,10 @@ private slots:
             return;
         }
         int n = 0;
-        platform::setSaveFaults(
-            {[&](platform::SaveStep s) { return s == writing && ++n == piece ? ENOSPC : 0; }, 64});
+        env.services.saves.faults
+            = {[&](platform::SaveStep s) { return s == writing && ++n == piece ? ENOSPC : 0; }, 64};
         SaveCal(env.doc, env.window);
-        platform::setSaveFaults({});
+        env.services.saves.faults = {};
         QCOMPARE(env.prompts().size(), 1);
         QVERIFY2(env.prompts()[0].contains(QStringLiteral(": the disk is full.")),
                  qPrintable(env.prompts()[0]));

@@ -5,6 +5,7 @@
 // leaves the old contents or the new ones, never a mix, on every save road.
 #include "OrdinaryUser.h"
 #include "platform/FileStore.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,17 +58,18 @@ QSet<QString> namesIn(const QString &folder)
 // Runs a save in a child process that ends (as if killed) just before the
 // `killAt`-th step that changes the disk. Returns true when the child was cut
 // off, false when the save finished before reaching that step.
-bool saveKilledAt(const QString &path, const QByteArray &bytes, int killAt, qint64 chunk = 0)
+bool saveKilledAt(SaveOptions &saves, const QString &path, const QByteArray &bytes, int killAt,
+                  qint64 chunk = 0)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         int steps = 0;
-        setSaveFaults({[&](SaveStep) {
-                           if (++steps == killAt)
-                               ::_exit(9);
-                           return 0;
-                       },
-                       chunk});
+        saves.faults = {[&](SaveStep) {
+                            if (++steps == killAt)
+                                ::_exit(9);
+                            return 0;
+                        },
+                        chunk};
         const FileError e = writeFileStart(path, bytes, kSignature);
         ::_exit(e ? 1 : 0);
     }
@@ -81,7 +83,26 @@ bool saveKilledAt(const QString &path, const QByteArray &bytes, int killAt, qint
 
 class TestFileStore : public QObject {
     Q_OBJECT
+
+    // The save options of each test: journals in a folder of its own (never
+    // the user's), no faults until the test sets some.
+    SaveOptions saves;
+    std::optional<QTemporaryDir> journalDir;
+    std::optional<ServicesScope> scope;
+
 private slots:
+    void init()
+    {
+        journalDir.emplace();
+        saves = SaveOptions{journalDir->path(), {}};
+        scope.emplace(Services{.saves = &saves});
+    }
+    void cleanup()
+    {
+        scope.reset();
+        journalDir.reset();
+    }
+
 #ifdef Q_OS_UNIX
     // Opening a calendar removes what a killed save of that calendar left, and
     // nothing else: the user's own copies beside it, however named, stay.
@@ -108,7 +129,7 @@ private slots:
         QVERIFY(writeBytes(path, calendarLike(300, 'o')));
         const QSet<QString> before = namesIn(dir.path());
         if (name.isEmpty()) {
-            QVERIFY(saveKilledAt(path, calendarLike(200, 'n'), killAt));
+            QVERIFY(saveKilledAt(saves, path, calendarLike(200, 'n'), killAt));
             const QSet<QString> left = namesIn(dir.path()) - before;
             QCOMPARE(left.size(), 1);
             name = *left.begin();
@@ -282,7 +303,7 @@ private slots:
         QFETCH(QString, road);
         QTemporaryDir dir;
         const QString journals = dir.filePath(QStringLiteral("journal"));
-        setSaveJournalFolder(journals);
+        saves.journalFolder = journals;
         const QString folder = dir.filePath(QStringLiteral("cals"));
         const QString other = dir.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkdir(folder));
@@ -352,9 +373,9 @@ private slots:
                 if (ordinary)
                     as.emplace();
                 steps = 0;
-                setSaveFaults({[&](SaveStep) { return ++steps == at ? ENOSPC : 0; }, 256});
+                saves.faults = {[&](SaveStep) { return ++steps == at ? ENOSPC : 0; }, 256};
                 const FileError e = writeFileStart(path, newBytes, kSignature);
-                setSaveFaults({});
+                saves.faults = {};
                 if (steps < at) {
                     // No step left to fail: the save went through.
                     QVERIFY2(!e, qPrintable(e.systemText));
@@ -376,7 +397,7 @@ private slots:
                 std::optional<AsOrdinaryUser> as;
                 if (ordinary)
                     as.emplace();
-                QVERIFY(saveKilledAt(path, newBytes, at, 256));
+                QVERIFY(saveKilledAt(saves, path, newBytes, at, 256));
                 finishInterruptedSave(path);
                 removeSaveLeftovers(path, kSignature);
             }
@@ -384,7 +405,6 @@ private slots:
         }
         QVERIFY(steps > 3);
         ::chmod(QFile::encodeName(folder).constData(), 0755);
-        setSaveJournalFolder(QString());
     }
 
     // A journal that is not whole, or a file someone changed after the cut-off
@@ -392,7 +412,7 @@ private slots:
     void journalsOnlyFinishTheirOwnSave()
     {
         QTemporaryDir dir;
-        setSaveJournalFolder(dir.filePath(QStringLiteral("journal")));
+        saves.journalFolder = dir.filePath(QStringLiteral("journal"));
         const QString path = dir.filePath(QStringLiteral("cal.cal"));
         const QString second = dir.filePath(QStringLiteral("second.cal"));
         QVERIFY(writeBytes(path, calendarLike(500, 'o')));
@@ -401,19 +421,19 @@ private slots:
         // a first save finds where that is.
         int firstWrite = 0;
         int steps = 0;
-        setSaveFaults({[&](SaveStep s) {
-                           ++steps;
-                           if (s == SaveStep::WriteInPlace && firstWrite == 0)
-                               firstWrite = steps;
-                           return 0;
-                       },
-                       64});
+        saves.faults = {[&](SaveStep s) {
+                            ++steps;
+                            if (s == SaveStep::WriteInPlace && firstWrite == 0)
+                                firstWrite = steps;
+                            return 0;
+                        },
+                        64};
         QVERIFY(!writeFileStart(path, calendarLike(700, 'n'), kSignature));
-        setSaveFaults({});
+        saves.faults = {};
         QVERIFY(firstWrite > 0);
         QVERIFY(writeBytes(path, calendarLike(500, 'o')));
         const int kill = firstWrite + 3; // three pieces written
-        QVERIFY(saveKilledAt(path, calendarLike(700, 'n'), kill, 64));
+        QVERIFY(saveKilledAt(saves, path, calendarLike(700, 'n'), kill, 64));
         QCOMPARE(namesIn(dir.filePath(QStringLiteral("journal"))).size(), 1);
         // Someone writes the file meanwhile: their contents stay.
         QVERIFY(writeBytes(second, QByteArray("someone else's")));
@@ -423,12 +443,11 @@ private slots:
 
         // The same cut-off save, the file left as it was: finished.
         QVERIFY(writeBytes(path, calendarLike(500, 'o')));
-        QVERIFY(saveKilledAt(path, calendarLike(700, 'n'), kill, 64));
+        QVERIFY(saveKilledAt(saves, path, calendarLike(700, 'n'), kill, 64));
         QVERIFY(readBytes(path) != calendarLike(700, 'n'));
         QCOMPARE(finishInterruptedSave(path), SaveRecovery::Finished);
         QCOMPARE(readBytes(second), calendarLike(700, 'n'));
         QCOMPARE(finishInterruptedSave(path), SaveRecovery::Nothing);
-        setSaveJournalFolder(QString());
     }
 #endif
 };

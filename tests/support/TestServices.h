@@ -26,6 +26,7 @@ struct TestServices {
     platform::RecordingSoundDevice sound;
     platform::FakeSystemInfo systemInfo; // every query fails until a test gives it facts
     platform::FakeFileService files;
+    platform::SaveOptions saves; // journals in this test's folder; faults as a test sets them
     platform::Services services;
     QTemporaryDir appDir; // the program's folder and the temporary folder of this test
     std::optional<platform::ServicesScope> scope;
@@ -51,6 +52,8 @@ struct TestServices {
         services.sound = &sound;
         services.systemInfo = &systemInfo;
         services.files = &files;
+        saves.journalFolder = appDir.filePath(QStringLiteral(".journal"));
+        services.saves = &saves;
         install();
     }
 
@@ -63,8 +66,6 @@ struct TestServices {
         // Code that still asks the system for its temporary folder finds this
         // test's own folder too.
         qputenv("TMPDIR", appDir.path().toLocal8Bit());
-        // Journals of in-place saves stay in this test's folder too.
-        platform::setSaveJournalFolder(appDir.filePath(QStringLiteral(".journal")));
     }
 
     QString setting(const QString &section, const QString &key, const QString &def = QString()) const
