@@ -294,22 +294,15 @@ RegionalFormat QtRegionalSettings::current() const
     // the last call's, and the snapshot is built again only when one of them
     // changed: building it costs two dozen month-name look-ups, and the clock
     // asks several times a second.
-    struct Inputs {
-        QString name, date, time, am, pm;
-        bool operator==(const Inputs &) const = default;
-    };
-    static QMutex lock;
-    static std::optional<Inputs> lastInputs;
-    static RegionalFormat lastFormat;
     const QLocale l = QLocale::system();
     Inputs now{l.name(), l.dateFormat(QLocale::ShortFormat), l.timeFormat(QLocale::ShortFormat),
                l.amText(), l.pmText()};
-    QMutexLocker guard(&lock);
-    if (!lastInputs || !(*lastInputs == now)) {
-        lastFormat = fromLocale(l);
-        lastInputs = std::move(now);
+    QMutexLocker guard(&mLock);
+    if (!mLastInputs || !(*mLastInputs == now)) {
+        mLastFormat = fromLocale(l);
+        mLastInputs = std::move(now);
     }
-    return lastFormat;
+    return mLastFormat;
 }
 
 RegionalFormat QtRegionalSettings::fromLocaleName(const QString &name)

@@ -11,7 +11,9 @@
 // regional() answers with the real one.
 
 #include <QString>
+#include <QMutex>
 #include <QStringList>
+#include <optional>
 
 namespace platform {
 
@@ -73,6 +75,17 @@ public:
     RegionalFormat current() const override;
     // The snapshot for any locale (used by current() with QLocale::system()).
     static RegionalFormat fromLocaleName(const QString &name);
+
+private:
+    // What the last snapshot was built from, and the snapshot: current() builds
+    // it again only when one of these changed.
+    struct Inputs {
+        QString name, date, time, am, pm;
+        bool operator==(const Inputs &) const = default;
+    };
+    mutable QMutex mLock;
+    mutable std::optional<Inputs> mLastInputs;
+    mutable RegionalFormat mLastFormat;
 };
 
 // English month names, full and three-letter.
