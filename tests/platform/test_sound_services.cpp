@@ -60,6 +60,19 @@ struct Step {
 };
 using Steps = QList<Step>;
 
+// The device a row asks for: the real one (the audio module loaded as the
+// program loads it) or the fake.
+struct EitherDevice {
+    platform::LazySoundDevice module{{QStringLiteral(BRIMWELL_AUDIO_MODULE_FILE)}};
+    platform::RecordingSoundDevice fake;
+    platform::ISoundDevice &device;
+
+    explicit EitherDevice(bool real)
+        : device(real ? static_cast<platform::ISoundDevice &>(module) : fake)
+    {
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -216,9 +229,8 @@ private slots:
         QFETCH(bool, plays);
         if (real && plays && !mNoOutput.isEmpty())
             QSKIP(qPrintable(mNoOutput));
-        platform::LazySoundDevice module({QStringLiteral(BRIMWELL_AUDIO_MODULE_FILE)});
-        platform::RecordingSoundDevice fake;
-        platform::ISoundDevice &device = real ? static_cast<platform::ISoundDevice &>(module) : fake;
+        EitherDevice either(real);
+        platform::ISoundDevice &device = either.device;
         for (const Step &step : steps) {
             QString command = step.command;
             command.replace(QLatin1Char('@'), mDir.path() + QLatin1Char('/'));
@@ -272,9 +284,8 @@ private slots:
         QFETCH(bool, plays);
         if (real && plays && !mNoOutput.isEmpty())
             QSKIP(qPrintable(mNoOutput));
-        platform::LazySoundDevice module({QStringLiteral(BRIMWELL_AUDIO_MODULE_FILE)});
-        platform::RecordingSoundDevice fake;
-        platform::ISoundDevice &device = real ? static_cast<platform::ISoundDevice &>(module) : fake;
+        EitherDevice either(real);
+        platform::ISoundDevice &device = either.device;
         for (QString action : actions) {
             if (action == QLatin1String("prepare")) {
                 device.prepare();
