@@ -9,6 +9,8 @@
 #include <functional>
 
 #if defined(BRIMWELL_HAVE_XCB)
+#include "XcbAtom.h"
+
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
@@ -25,17 +27,6 @@ const QString kWatcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
 #if defined(BRIMWELL_HAVE_XCB)
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // Adds `mask` to the events this program already takes from `window` (the mask
 // is the program's own for each window: Qt's choice must stay). False when the

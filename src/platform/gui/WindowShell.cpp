@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #if defined(BRIMWELL_HAVE_XCB)
+#include "XcbAtom.h"
+
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
@@ -14,17 +16,6 @@ namespace platform {
 
 #if defined(BRIMWELL_HAVE_XCB)
 namespace {
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 // The program's X11 connection for a request about a shown window; null when
 // the window is not shown or the desktop is no X11 one.
 xcb_connection_t *shownWindowConnection(const QWidget *window)
