@@ -32,7 +32,12 @@ std::vector<QPointer<QObject>> &loadedForms()
 
 void InitCommon()
 {
-    commonRun() = CommonRun{};
+    // The run starts afresh, but the kinds of held controls already made in it
+    // (registered as each control is made) stay known to its message boxes.
+    CommonRun &run = commonRun();
+    std::vector<IHeldControls *> held = std::move(run.reporter.heldControls);
+    run = CommonRun{};
+    run.reporter.heldControls = std::move(held);
 }
 
 void RegisterLoadedForm(QObject *form)

@@ -22,8 +22,9 @@ inline const QString gsAppTitle = QStringLiteral("Tollbrook 2000");
 // ---- Start-up and shutdown ----
 // Starts the general services for a run: the error-report
 // count, the exit state, the loaded-window list and the clock base of fBetterNow
-// (held by the run in force, CommonRun.h) start afresh. The main window's load
-// calls it first thing.
+// (held by the run in force, CommonRun.h) start afresh; the kinds of held
+// controls already registered stay. The main window's load calls it first
+// thing.
 void InitCommon();
 
 // Loaded windows, in load order. A window is "loaded" from RegisterLoadedForm

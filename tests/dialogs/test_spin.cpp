@@ -119,6 +119,43 @@ private slots:
         QCOMPARE(spin->direction(), 1); // kept after the release
     }
 
+    // A message box takes the mouse button's release, so it stops a held spin
+    // button before it opens; also one made before the run's start-up (the
+    // main window's load) ran.
+    void aBoxStopsAHeldButton_data()
+    {
+        QTest::addColumn<bool>("startedAfterMade");
+        QTest::newRow("made in a started run") << false;
+        QTest::newRow("made before the start-up") << true;
+    }
+    void aBoxStopsAHeldButton()
+    {
+        QFETCH(bool, startedAfterMade);
+        // As in the windows: the spin button belongs to the window it sits in.
+        const std::unique_ptr<QWidget> window = makeDisplay(20, 27);
+        auto *held = new stdCspn(window.get());
+        held->Create(window.get());
+        window->show();
+        int steps = 0;
+        connect(held, &stdCspn::Spin, this, [&steps] { ++steps; });
+        if (startedAfterMade)
+            InitCommon();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(5, 3));
+        env->clock.advance(10);
+        QVERIFY(held->spinning());
+        int stepsWhileShown = -1;
+        env->msgbox.onShow = [&](const auto &) {
+            const int before = steps;
+            env->clock.advance(1000);
+            stepsWhileShown = steps - before;
+        };
+        fMsgBoxSafe(QStringLiteral("Tea"), platform::MsgBoxStyle::Exclamation,
+                    QStringLiteral("NoTitle"));
+        QVERIFY(!held->spinning());
+        QCOMPARE(stepsWhileShown, 0);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(5, 3));
+    }
+
     void pressLandsInTheHalfItIsIn_data()
     {
         QTest::addColumn<int>("height");
